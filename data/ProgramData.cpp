@@ -1,0 +1,56 @@
+#include "data/ProgramData.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/Md5Hash.h"
+#include "data/ProgramDataSerializer.h"
+
+namespace x58316_data
+{
+ProgramData::ProgramData()
+{
+    std::memcpy(image, initProgramImage, imageSize);
+    updateHash();
+}
+
+std::string ProgramData::getProgramName() const
+{
+    char name[nameLength + 1] = {};
+    for (int i = 0; i < nameLength; ++i)
+    {
+        const auto byte = image[nameOffset + i];
+        name[i] = byte >= 0x80 ? '\0' : (char) byte;
+    }
+    return std::string(name);
+}
+
+void ProgramData::setProgramName(const std::string& name)
+{
+    // Formatted like "%-12.12s": a zero byte ends the text like any C string.
+    const auto length = std::min(name.find('\0'), name.size());
+    const auto copied = std::min(length, (size_t) nameLength);
+    std::memset(image + nameOffset, ' ', nameLength);
+    std::memcpy(image + nameOffset, name.data(), copied);
+    updateHash();
+}
+
+void ProgramData::updateHash()
+{
+    hash = data::md5Hex(image, imageSize);
+}
+
+data::SerializedData ProgramData::serialize() const
+{
+    return ProgramDataSerializer(*this).serialize();
+}
+
+bool ProgramData::deserialize(const data::SerializedData& serialized)
+{
+    const auto result = ProgramDataDeserializer(*this).deserialize(serialized);
+    updateHash();
+    return result == DeserializeResult::success;
+}
+
+const ProgramData defaultProgramData;
+} // namespace x58316_data

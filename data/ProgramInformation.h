@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace x58316_data
+{
+// Who made a program and a free comment; never sent to the instrument.
+class ProgramInformation
+{
+public:
+    virtual ~ProgramInformation() = default;
+
+    static const juce::String rootTag;
+
+    juce::String programmer;
+    juce::String comment;
+
+    std::unique_ptr<juce::XmlElement> createXml() const;
+
+    // False, with both texts unchanged, when the root tag is not ours.
+    bool loadFromXml(const juce::XmlElement& element);
+};
+} // namespace x58316_data

@@ -1,0 +1,116 @@
+#include "data/SerializedSectionData.h"
+
+#include "data/SafeXmlParser.h"
+#include "data/SerializedDataHeader.h"
+
+#include <cstring>
+
+namespace data
+{
+SerializedSectionDataWriter::SerializedSectionDataWriter(SerializedData& target)
+    : stream(std::make_unique<juce::MemoryOutputStream>(target.getBlock(), true))
+{
+    topHeaderPosition = stream->getPosition();
+    for (int i = 0; i < SerializedDataHeaderLayout::headerLength; ++i)
+        stream->writeByte((char) 0xff);
+}
+
+void SerializedSectionDataWriter::addSection(const std::string& sectionIdentifier, const juce::MemoryBlock& data)
+{
+    SerializedDataHeaderWriter header(*stream);
+    header.identifier = sectionIdentifier;
+    header.count = 1;
+    header.payloadLength = (uint32_t) data.getSize();
+    header.write();
+    stream->write(data.getData(), data.getSize());
+
+    ++count;
+    totalLength += (uint32_t) (SerializedDataHeaderLayout::headerLength + data.getSize());
+}
+
+void SerializedSectionDataWriter::finish(const std::string& topIdentifier)
+{
+    const auto end = stream->getPosition();
+    stream->setPosition(topHeaderPosition);
+
+    SerializedDataHeaderWriter header(*stream);
+    header.identifier = topIdentifier;
+    header.count = count;
+    header.payloadLength = totalLength;
+    header.write();
+
+    stream->setPosition(end);
+    stream->flush();
+}
+
+SerializedSectionDataReader::SerializedSectionDataReader(const SerializedData& source)
+    : stream(source.getData(), source.getSize(), false)
+{
+}
+
+bool SerializedSectionDataReader::read()
+{
+    sections.clear();
+    stream.setPosition(0);
+
+    SerializedDataHeaderReader top(stream);
+    if (top.read() != 0)
+        return false;
+
+    identifier = top.identifier;
+    std::copy(std::begin(top.reserved16), std::end(top.reserved16), std::begin(reserved16));
+
+    for (uint32_t index = 0; index < top.count; ++index)
+    {
+        const auto sectionStart = stream.getPosition();
+
+        SerializedDataHeaderReader header(stream);
+        if (header.read() != 0)
+            return false;
+
+        // The payload length is untrusted: compare before reserving memory.
+        if ((juce::int64) header.payloadLength > stream.getNumBytesRemaining())
+            return false;
+
+        Section section;
+        section.identifier = header.identifier;
+        std::copy(std::begin(header.reserved16), std::end(header.reserved16), std::begin(section.reserved16));
+        section.data.setSize(header.payloadLength);
+        if (header.payloadLength > 0
+            && stream.read(section.data.getData(), (int) header.payloadLength) != (int) header.payloadLength)
+            return false;
+
+        sections.push_back(std::move(section));
+        stream.setPosition(sectionStart + SerializedDataHeaderLayout::headerLength + header.payloadLength);
+    }
+
+    return true;
+}
+
+juce::MemoryBlock informationSectionFromXml(const juce::XmlElement& element)
+{
+    juce::XmlElement::TextFormat format;
+    format.lineWrapLength = 60;
+    format.customEncoding = "UTF-8";
+    const auto text = element.toString(format);
+
+    juce::MemoryBlock block(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    block.append("", 1);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> xmlFromInformationSection(const juce::MemoryBlock& section)
+{
+    const auto* bytes = static_cast<const char*>(section.getData());
+    const auto length = std::find(bytes, bytes + section.getSize(), '\0') - bytes;
+    return parseXmlSafely(juce::String::fromUTF8(bytes, (int) length));
+}
+
+void copySectionDataInto(const juce::MemoryBlock& section, void* target, size_t targetSize)
+{
+    const auto copied = std::min(section.getSize(), targetSize);
+    std::memset(target, 0, targetSize);
+    if (copied > 0)
+        std::memcpy(target, section.getData(), copied);
+}
+} // namespace data

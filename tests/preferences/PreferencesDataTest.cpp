@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "preferences/PreferencesData.h"
+
+using x58316_preferences::PreferencesData;
+
+namespace
+{
+// Each test starts from the file it writes (or none) and a new store.
+class Preferences : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file = PreferencesData::getPreferencesFile();
+        file.getParentDirectory().deleteRecursively();
+        file = PreferencesData::getPreferencesFile();
+    }
+
+    void TearDown() override
+    {
+        if (PreferencesData::hasInstance())
+            delete PreferencesData::getInstance();
+        file.getParentDirectory().deleteRecursively();
+    }
+
+    PreferencesData* reopen()
+    {
+        if (PreferencesData::hasInstance())
+            delete PreferencesData::getInstance();
+        return PreferencesData::getInstance();
+    }
+
+    juce::File file;
+};
+
+juce::StringArray childTags(const juce::XmlElement& root)
+{
+    juce::StringArray tags;
+    for (auto* child : root.getChildIterator())
+        tags.add(child->getTagName());
+    return tags;
+}
+} // namespace
+
+TEST_F(Preferences, FileLivesInTheApplicationFolderOfTheConfigurationFolder)
+{
+    const juce::File configHome(juce::SystemStats::getEnvironmentVariable("XDG_CONFIG_HOME", {}));
+    EXPECT_EQ(file, configHome.getChildFile("VANTOR solvarine Zadov Ozodarezi").getChildFile("PreferencesData.xml"));
+    EXPECT_TRUE(file.getParentDirectory().isDirectory());
+}
+
+TEST_F(Preferences, FirstRunDefaultsInTheirOrder)
+{
+    auto* preferences = PreferencesData::getInstance();
+    preferences->writeDefaults();
+
+    const auto& root = preferences->getRoot();
+    EXPECT_EQ(root.getTagName(), "PreferencesData");
+    EXPECT_EQ(childTags(root), juce::StringArray({ "MidiPortAutoScan", "AutoReceive", "WarnBeforeWriting", "MidiInPort",
+                                                   "MidiOutPort", "LastSavedFolder", "ShowPresetWindow",
+                                                   "ProgramListHeight" }));
+    const char* values[] = { "1", "1", "1", "", "", "", "0", "25" };
+    int i = 0;
+    for (auto* child : root.getChildIterator())
+    {
+        EXPECT_TRUE(child->hasAttribute("Value")) << child->getTagName();
+        EXPECT_EQ(child->getStringAttribute("Value"), values[i++]) << child->getTagName();
+    }
+}
+
+TEST_F(Preferences, SavedFileIsReadBackAndWrittenInTheExpectedFormat)
+{
+    auto* preferences = PreferencesData::getInstance();
+    preferences->writeDefaults();
+    preferences->setString(x58316_preferences::midiInPortKey, "Port A - in");
+    preferences->setInt(x58316_preferences::mainWindowWidthKey, 1024);
+    preferences->save();
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << text;
+    EXPECT_TRUE(text.contains("<MidiInPort Value=\"Port A - in\"/>"));
+
+    preferences = reopen();
+    EXPECT_EQ(preferences->getString(x58316_preferences::midiInPortKey, "none"), "Port A - in");
+    EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowWidthKey, 0), 1024);
+    EXPECT_TRUE(preferences->getBool(x58316_preferences::autoReceiveKey, false));
+}
+
+TEST_F(Preferences, KeysMatchIgnoringCaseAndDefaultsDoNotDuplicateThem)
+{
+    ASSERT_FALSE(PreferencesData::hasInstance());
+    file.replaceWithText("<?xml version=\"1.0\"?><PreferencesData><autoreceive Value=\"no\"/>"
+                         "<WarnBeforeWriting/></PreferencesData>");
+    auto* preferences = reopen();
+    preferences->writeDefaults();
+
+    EXPECT_FALSE(preferences->getBool(x58316_preferences::autoReceiveKey, true));
+    // An element without a value reads as the fallback and keeps no value.
+    EXPECT_TRUE(preferences->getBool(x58316_preferences::warnBeforeWritingKey, true));
+    EXPECT_FALSE(preferences->getBool(x58316_preferences::warnBeforeWritingKey, false));
+    EXPECT_EQ(childTags(preferences->getRoot()).joinIntoString(","),
+              "autoreceive,WarnBeforeWriting,MidiPortAutoScan,MidiInPort,MidiOutPort,LastSavedFolder,"
+              "ShowPresetWindow,ProgramListHeight");
+}
+
+TEST_F(Preferences, SettingAKeyAgainReplacesItsValueInPlace)
+{
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt("First", 1);
+    preferences->setInt("Second", 2);
+    preferences->setInt("first", 3);
+    EXPECT_EQ(childTags(preferences->getRoot()), juce::StringArray({ "First", "Second" }));
+    EXPECT_EQ(preferences->getInt("FIRST", 0), 3);
+}
+
+TEST_F(Preferences, AnotherRootTagIsUsedAsItIs)
+{
+    ASSERT_FALSE(PreferencesData::hasInstance());
+    file.replaceWithText("<Settings><ProgramListHeight Value=\"31\"/></Settings>");
+    auto* preferences = reopen();
+    EXPECT_EQ(preferences->getRoot().getTagName(), "Settings");
+    EXPECT_EQ(preferences->getInt(x58316_preferences::programListHeightKey, 25), 31);
+}
+
+TEST_F(Preferences, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    const juce::String cases[] = {
+        "this is not xml",
+        "<!DOCTYPE lol [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]><PreferencesData/>",
+    };
+    for (const auto& contents : cases)
+    {
+        if (PreferencesData::hasInstance())
+            delete PreferencesData::getInstance(); // saves, so before the file is written
+        file.getSiblingFile("PreferencesData.xml.unreadable").deleteFile();
+        file.replaceWithText(contents);
+        auto* preferences = PreferencesData::getInstance();
+        EXPECT_EQ(preferences->getRoot().getTagName(), "PreferencesData");
+        EXPECT_EQ(preferences->getRoot().getNumChildElements(), 0);
+        EXPECT_EQ(file.getSiblingFile("PreferencesData.xml.unreadable").loadFileAsString(), contents);
+    }
+}
+
+struct IntegerCase
+{
+    const char* text;
+    int expected;
+};
+
+class PreferenceIntegers : public testing::TestWithParam<IntegerCase>
+{
+};
+
+TEST_P(PreferenceIntegers, ReadLikeAtoi)
+{
+    EXPECT_EQ(x58316_preferences::parseIntegerLikeAtoi(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreferenceIntegers,
+    testing::Values(IntegerCase { " 42ab", 42 }, IntegerCase { "abc", 0 }, IntegerCase { "", 0 },
+                    IntegerCase { "-17", -17 }, IntegerCase { "+8", 8 }, IntegerCase { "\t 3 4", 3 },
+                    IntegerCase { "99999999999999999999", 2147483647 },
+                    IntegerCase { "-99999999999999999999", -2147483647 - 1 }));
+
+struct BooleanCase
+{
+    const char* text;
+    bool expected;
+};
+
+class PreferenceBooleans : public testing::TestWithParam<BooleanCase>
+{
+};
+
+TEST_P(PreferenceBooleans, ReadFromTheFirstCharacter)
+{
+    EXPECT_EQ(x58316_preferences::parseBooleanText(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreferenceBooleans,
+    testing::Values(BooleanCase { "1", true }, BooleanCase { "true", true }, BooleanCase { "  Yes", true },
+                    BooleanCase { "y", true }, BooleanCase { "T", true }, BooleanCase { "0", false },
+                    BooleanCase { "no", false }, BooleanCase { "", false }, BooleanCase { "false", false },
+                    BooleanCase { "2", false }));

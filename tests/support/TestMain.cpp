@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+
+// Every test run gets its own home and configuration folders, so no test can
+// read or write the user's real preferences or preset store.
+static void isolateUserFolders()
+{
+    char pattern[] = "/tmp/szo-test-home-XXXXXX";
+    if (const char* folder = mkdtemp(pattern))
+    {
+        const juce::String home(folder);
+        setenv("HOME", home.toRawUTF8(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").toRawUTF8(), 1);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    isolateUserFolders();
+    testing::InitGoogleTest(&argc, argv);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    const int result = RUN_ALL_TESTS();
+    juce::DeletedAtShutdown::deleteAll();
+
+    if (const char* home = std::getenv("HOME"))
+        juce::File(home).deleteRecursively();
+    return result;
+}
