@@ -58,9 +58,11 @@ AlertDialogComponent::AlertDialogComponent(int kindToShow, const juce::String& m
             break;
     }
 
-    // The editor lays the text out at its width; the dialog grows to show all of it.
+    // The editor lays the text out at its width; the dialog grows to show all
+    // of it. The editor's border is added, or it would cut off the last
+    // line's descenders.
     const int textHeight = messageEditor.getTextHeight();
-    messageEditor.setSize(messageEditor.getWidth(), textHeight);
+    messageEditor.setSize(messageEditor.getWidth(), textHeight + messageEditor.getBorder().getTopAndBottom());
     setSize(width, margin + textHeight + buttonHeight + 41);
 }
 
@@ -85,7 +87,7 @@ void AlertDialogComponent::resized()
 {
     button3.setBounds(getWidth() - 104, 88, buttonWidth, buttonHeight);
 
-    const int buttonTop = margin + messageEditor.getHeight() + gapBelowText;
+    const int buttonTop = margin + messageEditor.getTextHeight() + gapBelowText;
     for (auto* button : { &button1, &button2, &button3 })
         button->setTopLeftPosition(button->getX(), buttonTop);
 
