@@ -25,12 +25,14 @@ int SerializedDataHeaderReader::read()
 {
     const auto start = stream.getPosition();
 
-    // The fixed fields take 28 bytes; without them the header is incomplete.
-    if (stream.getNumBytesRemaining() < 28)
+    // A header counts only when all of its 32 bytes are there and it states
+    // that length; anything else is not a header of ours.
+    if (stream.getNumBytesRemaining() < SerializedDataHeaderLayout::headerLength)
         return 1;
 
     char name[SerializedDataHeaderLayout::identifierLength + 1] = {};
-    stream.read(name, SerializedDataHeaderLayout::identifierLength);
+    if (stream.read(name, SerializedDataHeaderLayout::identifierLength) != SerializedDataHeaderLayout::identifierLength)
+        return 1;
     identifier = std::string(name);
 
     headerLength = (uint16_t) stream.readShort();
@@ -40,7 +42,13 @@ int SerializedDataHeaderReader::read()
     count = (uint32_t) stream.readInt();
     reserved32 = (uint32_t) stream.readInt();
 
-    stream.setPosition(start + headerLength);
+    if (headerLength != SerializedDataHeaderLayout::headerLength)
+    {
+        stream.setPosition(start);
+        return 1;
+    }
+
+    stream.setPosition(start + SerializedDataHeaderLayout::headerLength);
     return 0;
 }
 } // namespace data
