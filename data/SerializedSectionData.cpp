@@ -12,8 +12,9 @@ SerializedSectionDataWriter::SerializedSectionDataWriter(SerializedData& target)
     : stream(std::make_unique<juce::MemoryOutputStream>(target.getBlock(), true))
 {
     topHeaderPosition = stream->getPosition();
-    for (int i = 0; i < SerializedDataHeaderLayout::headerLength; ++i)
-        stream->writeByte((char) 0xff);
+    uint8_t reserved[SerializedDataHeaderLayout::headerLength];
+    std::memset(reserved, 0xff, sizeof(reserved));
+    stream->write(reserved, sizeof(reserved));
 }
 
 void SerializedSectionDataWriter::addSection(const std::string& sectionIdentifier, const juce::MemoryBlock& data)
@@ -99,10 +100,15 @@ juce::MemoryBlock informationSectionFromXml(const juce::XmlElement& element)
     juce::XmlElement::TextFormat format;
     format.lineWrapLength = 60;
     format.customEncoding = "UTF-8";
-    const auto text = element.toString(format);
 
-    juce::MemoryBlock block(text.toRawUTF8(), text.getNumBytesAsUTF8());
-    block.append("", 1);
+    // Written straight into the section's bytes (the same text as
+    // toString), then the terminating zero byte.
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out(block, false);
+        element.writeTo(out, format);
+        out.writeByte(0);
+    }
     return block;
 }
 
