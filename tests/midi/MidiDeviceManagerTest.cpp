@@ -2,6 +2,7 @@
 
 #include "midi/MidiDeviceManager.h"
 #include "midi/ProtocolTimeout.h"
+#include "platform/midi/simulator/SimulatedInstrument.h"
 #include "support/FakeSearchResponder.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingMidiListener.h"
@@ -177,4 +178,34 @@ TEST_F(DeviceManager, ClosingThePortsDropsEveryListener)
     ASSERT_TRUE(virtualMidi->waitUntilIdle());
     EXPECT_EQ(listener.count(Kind::shortMessage), 1u);
     manager->port.removeListener(&listener);
+}
+
+TEST(DeviceManagerWithSimulator, FindsTheSimulatedInstrumentAmongDecoysAndTalksToIt)
+{
+    midi::setProtocolTimeoutScaleForTesting(0.2);
+    testsupport::ScopedVirtualMidi virtualMidi;
+    virtualMidi->addSource("Decoy A", "Out");
+    virtualMidi->addDestination("Decoy A", "In");
+    virtualMidi->addDestination("Decoy B", "In");
+    platform::midi::SimulatedInstrument instrument(virtualMidi.get()); // input 1, output 2
+    virtualMidi->addSource("Decoy C", "Out");
+    virtualMidi->addDestination("Decoy C", "In");
+
+    auto* manager = MidiDeviceManager::getInstance();
+    manager->familyId = 0x0144;
+    EXPECT_FALSE(manager->openPorts());
+    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return manager->scanDone; }, 20000));
+    ASSERT_TRUE(manager->openPorts());
+    EXPECT_EQ(manager->port.getInputIndex(), 1);
+    EXPECT_EQ(manager->port.getOutputIndex(), 2);
+
+    testsupport::RecordingMidiListener listener;
+    manager->port.addListener(&listener);
+    const uint8_t inquiry[] = { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
+    manager->port.sendMessage(inquiry, 6);
+    ASSERT_TRUE(listener.waitFor(Kind::sysExMessage, 1));
+    EXPECT_EQ(listener.getMessages(Kind::sysExMessage)[0][2], 5) << "the instrument's channel";
+
+    delete manager;
+    midi::setProtocolTimeoutScaleForTesting(1.0);
 }
