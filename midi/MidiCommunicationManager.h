@@ -9,11 +9,13 @@
 #include "midi/AsyncCurrentProgramTransmitter.h"
 #include "midi/AsyncCurrentTuneOctTransmitter.h"
 #include "midi/AsyncCurrentTuneScaleTransmitter.h"
+#include "midi/MidiCommunicationProcess.h"
 
 namespace x58316_midi
 {
-// Sends to the instrument: the program, user scale and user octave being
-// looked at go to its edit buffers in the background, each through its own
+// Talks to the instrument: runs the foreground operations behind their
+// progress dialog, and sends the program, user scale and user octave being
+// looked at to its edit buffers in the background, each through its own
 // transmitter thread. Message thread only.
 class MidiCommunicationManager : public Singleton<MidiCommunicationManager>,
                                  public juce::DeletedAtShutdown
@@ -36,6 +38,14 @@ public:
     // background transmission starts while it runs.
     void setSuspended(bool shouldBeSuspended) noexcept { suspended = shouldBeSuspended; }
     bool isSuspended() const noexcept { return suspended; }
+
+    // Runs the operation behind a modal progress dialog: first ends the
+    // background transmissions (waiting for one in progress), then opens the
+    // instrument ports, runs the process on a worker thread and shows its
+    // texts. Returns 0 when the process succeeded and 1 otherwise (failure,
+    // cancel, ports not opened, or another modal dialog open, when nothing is
+    // shown). The caller keeps the process and deletes it afterwards.
+    int runProcess(midi::MidiCommunicationProcess* process);
 
     // Drops what is pending and ends the transmitter threads, each after its
     // transmission in progress; blocks until they have ended. The next

@@ -1,0 +1,224 @@
+#include "midi/MidiCommunicationDialog.h"
+
+#include <cstdio>
+
+#include "midi/MidiDeviceManager.h"
+#include "ui/CDWXResource.h"
+#include "ui/FontLibrary.h"
+
+namespace midi
+{
+namespace
+{
+constexpr int stopWaitMilliseconds = 2000;
+constexpr int progressBarTopWithoutDetail = 64;
+constexpr int progressBarTopWithDetail = 114;
+} // namespace
+
+MidiCommunicationDialog::MidiCommunicationDialog(MidiCommunicationProcess& processToRun) : process(processToRun)
+{
+    statusLabel.setFont(ui::FontLibrary::getInstance()->getFont("MidiCommunicationDialogStatus"));
+    statusLabel.setJustificationType(juce::Justification::centredTop);
+    statusLabel.setEditable(false, false, false);
+    statusLabel.setText({}, juce::dontSendNotification);
+    addAndMakeVisible(statusLabel);
+
+    detailEditor.setFont(ui::FontLibrary::getInstance()->getFont("MidiCommunicationDialogDetail"));
+    detailEditor.setMultiLine(true, true);
+    detailEditor.setReadOnly(true);
+    detailEditor.setCaretVisible(false);
+    detailEditor.setPopupMenuEnabled(false);
+    addChildComponent(detailEditor);
+
+    cancelButton.setButtonText(CDWXResource::getString("CommonCancel"));
+    cancelButton.addListener(this);
+    cancelButton.setEnabled(true);
+    addChildComponent(cancelButton);
+    cancelButton.setVisible(process.isCancellable());
+
+    closeButton.setButtonText(CDWXResource::getString("CommonCancel"));
+    closeButton.addListener(this);
+    closeButton.setEnabled(false);
+    addChildComponent(closeButton);
+
+    progressBar.setRange(0.0, 100.0, 1.0);
+    progressBar.setSliderStyle(juce::Slider::LinearBar);
+    progressBar.setTextBoxIsEditable(false);
+    progressBar.setTextValueSuffix("%");
+    progressBar.setValue(0.0, juce::dontSendNotification);
+    addAndMakeVisible(progressBar);
+
+    for (auto* child : getChildren())
+        child->setLookAndFeel(&lookAndFeel);
+
+    setName("MidiCommunicationDialog");
+    setSize(width, heightWithoutDetail);
+
+    thread = std::make_unique<MidiCommunicationThread>(process);
+    thread->addListener(this);
+    process.addListener(this);
+}
+
+MidiCommunicationDialog::~MidiCommunicationDialog()
+{
+    // The worker reads the process's observers: stop it before they change.
+    if (thread->isThreadRunning())
+    {
+        thread->signalThreadShouldExit();
+        if (!thread->waitForEnd(stopWaitMilliseconds))
+            std::puts("cannot stop MIDI communication thread.");
+    }
+
+    process.removeListener(this);
+    cancelPendingUpdate();
+    thread->removeListener(this);
+    // Waits for the thread when it is still running.
+    thread.reset();
+    leaveDeviceLock();
+
+    for (auto* child : getChildren())
+        child->setLookAndFeel(nullptr);
+}
+
+void MidiCommunicationDialog::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colours::white);
+}
+
+void MidiCommunicationDialog::resized()
+{
+    const int progressBarTop = detailEditor.isVisible() ? progressBarTopWithDetail : progressBarTopWithoutDetail;
+    statusLabel.setBounds(20, 24, 420, 40);
+    detailEditor.setBounds(20, 52, 420, 45);
+    progressBar.setBounds(20, progressBarTop, 420, 24);
+    closeButton.setBounds(352, progressBarTop + 40, 88, 24);
+    cancelButton.setBounds(352, progressBarTop + 40, 88, 24);
+}
+
+void MidiCommunicationDialog::visibilityChanged()
+{
+    if (!isVisible() || started)
+        return;
+    started = true;
+
+    enterDeviceLock();
+    if (!MidiDeviceManager::getInstance()->openPorts())
+        startFailure = StartFailure::portsNotOpened;
+    else if (!thread->start())
+        startFailure = StartFailure::threadNotStarted;
+    else
+        return;
+
+    triggerAsyncUpdate();
+}
+
+void MidiCommunicationDialog::handleAsyncUpdate()
+{
+    if (startFailure == StartFailure::portsNotOpened)
+        showConnectionError();
+    else if (startFailure == StartFailure::threadNotStarted)
+        showStartError();
+}
+
+void MidiCommunicationDialog::showConnectionError()
+{
+    // In automatic mode without a found instrument (also while the scan that
+    // openPorts has just started runs), the instrument is "not found".
+    auto* manager = MidiDeviceManager::getInstance();
+    const bool instrumentKnown = !manager->autoScan || (manager->scanDone && manager->scanner.hasFound());
+    statusLabel.setText(CDWXResource::getString(instrumentKnown ? "ConnectionErrorFailedToOpenPort"
+                                                                : "ConnectionErrorNotFoundsolvarine"),
+                        juce::dontSendNotification);
+    setDetailText({});
+    closeButton.setButtonText(CDWXResource::getString("CommonOK"));
+    showCloseButton();
+    setSize(width, heightWithoutDetail);
+    resized();
+    leaveDeviceLock();
+}
+
+void MidiCommunicationDialog::showStartError()
+{
+    statusLabel.setText(CDWXResource::getString("MidiCommunicationErrorFailedToOpenDialog"),
+                        juce::dontSendNotification);
+    setDetailText({});
+    closeButton.setButtonText(CDWXResource::getString("CommonOK"));
+    showCloseButton();
+    setSize(width, heightWithoutDetail);
+    resized();
+    leaveDeviceLock();
+}
+
+void MidiCommunicationDialog::buttonClicked(juce::Button* button)
+{
+    if (button == &closeButton)
+    {
+        closeDialog();
+    }
+    else if (button == &cancelButton)
+    {
+        cancelButton.setEnabled(false);
+        thread->signalThreadShouldExit();
+    }
+}
+
+void MidiCommunicationDialog::processStateChanged()
+{
+    progressBar.setValue(process.getProgress() * 100.0, juce::dontSendNotification);
+    statusLabel.setText(process.getStatus(), juce::dontSendNotification);
+    setDetailText(process.getDetail());
+
+    const int wantedHeight = detailEditor.isVisible() ? heightWithDetail : heightWithoutDetail;
+    if (getHeight() != wantedHeight)
+        setSize(width, wantedHeight);
+    resized();
+}
+
+void MidiCommunicationDialog::communicationThreadFinished()
+{
+    leaveDeviceLock();
+    success = process.isSuccess(thread->getResult());
+    if (success)
+    {
+        closeDialog();
+        return;
+    }
+    closeButton.setButtonText(CDWXResource::getString("CommonOK"));
+    showCloseButton();
+}
+
+void MidiCommunicationDialog::showCloseButton()
+{
+    closeButton.setVisible(true);
+    closeButton.setEnabled(true);
+    cancelButton.setVisible(false);
+}
+
+void MidiCommunicationDialog::closeDialog()
+{
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        window->exitModalState(success ? 0 : 1);
+}
+
+void MidiCommunicationDialog::setDetailText(const juce::String& text)
+{
+    detailEditor.setText(text, false);
+    detailEditor.setVisible(text.isNotEmpty());
+}
+
+void MidiCommunicationDialog::enterDeviceLock()
+{
+    if (heldDeviceLock != nullptr)
+        return;
+    heldDeviceLock = &MidiDeviceManager::getInstance()->lock;
+    heldDeviceLock->enter();
+}
+
+void MidiCommunicationDialog::leaveDeviceLock()
+{
+    if (heldDeviceLock == nullptr)
+        return;
+    heldDeviceLock->exit();
+    heldDeviceLock = nullptr;
+}
+} // namespace midi

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cerrno>
+#include <memory>
+
+#include "midi/MidiCommunicationDialog.h"
+#include "midi/MidiCommunicationManager.h"
+#include "midi/MidiDeviceManager.h"
+#include "midi/ProtocolTimeout.h"
+#include "platform/midi/simulator/SimulatedInstrument.h"
+#include "support/MessageLoop.h"
+#include "support/ModalWindowScript.h"
+#include "support/ScriptedProcess.h"
+#include "support/VirtualMidi.h"
+#include "ui/CDWXResource.h"
+#include "ui/ModalDialogState.h"
+
+using testsupport::findNamedComponent;
+using testsupport::ModalWindowScript;
+using testsupport::ScriptedProcess;
+using Step = testsupport::ModalWindowScript::Step;
+
+// While set, no thread of this test process can start: the system refuses
+// as it does when it runs out of threads. The sanitizers intercept thread
+// creation themselves, so there it cannot be refused.
+static std::atomic<bool> refuseThreadStarts { false };
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool canRefuseThreadStarts = false;
+#else
+constexpr bool canRefuseThreadStarts = true;
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                              void* argument) noexcept
+{
+    if (refuseThreadStarts.load())
+        return EAGAIN;
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    return create(thread, attributes, start, argument);
+}
+#endif
+
+namespace
+{
+juce::String text(const char* key)
+{
+    return CDWXResource::getString(key);
+}
+
+int findPort(bool source, const juce::String& endpoint)
+{
+    const int count = source ? CDWXMidi::getNumberOfSources() : CDWXMidi::getNumberOfDestinations();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto name = source ? CDWXMidi::getSourceName(i) : CDWXMidi::getDestinationName(i);
+        if (name.endsWith(endpoint))
+            return i;
+    }
+    return -1;
+}
+
+// The simulated instrument on a virtual MIDI system, its ports chosen by
+// name (manual mode).
+class CommunicationDialog : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        instrument = std::make_unique<platform::midi::SimulatedInstrument>(virtualMidi.get());
+        deviceManager = midi::MidiDeviceManager::getInstance();
+        deviceManager->familyId = 0x0144;
+        deviceManager->autoScan = false;
+        deviceManager->inPortName = CDWXMidi::getSourceName(findPort(true, "MIDI OUT"));
+        deviceManager->outPortName = CDWXMidi::getDestinationName(findPort(false, "MIDI IN"));
+    }
+
+    void TearDown() override
+    {
+        delete x58316_midi::MidiCommunicationManager::getInstance();
+        delete midi::MidiDeviceManager::getInstance();
+        instrument.reset();
+        midi::setProtocolTimeoutScaleForTesting(1.0);
+    }
+
+    int run(midi::MidiCommunicationProcess& process)
+    {
+        return x58316_midi::MidiCommunicationManager::getInstance()->runProcess(&process);
+    }
+
+    testsupport::ScopedVirtualMidi virtualMidi;
+    std::unique_ptr<platform::midi::SimulatedInstrument> instrument;
+    midi::MidiDeviceManager* deviceManager = nullptr;
+};
+
+juce::Component& dialogIn(juce::Component& window)
+{
+    auto* dialog = findNamedComponent(window, "MidiCommunicationDialog");
+    if (dialog == nullptr)
+        throw std::runtime_error("no communication dialog in the window");
+    return *dialog;
+}
+
+juce::Component& child(juce::Component& window, const char* name)
+{
+    auto* found = findNamedComponent(dialogIn(window), name);
+    if (found == nullptr)
+        throw std::runtime_error(std::string("no child ") + name);
+    return *found;
+}
+
+juce::String statusText(juce::Component& window)
+{
+    return dynamic_cast<juce::Label&>(child(window, "StatusMessage")).getText();
+}
+
+bool closeButtonShows(juce::Component& window)
+{
+    auto& button = child(window, "Button");
+    return button.isVisible() && button.isEnabled();
+}
+
+void click(juce::Component& window, const char* name)
+{
+    dynamic_cast<juce::Button&>(child(window, name)).triggerClick();
+}
+} // namespace
+
+TEST_F(CommunicationDialog, ASuccessfulOperationClosesTheDialogByItself)
+{
+    std::atomic<bool> portsWereOpen { false };
+    std::atomic<bool> lockWasHeld { false };
+    juce::WaitableEvent looked;
+    ScriptedProcess process(
+        [&](ScriptedProcess&) {
+            portsWereOpen = deviceManager->arePortsOpen();
+            // The message thread holds the device manager's lock meanwhile.
+            lockWasHeld = !deviceManager->lock.tryEnter();
+            if (!lockWasHeld)
+                deviceManager->lock.exit();
+            looked.wait(5000);
+            return 0;
+        },
+        false, "Receive Everything");
+
+    bool modalWhileShown = false;
+    juce::String title;
+    juce::Rectangle<int> dialogBounds;
+    bool hasTitleBarButtons = true;
+    ModalWindowScript script({ [&](juce::Component& window) {
+        modalWhileShown = ui::ModalDialogState::getInstance()->isModal();
+        title = window.getName();
+        dialogBounds = dialogIn(window).getBounds();
+        if (auto* document = dynamic_cast<juce::DocumentWindow*>(&window))
+            hasTitleBarButtons = document->getCloseButton() != nullptr || document->getMinimiseButton() != nullptr
+                                 || document->getMaximiseButton() != nullptr;
+        looked.signal();
+        return true;
+    } });
+
+    EXPECT_EQ(run(process), 0);
+    EXPECT_TRUE(script.windowWasShown());
+    EXPECT_FALSE(script.windowHadToBeForcedClosed());
+    EXPECT_TRUE(portsWereOpen.load());
+    EXPECT_TRUE(lockWasHeld.load());
+    EXPECT_TRUE(modalWhileShown);
+    EXPECT_EQ(title, "Receive Everything");
+    EXPECT_EQ(dialogBounds.getWidth(), 460);
+    EXPECT_EQ(dialogBounds.getHeight(), 150);
+    EXPECT_FALSE(hasTitleBarButtons);
+
+    testsupport::pumpMessages();
+    EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
+    // The lock is free again.
+    ASSERT_TRUE(deviceManager->lock.tryEnter());
+    deviceManager->lock.exit();
+}
+
+TEST_F(CommunicationDialog, AFailureLeavesItsTextsOnScreenUntilOk)
+{
+    ScriptedProcess process([](ScriptedProcess& self) {
+        self.setProgress(0.37f);
+        self.setStatus(text("MidiCommunicationErrorTimeout"));
+        self.setDetail(text("MidiCommunicationErrorTimeoutDetail"));
+        return 3;
+    });
+
+    juce::String status, detail;
+    int height = 0, progressBarTop = 0, closeButtonTop = 0;
+    double progress = 0;
+    bool cancelVisible = true;
+    ModalWindowScript script({ [&](juce::Component& window) {
+                                  if (!closeButtonShows(window))
+                                      return false;
+                                  status = statusText(window);
+                                  auto& editor = dynamic_cast<juce::TextEditor&>(child(window, "DetailMessage"));
+                                  detail = editor.isVisible() ? editor.getText() : juce::String();
+                                  height = dialogIn(window).getHeight();
+                                  progressBarTop = child(window, "ProgressBar").getY();
+                                  progress = dynamic_cast<juce::Slider&>(child(window, "ProgressBar")).getValue();
+                                  closeButtonTop = child(window, "Button").getY();
+                                  cancelVisible = child(window, "CancelButton").isVisible();
+                                  return true;
+                              },
+                               [&](juce::Component& window) {
+                                   EXPECT_EQ(dynamic_cast<juce::Button&>(child(window, "Button")).getButtonText(),
+                                             text("CommonOK"));
+                                   click(window, "Button");
+                                   return true;
+                               } });
+
+    EXPECT_EQ(run(process), 1);
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_FALSE(script.windowHadToBeForcedClosed());
+    EXPECT_EQ(status, text("MidiCommunicationErrorTimeout"));
+    EXPECT_EQ(detail, text("MidiCommunicationErrorTimeoutDetail"));
+    EXPECT_EQ(height, 193);
+    EXPECT_EQ(progressBarTop, 114);
+    EXPECT_EQ(closeButtonTop, 154);
+    EXPECT_EQ(progress, 37.0);
+    EXPECT_FALSE(cancelVisible);
+}
+
+TEST_F(CommunicationDialog, ADetailTextGrowsTheDialogAndClearingItShrinksItBack)
+{
+    juce::WaitableEvent detailSeen, detailCleared, done;
+    ScriptedProcess process([&](ScriptedProcess& self) {
+        self.setStatus("Working");
+        self.setDetail("Something to say");
+        detailSeen.wait(5000);
+        self.setDetail({});
+        detailCleared.wait(5000);
+        return 0;
+    });
+
+    struct Layout
+    {
+        int height, windowHeight, progressBarTop;
+        bool detailVisible;
+    };
+    auto layoutOf = [](juce::Component& window) {
+        auto& dialog = dialogIn(window);
+        return Layout { dialog.getHeight(), dialog.getParentComponent()->getHeight(),
+                        child(window, "ProgressBar").getY(), child(window, "DetailMessage").isVisible() };
+    };
+    Layout withDetail {}, withoutDetail {};
+    ModalWindowScript script({ [&](juce::Component& window) {
+                                  if (!child(window, "DetailMessage").isVisible())
+                                      return false;
+                                  withDetail = layoutOf(window);
+                                  detailSeen.signal();
+                                  return true;
+                              },
+                               [&](juce::Component& window) {
+                                   if (child(window, "DetailMessage").isVisible())
+                                       return false;
+                                   withoutDetail = layoutOf(window);
+                                   detailCleared.signal();
+                                   return true;
+                               } });
+
+    EXPECT_EQ(run(process), 0);
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_EQ(withDetail.height, 193);
+    EXPECT_EQ(withDetail.progressBarTop, 114);
+    EXPECT_EQ(withoutDetail.height, 150);
+    EXPECT_EQ(withoutDetail.progressBarTop, 64);
+    EXPECT_EQ(withDetail.windowHeight - withoutDetail.windowHeight, 43) << "the window follows the dialog's size";
+}
+
+TEST_F(CommunicationDialog, CancelIsDisabledAtOnceAndTheProcessStopsAtItsNextCheck)
+{
+    juce::WaitableEvent clicked;
+    ScriptedProcess process([&](ScriptedProcess& self) {
+        self.setStatus("Receiving");
+        clicked.wait(5000);
+        // The next check finds the cancel request.
+        if (!self.isCancelRequested())
+            return 0;
+        self.setStatus(text("MidiCommunicationCanceled"));
+        return 1;
+    });
+
+    bool cancelShown = false, cancelEnabledAfterClick = true;
+    juce::String status;
+    ModalWindowScript script({ [&](juce::Component& window) {
+                                  auto& cancel = child(window, "CancelButton");
+                                  cancelShown = cancel.isVisible() && cancel.isEnabled();
+                                  EXPECT_FALSE(child(window, "Button").isVisible());
+                                  click(window, "CancelButton");
+                                  return true;
+                              },
+                               [&](juce::Component& window) {
+                                   // The click has been delivered; the process has
+                                   // not looked yet.
+                                   cancelEnabledAfterClick = child(window, "CancelButton").isEnabled();
+                                   clicked.signal();
+                                   return true;
+                               },
+                               [&](juce::Component& window) {
+                                   if (!closeButtonShows(window))
+                                       return false;
+                                   status = statusText(window);
+                                   click(window, "Button");
+                                   return true;
+                               } });
+
+    EXPECT_EQ(run(process), 1);
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_TRUE(cancelShown);
+    EXPECT_FALSE(cancelEnabledAfterClick);
+    EXPECT_EQ(status, text("MidiCommunicationCanceled"));
+}
+
+TEST_F(CommunicationDialog, AProcessThatCannotBeCancelledShowsNoCancelButton)
+{
+    juce::WaitableEvent looked;
+    ScriptedProcess process(
+        [&](ScriptedProcess&) {
+            looked.wait(5000);
+            return 0;
+        },
+        false);
+
+    bool cancelVisible = true, closeVisible = true;
+    ModalWindowScript script({ [&](juce::Component& window) {
+        cancelVisible = child(window, "CancelButton").isVisible();
+        closeVisible = child(window, "Button").isVisible();
+        looked.signal();
+        return true;
+    } });
+
+    EXPECT_EQ(run(process), 0);
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_FALSE(cancelVisible);
+    EXPECT_FALSE(closeVisible);
+}
+
+TEST_F(CommunicationDialog, PortsThatCannotBeOpenedShowTheConnectionErrorAndNeverRunTheProcess)
+{
+    struct Case
+    {
+        const char* name;
+        bool autoScan;
+        const char* expectedKey;
+    };
+    const Case cases[] = {
+        { "manual mode, no such port", false, "ConnectionErrorFailedToOpenPort" },
+        { "automatic mode before any scan", true, "ConnectionErrorNotFoundsolvarine" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        deviceManager->autoScan = c.autoScan;
+        deviceManager->inPortName = "No such device - Out";
+
+        std::atomic<bool> ran { false };
+        ScriptedProcess process([&](ScriptedProcess&) {
+            ran = true;
+            return 0;
+        });
+        juce::String status;
+        int height = 0;
+        ModalWindowScript script({ [&](juce::Component& window) {
+            if (!closeButtonShows(window))
+                return false;
+            status = statusText(window);
+            height = dialogIn(window).getHeight();
+            EXPECT_FALSE(child(window, "CancelButton").isVisible());
+            // The lock was left with the error.
+            EXPECT_TRUE(deviceManager->lock.tryEnter());
+            deviceManager->lock.exit();
+            click(window, "Button");
+            return true;
+        } });
+
+        EXPECT_EQ(run(process), 1);
+        EXPECT_TRUE(script.isComplete());
+        EXPECT_FALSE(ran.load());
+        EXPECT_EQ(status, text(c.expectedKey));
+        EXPECT_EQ(height, 150);
+    }
+
+    // The automatic-mode attempt started a scan, which finds the instrument;
+    // the next operation opens what it found.
+    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return deviceManager->scanDone; }, 20000));
+    ScriptedProcess process([](ScriptedProcess&) { return 0; });
+    ModalWindowScript script({ [](juce::Component&) { return true; } });
+    EXPECT_EQ(run(process), 0);
+    EXPECT_TRUE(deviceManager->arePortsOpen());
+}
+
+TEST_F(CommunicationDialog, NothingIsShownWhileAnotherModalDialogIsOpen)
+{
+    bool wasModal = false;
+    ui::ModalDialogState::getInstance()->enterModal(wasModal);
+    std::atomic<bool> ran { false };
+    ScriptedProcess process([&](ScriptedProcess&) {
+        ran = true;
+        return 0;
+    });
+    EXPECT_EQ(run(process), 1);
+    EXPECT_FALSE(ran.load());
+    EXPECT_TRUE(ui::ModalDialogState::getInstance()->isModal());
+    ui::ModalDialogState::getInstance()->leaveModal(wasModal);
+}
+
+TEST_F(CommunicationDialog, AnOperationWhoseThreadCannotStartShowsAnErrorThatCanBeClosed)
+{
+    if (!canRefuseThreadStarts)
+        GTEST_SKIP() << "thread creation cannot be refused under the sanitizers";
+
+    std::atomic<bool> ran { false };
+    ScriptedProcess process([&](ScriptedProcess&) {
+        ran = true;
+        return 0;
+    });
+    juce::String status;
+    ModalWindowScript script({ [&](juce::Component& window) {
+        if (!closeButtonShows(window))
+            return false;
+        status = statusText(window);
+        EXPECT_FALSE(child(window, "CancelButton").isVisible());
+        EXPECT_TRUE(deviceManager->lock.tryEnter()) << "the lock was left with the error";
+        deviceManager->lock.exit();
+        click(window, "Button");
+        return true;
+    } });
+
+    refuseThreadStarts = true;
+    const int result = run(process);
+    refuseThreadStarts = false;
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_FALSE(ran.load());
+    EXPECT_EQ(status, text("MidiCommunicationErrorFailedToOpenDialog"));
+}
