@@ -2,7 +2,42 @@
 
 namespace x58316_data
 {
-void handOverCurrentProgram(const ProgramData&) {}
-void handOverCurrentTuneScale(const TuneScaleData&) {}
-void handOverCurrentTuneOct(const TuneOctData&) {}
+namespace
+{
+CurrentDataHandOver::Recorder* recorderForTesting = nullptr;
+
+bool isSuspended()
+{
+    return false;
+}
+} // namespace
+
+void CurrentDataHandOver::queueCurrentProgram(const ProgramData& program)
+{
+    if (isSuspended())
+        return;
+    if (recorderForTesting != nullptr)
+        recorderForTesting->programQueued(program);
+}
+
+void CurrentDataHandOver::queueCurrentTuneScale(const TuneScaleData& scale)
+{
+    if (isSuspended())
+        return;
+    if (recorderForTesting != nullptr)
+        recorderForTesting->tuneScaleQueued(scale);
+}
+
+void CurrentDataHandOver::queueCurrentTuneOct(const TuneOctData& octave)
+{
+    if (isSuspended())
+        return;
+    if (recorderForTesting != nullptr)
+        recorderForTesting->tuneOctQueued(octave);
+}
+
+void CurrentDataHandOver::setRecorderForTesting(Recorder* recorder)
+{
+    recorderForTesting = recorder;
+}
 } // namespace x58316_data

@@ -43,7 +43,7 @@ const ProgramData& CurrentProgramData::getProgram() const
 void CurrentProgramData::programChanged()
 {
     if (source != sourceNone)
-        handOverCurrentProgram(getProgram());
+        CurrentDataHandOver::queueCurrentProgram(getProgram());
     triggerAsyncUpdate();
 }
 

@@ -61,7 +61,10 @@ void CurrentTuneOctData::loadTuneOct(int octaveIndex)
 void CurrentTuneOctData::changed()
 {
     if (tuningLiveTransmitEnabled != 0)
-        handOverCurrentTuneOct(DataCenter::getInstance()->getLibraryData().getTuneOctData(selectedUserOctaveIndex()));
+    {
+        const auto& selected = DataCenter::getInstance()->getLibraryData().getTuneOctData(selectedUserOctaveIndex());
+        CurrentDataHandOver::queueCurrentTuneOct(selected);
+    }
     triggerAsyncUpdate();
 }
 
@@ -86,7 +89,7 @@ bool CurrentTuneOctData::setTuneOctToTuningList(int octaveIndex)
     target.hash = editTuneOctData.hash;
 
     if (tuningLiveTransmitEnabled != 0)
-        handOverCurrentTuneOct(editTuneOctData);
+        CurrentDataHandOver::queueCurrentTuneOct(editTuneOctData);
     return true;
 }
 

@@ -62,7 +62,10 @@ void CurrentTuneScaleData::loadTuneScale(int scaleIndex)
 void CurrentTuneScaleData::changed()
 {
     if (tuningLiveTransmitEnabled != 0)
-        handOverCurrentTuneScale(DataCenter::getInstance()->getLibraryData().getTuneScaleData(selectedUserScaleIndex()));
+    {
+        const auto& selected = DataCenter::getInstance()->getLibraryData().getTuneScaleData(selectedUserScaleIndex());
+        CurrentDataHandOver::queueCurrentTuneScale(selected);
+    }
     triggerAsyncUpdate();
 }
 
@@ -87,7 +90,7 @@ bool CurrentTuneScaleData::setTuneScaleToTuningList(int scaleIndex)
     target.hash = editTuneScaleData.hash;
 
     if (tuningLiveTransmitEnabled != 0)
-        handOverCurrentTuneScale(editTuneScaleData);
+        CurrentDataHandOver::queueCurrentTuneScale(editTuneScaleData);
     return true;
 }
 

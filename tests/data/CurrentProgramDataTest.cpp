@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -153,5 +154,53 @@ TEST_F(CurrentProgram, LibraryChangesAreAnnouncedOnlyForALibraryProgram)
         pumpMessages();
         EXPECT_EQ(recorder.calls, c.announced ? 2 : 0);
     }
+    current->removeListener(&recorder);
+}
+
+TEST_F(CurrentProgram, AProgramChangeSendsTheChosenProgramAndNoneSendsNothing)
+{
+    presets().presets.resize(3);
+    presets().presets[2].getProgramData(8).setProgramName("Preset Eight");
+    const struct
+    {
+        int source, presetIndex, programIndex;
+        const ProgramData* sent;
+    } cases[] = {
+        { 1, -1, 12, &library().getProgramData(12) },
+        { 2, 2, 8, &presets().getPresetData(2).getProgramData(8) },
+        { 0, -1, -1, nullptr }, // two programs selected in the table
+        { 1, -1, 100, &x58316_data::defaultProgramData },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.programIndex);
+        handOvers = {};
+        choose(c.source, c.presetIndex, c.programIndex);
+        CurrentProgramData::getInstance()->programChanged();
+        if (c.sent == nullptr)
+        {
+            EXPECT_EQ(handOvers.count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(handOvers.count(), 1u);
+        const auto& sent = handOvers.programs[0];
+        EXPECT_EQ(std::memcmp(sent.image, c.sent->image, sizeof(sent.image)), 0);
+        EXPECT_EQ(sent.hash, c.sent->hash);
+        EXPECT_EQ(sent.information.programmer, c.sent->information.programmer);
+    }
+}
+
+TEST_F(CurrentProgram, TwoSelectedProgramsGiveTheDefaultProgramAndSendNothing)
+{
+    ui::SelectedProgramStatus::getInstance()->setSelection({ 2, 3 });
+    auto* current = CurrentProgramData::getInstance();
+    ChangeRecorder recorder;
+    current->addListener(&recorder);
+
+    current->programChanged();
+    EXPECT_EQ(current->getProgram().getProgramName(), "Init Program");
+    EXPECT_EQ(handOvers.count(), 0u);
+    pumpMessages();
+    EXPECT_EQ(recorder.calls, 1);
     current->removeListener(&recorder);
 }

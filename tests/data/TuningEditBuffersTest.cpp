@@ -244,3 +244,65 @@ TEST_F(TuningEditBuffers, ObserversHearOfLoadsAndOfEveryUndoManagerChange)
     CurrentTuneScaleData::getInstance()->removeListener(&scaleRecorder);
     CurrentTuneOctData::getInstance()->removeListener(&octaveRecorder);
 }
+
+TEST_P(EveryTuningKind, ACommitQueuesTheCommittedNotesOnlyWhileLiveTransmissionIsOn)
+{
+    const auto& kind = GetParam();
+    for (uint8_t live : { 0, 1 })
+    {
+        SCOPED_TRACE((int) live);
+        x58316_data::tuningLiveTransmitEnabled = live;
+        handOvers = {};
+        for (int i = 0; i < kind.notesSize; ++i)
+            kind.editBuffer[i] = (uint8_t) (i + live) | 0x80;
+
+        ASSERT_TRUE(kind.commit(3));
+        ASSERT_EQ(handOvers.count(), live ? 1u : 0u);
+        if (live == 0)
+            continue;
+
+        const bool isScale = kind.notesSize == TuneScaleData::notesSize;
+        const uint8_t* sent = isScale ? handOvers.scales.at(0).getNoteBytes() : handOvers.octaves.at(0).getNoteBytes();
+        const auto& sentHash = isScale ? handOvers.scales.at(0).hash : handOvers.octaves.at(0).hash;
+        EXPECT_EQ(std::memcmp(sent, kind.libraryBytes(3), (size_t) kind.notesSize), 0);
+        EXPECT_EQ(sent[0], 1);
+        EXPECT_EQ(sentHash, *kind.libraryHash(3));
+    }
+}
+
+TEST_F(TuningEditBuffers, ChangedQueuesTheSelectedLibraryTuningWhileLiveTransmissionIsOn)
+{
+    const struct
+    {
+        uint8_t selectedTuningIndex;
+        int scale, octave;
+    } cases[] = { { 8, 2, 0 }, { 4, 0, 4 }, { 11, 5, 0 }, { 0, 0, 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE((int) c.selectedTuningIndex);
+        x58316_data::selectedTuningIndex = c.selectedTuningIndex;
+        x58316_data::tuningLiveTransmitEnabled = 0;
+        handOvers = {};
+        CurrentTuneScaleData::getInstance()->changed();
+        CurrentTuneOctData::getInstance()->changed();
+        EXPECT_EQ(handOvers.count(), 0u);
+
+        x58316_data::tuningLiveTransmitEnabled = 1;
+        CurrentTuneScaleData::getInstance()->changed();
+        CurrentTuneOctData::getInstance()->changed();
+        ASSERT_EQ(handOvers.scales.size(), 1u);
+        ASSERT_EQ(handOvers.octaves.size(), 1u);
+        EXPECT_EQ(handOvers.scales[0].hash, documentLibrary().getTuneScaleData(c.scale).hash);
+        EXPECT_EQ(handOvers.octaves[0].hash, documentLibrary().getTuneOctData(c.octave).hash);
+    }
+}
+
+TEST_F(TuningEditBuffers, TemplatePasteQueuesOnlyItsCommitAndLeavesTheAnnouncementToItsCaller)
+{
+    x58316_data::tuningLiveTransmitEnabled = 1;
+    x58316_data::selectedTuningIndex = 7;
+    ASSERT_TRUE(CurrentTuneScaleData::getInstance()->pasteTuningTemplate(3));
+    ASSERT_EQ(handOvers.count(), 1u);
+    EXPECT_EQ(std::memcmp(handOvers.scales[0].notes, x58316_data::tuningTemplates[3], TuneScaleData::notesSize), 0);
+}

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "application/ApplicationUndoManager.h"
 #include "application/DataEditStatus.h"
+#include "data/CurrentDataHandOver.h"
 #include "data/CurrentProgramData.h"
 #include "data/CurrentTuneOctData.h"
 #include "data/CurrentTuneScaleData.h"
@@ -134,9 +136,24 @@ inline std::string firstStaleHash(const x58316_data::LibraryData& library)
     return {};
 }
 
+// Keeps what the data model hands to the instrument's transmitters.
+struct HandOverRecorder : x58316_data::CurrentDataHandOver::Recorder
+{
+    std::vector<x58316_data::ProgramData> programs;
+    std::vector<x58316_data::TuneScaleData> scales;
+    std::vector<x58316_data::TuneOctData> octaves;
+
+    void programQueued(const x58316_data::ProgramData& program) override { programs.push_back(program); }
+    void tuneScaleQueued(const x58316_data::TuneScaleData& scale) override { scales.push_back(scale); }
+    void tuneOctQueued(const x58316_data::TuneOctData& octave) override { octaves.push_back(octave); }
+
+    size_t count() const { return programs.size() + scales.size() + octaves.size(); }
+};
+
 // A document library filled distinctly, a fresh undo history and edited
-// mark, and the tuning editor's state as at start-up; everything is deleted
-// and reset again afterwards, so no test sees another's state.
+// mark, the tuning editor's state as at start-up, and a recorder in place of
+// the instrument's transmitters; everything is deleted and reset again
+// afterwards, so no test sees another's state.
 class LibraryEditFixture : public testing::Test
 {
 protected:
@@ -145,6 +162,7 @@ protected:
         pumpMessages(1);
         resetTuningEditState();
         fillDistinctly(library(), "document");
+        x58316_data::CurrentDataHandOver::setRecorderForTesting(&handOvers);
     }
 
     void TearDown() override
@@ -158,11 +176,17 @@ protected:
         delete application::DataEditStatus::getInstance();
         delete x58316_data::DataCenter::getInstance();
         resetTuningEditState();
+        x58316_data::CurrentDataHandOver::setRecorderForTesting(nullptr);
     }
 
     static x58316_data::LibraryData& library() { return x58316_data::DataCenter::getInstance()->getLibraryData(); }
-    static application::ApplicationUndoManager& undoManager() { return *application::ApplicationUndoManager::getInstance(); }
+    static application::ApplicationUndoManager& undoManager()
+    {
+        return *application::ApplicationUndoManager::getInstance();
+    }
     static bool isEdited() { return application::DataEditStatus::getInstance()->isEdited(); }
+
+    HandOverRecorder handOvers;
 
     static void resetTuningEditState()
     {
