@@ -258,7 +258,8 @@ TEST_F(EditActions, UndoingOneTransactionRestoresEveryActionInIt)
     for (int index : { 1, 2, 3 })
     {
         EXPECT_EQ(std::memcmp(library().getProgramData(index).image, x58316_data::initProgramImage, 448), 0);
-        EXPECT_EQ(library().getProgramData(index).information.comment, before.getProgramData(index).information.comment);
+        const auto& comment = library().getProgramData(index).information.comment;
+        EXPECT_EQ(comment, before.getProgramData(index).information.comment);
     }
 
     undoManager().undo();
@@ -271,7 +272,9 @@ TEST_F(EditActions, AnIndexOutOfRangeReachesOnlyTheSpareEntry)
 {
     const LibraryData before = library();
     const auto scale = makeScale(0x44, "Dee", "spare");
-    std::string printed = printedBy([&] { performAlone("LoadTuneScale", new x58316_action::SetTuneScaleDataAction(6, scale)); });
+    std::string printed = printedBy([&] {
+        performAlone("LoadTuneScale", new x58316_action::SetTuneScaleDataAction(6, scale));
+    });
     EXPECT_NE(printed.find("Tune Scale Number Error: 6\n"), std::string::npos) << printed;
     EXPECT_EQ(firstDifference(library(), before), "");
     printedBy([&] { EXPECT_EQ(library().getTuneScaleData(6).hash, scale.hash); });
@@ -332,20 +335,31 @@ TEST_F(EditActions, EditedMarkFollowsTheSavePoint)
     status->markSaved();
     EXPECT_FALSE(isEdited());
 
-    const std::vector<std::pair<std::function<void()>, bool>> steps {
-        { [] { application::ApplicationUndoManager::getInstance()->undo(); }, true }, // B undone
-        { [] { application::ApplicationUndoManager::getInstance()->undo(); }, true }, // nothing applied, yet saved with A and B
-        { [] { application::ApplicationUndoManager::getInstance()->redo(); }, true },
-        { [] { application::ApplicationUndoManager::getInstance()->redo(); }, false }, // back at the save
-        { [] { application::ApplicationUndoManager::getInstance()->undo(); }, true },
-        { [] { performAlone("PasteProgramName", rename(5, "C")); }, true }, // B can never come back
-        { [] { application::ApplicationUndoManager::getInstance()->undo(); }, true }, // A alone was never saved
-        { [] { application::ApplicationUndoManager::getInstance()->redo(); }, true },
-    };
-    for (size_t i = 0; i < steps.size(); ++i)
+    enum Step { undo, redo, renameAnother };
+    const struct
     {
-        steps[i].first();
-        EXPECT_EQ(isEdited(), steps[i].second) << "step " << i;
+        Step step;
+        bool edited;
+        const char* why;
+    } steps[] = {
+        { undo, true, "B undone" },
+        { undo, true, "nothing applied, but the file holds A and B" },
+        { redo, true, "A alone" },
+        { redo, false, "back where the file was saved" },
+        { undo, true, "A alone" },
+        { renameAnother, true, "A and C: B can never come back" },
+        { undo, true, "A alone was never saved" },
+        { redo, true, "A and C" },
+    };
+    for (const auto& s : steps)
+    {
+        if (s.step == undo)
+            undoManager().undo();
+        else if (s.step == redo)
+            undoManager().redo();
+        else
+            performAlone("PasteProgramName", rename(5, "C"));
+        EXPECT_EQ(isEdited(), s.edited) << s.why;
     }
 }
 

@@ -202,7 +202,10 @@ TEST_F(TuningEditBuffers, DefaultOctavePasteMarksEditedAndUndoRestoresNotesHashA
 
         const auto& octave = documentLibrary().getTuneOctData(c.octave);
         for (int i = 0; i < 12; ++i)
-            EXPECT_EQ((int) octave.notes[i].note * 10000 + octave.notes[i].centH * 100 + octave.notes[i].centL, i * 10000);
+        {
+            EXPECT_EQ(octave.notes[i].note, i);
+            EXPECT_EQ(octave.notes[i].centH + octave.notes[i].centL, 0);
+        }
         EXPECT_EQ(octave.hash, equalTemperedOctaveMd5);
         EXPECT_EQ(undoManager().getUndoDescription(), "PasteTuneOct");
         EXPECT_TRUE(isEdited());
