@@ -204,3 +204,40 @@ TEST_F(CurrentProgram, TwoSelectedProgramsGiveTheDefaultProgramAndSendNothing)
     EXPECT_EQ(recorder.calls, 1);
     current->removeListener(&recorder);
 }
+
+// A foreground instrument operation suspends the transmitters: the header
+// still follows the choice, but nothing is queued.
+TEST_F(CurrentProgram, WhileSuspendedNothingIsQueuedButObserversAreStillTold)
+{
+    presets().presets.resize(1);
+    auto* current = CurrentProgramData::getInstance();
+    ChangeRecorder recorder;
+    current->addListener(&recorder);
+    x58316_midi::MidiCommunicationManager::getInstance()->setSuspended(true);
+    x58316_data::tuningLiveTransmitEnabled = 1;
+
+    choose(2, 0, 6);
+    current->programChanged();
+    x58316_data::CurrentTuneScaleData::setTuneScaleToTuningList(1);
+    x58316_data::CurrentTuneOctData::getInstance()->changed();
+    pumpMessages();
+    EXPECT_EQ(recorder.calls, 1);
+    EXPECT_EQ(handOvers.count(), 0u);
+
+    x58316_midi::MidiCommunicationManager::getInstance()->setSuspended(false);
+    current->programChanged();
+    EXPECT_EQ(handOvers.programs.size(), 1u);
+    current->removeListener(&recorder);
+}
+
+// Without a recorder the program goes to the communication manager's
+// transmitter, whose thread the manager ends when it goes.
+TEST_F(CurrentProgram, HandsTheProgramToTheCommunicationManager)
+{
+    x58316_data::CurrentDataHandOver::setRecorderForTesting(nullptr);
+    auto* current = CurrentProgramData::getInstance();
+    current->programChanged();
+    delete x58316_midi::MidiCommunicationManager::getInstance();
+    current->programChanged();
+    EXPECT_TRUE(x58316_midi::MidiCommunicationManager::hasInstance());
+}

@@ -18,6 +18,7 @@
 #include "data/DataCenter.h"
 #include "data/LibraryData.h"
 #include "data/TuningEditState.h"
+#include "midi/MidiCommunicationManager.h"
 #include "support/MessageLoop.h"
 #include "ui/SelectedProgramStatus.h"
 
@@ -171,6 +172,7 @@ protected:
         delete x58316_data::CurrentProgramData::getInstance();
         delete x58316_data::CurrentTuneScaleData::getInstance();
         delete x58316_data::CurrentTuneOctData::getInstance();
+        delete x58316_midi::MidiCommunicationManager::getInstance();
         delete ui::SelectedProgramStatus::getInstance();
         delete application::ApplicationUndoManager::getInstance();
         delete application::DataEditStatus::getInstance();
