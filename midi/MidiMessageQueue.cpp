@@ -1,0 +1,38 @@
+#include "midi/MidiMessageQueue.h"
+
+namespace midi
+{
+void MidiMessageQueue::push(const CDWXMidiMessage& message)
+{
+    const juce::ScopedLock scopedLock(lock);
+    messages.push_back(message);
+}
+
+bool MidiMessageQueue::popFront(CDWXMidiMessage& message)
+{
+    const juce::ScopedLock scopedLock(lock);
+    if (messages.empty())
+        return false;
+    message = std::move(messages.front());
+    messages.pop_front();
+    return true;
+}
+
+bool MidiMessageQueue::isEmpty() const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return messages.empty();
+}
+
+size_t MidiMessageQueue::size() const
+{
+    const juce::ScopedLock scopedLock(lock);
+    return messages.size();
+}
+
+void MidiMessageQueue::clear()
+{
+    const juce::ScopedLock scopedLock(lock);
+    messages.clear();
+}
+} // namespace midi
