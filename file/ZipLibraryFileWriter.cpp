@@ -1,7 +1,10 @@
 #include "file/ZipLibraryFileWriter.h"
 
+#include <algorithm>
+
 #include "file/FileReplacement.h"
 #include "file/LibraryFileFormat.h"
+#include "file/MemoryBasedZipUncompressor.h"
 
 namespace x58316_file
 {
@@ -9,7 +12,7 @@ namespace format = LibraryFileFormat;
 
 namespace
 {
-void addItem(MemoryBasedZipBuilder& builder,
+void addItem(ZipLibraryFileWriter& writer,
                      std::vector<ZipLibraryFileWriter::FileInformation>& items,
                      const juce::String& prefix,
                      const juce::String& binaryExtension,
@@ -19,8 +22,8 @@ void addItem(MemoryBasedZipBuilder& builder,
                      const juce::XmlElement& information)
 {
     const auto base = format::baseName(prefix, (int) items.size());
-    builder.addEntry(base + binaryExtension, juce::MemoryBlock(binary, binarySize));
-    builder.addEntry(base + informationExtension, format::xmlEntryBytes(information));
+    writer.addEntry(base + binaryExtension, juce::MemoryBlock(binary, binarySize));
+    writer.addEntry(base + informationExtension, format::xmlEntryBytes(information));
     items.emplace_back(base);
 }
 
@@ -42,25 +45,25 @@ void addItemElements(juce::XmlElement& contents,
 
 void ZipLibraryFileWriter::addProgramData(const x58316_data::ProgramData& program)
 {
-    addItem(builder, programs, format::programPrefix, format::programBinaryExtension, program.image,
+    addItem(*this, programs, format::programPrefix, format::programBinaryExtension, program.image,
             x58316_data::ProgramData::imageSize, format::programInformationExtension, *program.information.createXml());
 }
 
 void ZipLibraryFileWriter::addTuneScaleData(const x58316_data::TuneScaleData& scale)
 {
-    addItem(builder, tuneScales, format::tuneScalePrefix, format::tuneScaleBinaryExtension, scale.getNoteBytes(),
+    addItem(*this, tuneScales, format::tuneScalePrefix, format::tuneScaleBinaryExtension, scale.getNoteBytes(),
             x58316_data::TuneScaleData::notesSize, format::tuneScaleInformationExtension, *scale.information.createXml());
 }
 
 void ZipLibraryFileWriter::addTuneOctData(const x58316_data::TuneOctData& octave)
 {
-    addItem(builder, tuneOcts, format::tuneOctPrefix, format::tuneOctBinaryExtension, octave.getNoteBytes(),
+    addItem(*this, tuneOcts, format::tuneOctPrefix, format::tuneOctBinaryExtension, octave.getNoteBytes(),
             x58316_data::TuneOctData::notesSize, format::tuneOctInformationExtension, *octave.information.createXml());
 }
 
 void ZipLibraryFileWriter::addPresetInformation(const juce::XmlElement& presetInformation)
 {
-    builder.addEntry(format::presetInformationEntryName, format::xmlEntryBytes(presetInformation));
+    addEntry(format::presetInformationEntryName, format::xmlEntryBytes(presetInformation));
     presetInformations.emplace_back(format::presetInformationEntryName);
 }
 
@@ -88,12 +91,26 @@ std::unique_ptr<juce::XmlElement> ZipLibraryFileWriter::createManifest() const
     return root;
 }
 
+void ZipLibraryFileWriter::addEntry(const juce::String& name, const juce::MemoryBlock& bytes)
+{
+    builder.addEntry(name, bytes);
+    largestEntrySize = std::max(largestEntrySize, (juce::int64) bytes.getSize());
+    totalSize += (juce::int64) bytes.getSize();
+}
+
 file::WriteError ZipLibraryFileWriter::writeToFile(const juce::File& target)
 {
-    builder.addEntry(format::manifestEntryName, format::xmlEntryBytes(*createManifest()));
+    addEntry(format::manifestEntryName, format::xmlEntryBytes(*createManifest()));
+
+    // A file that the reader would refuse is not written at all.
+    if (largestEntrySize > MemoryBasedZipUncompressor::maximumEntrySize
+        || totalSize > MemoryBasedZipUncompressor::maximumTotalSize
+        || builder.getNumEntries() > MemoryBasedZipUncompressor::maximumEntryCount)
+        return file::WriteError::writeData;
 
     juce::MemoryOutputStream archive;
-    if (!builder.writeToStream(archive))
+    if (!builder.writeToStream(archive)
+        || (juce::int64) archive.getDataSize() > MemoryBasedZipUncompressor::maximumArchiveSize)
         return file::WriteError::writeData;
     return file::replaceFileContents(target, archive.getMemoryBlock());
 }

@@ -43,7 +43,8 @@ public:
 
     // Adds the manifest, builds the archive in memory and puts it in place of
     // the target (see file::replaceFileContents); writeData when the archive
-    // cannot be built. The target is untouched on every failure.
+    // cannot be built or would pass what the reader accepts (texts of
+    // megabytes). The target is untouched on every failure.
     file::WriteError writeToFile(const juce::File& target);
 
     // The same, for the user-scale and user-octave files.
@@ -52,8 +53,13 @@ public:
     // The manifest listing what has been added so far.
     std::unique_ptr<juce::XmlElement> createManifest() const;
 
+    // Adds one entry to the archive as it is.
+    void addEntry(const juce::String& name, const juce::MemoryBlock& bytes);
+
 private:
     MemoryBasedZipBuilder builder;
+    juce::int64 largestEntrySize = 0;
+    juce::int64 totalSize = 0;
     std::vector<FileInformation> programs;
     std::vector<FileInformation> presetInformations;
     std::vector<FileInformation> tuneScales;

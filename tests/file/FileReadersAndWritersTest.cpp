@@ -254,6 +254,12 @@ TEST_F(FileKinds, FailedSavesGiveTheirCodeAndKeepThePreviousFile)
     }
     EXPECT_EQ(readBytes(previous), previousBytes);
 
+    // A file the reader would refuse: a comment of two megabytes.
+    auto program = makeProgram(3);
+    program.information.comment = juce::String::repeatedString("x", 2 * 1024 * 1024);
+    EXPECT_EQ(x58316_file::ProgramFileWriter(program).write(previous), WriteError::writeData);
+    EXPECT_EQ(readBytes(previous), previousBytes);
+
     // A read-only file.
     ::chmod(previous.getFullPathName().toRawUTF8(), 0444);
     EXPECT_EQ(x58316_file::LibraryFileWriter(*library).write(previous), WriteError::deleteFile);
