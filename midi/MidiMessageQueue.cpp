@@ -2,21 +2,20 @@
 
 namespace midi
 {
-void MidiMessageQueue::push(const uint8_t* bytes, size_t length)
+void MidiMessageQueue::push(const CDWXMidiMessage& message)
 {
-    juce::MemoryBlock copy(bytes, length);
     {
-        const juce::ScopedLock scope(lock);
-        messages.push_back(std::move(copy));
+        const juce::ScopedLock scopedLock(lock);
+        messages.push_back(message);
         while (messages.size() > maximumMessages)
             messages.pop_front();
     }
     messageArrived.signal();
 }
 
-bool MidiMessageQueue::pop(juce::MemoryBlock& message)
+bool MidiMessageQueue::popFront(CDWXMidiMessage& message)
 {
-    const juce::ScopedLock scope(lock);
+    const juce::ScopedLock scopedLock(lock);
     if (messages.empty())
         return false;
     message = std::move(messages.front());
@@ -24,23 +23,23 @@ bool MidiMessageQueue::pop(juce::MemoryBlock& message)
     return true;
 }
 
-void MidiMessageQueue::clear()
-{
-    const juce::ScopedLock scope(lock);
-    messages.clear();
-    messageArrived.reset();
-}
-
 bool MidiMessageQueue::isEmpty() const
 {
-    const juce::ScopedLock scope(lock);
+    const juce::ScopedLock scopedLock(lock);
     return messages.empty();
 }
 
 size_t MidiMessageQueue::size() const
 {
-    const juce::ScopedLock scope(lock);
+    const juce::ScopedLock scopedLock(lock);
     return messages.size();
+}
+
+void MidiMessageQueue::clear()
+{
+    const juce::ScopedLock scopedLock(lock);
+    messages.clear();
+    messageArrived.reset();
 }
 
 bool MidiMessageQueue::waitForMessage(int timeoutMilliseconds)

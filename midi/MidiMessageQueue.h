@@ -2,15 +2,16 @@
 
 #include <juce_core/juce_core.h>
 
-#include <cstdint>
 #include <deque>
+
+#include "midi/CDWXMidiMessage.h"
 
 namespace midi
 {
-// Copies of complete received system-exclusive messages, oldest first, for
-// one instrument task. The MIDI input thread appends, the task's worker
-// thread takes; every access goes under the queue's own lock, and a reader
-// can sleep until the next message arrives instead of polling.
+// Messages received for one consumer, oldest first. Every operation takes
+// the queue's own lock, so the MIDI layer's thread may append while another
+// thread takes messages out; a reader can sleep until the next message
+// arrives instead of polling.
 class MidiMessageQueue
 {
 public:
@@ -24,28 +25,23 @@ public:
     MidiMessageQueue(const MidiMessageQueue&) = delete;
     MidiMessageQueue& operator=(const MidiMessageQueue&) = delete;
 
-    // Appends a copy of the bytes and wakes a reader waiting in
-    // waitForMessage. Any thread.
-    void push(const uint8_t* bytes, size_t length);
-
-    // Moves the oldest message into `message`; false when the queue is empty.
-    bool pop(juce::MemoryBlock& message);
-
+    // Appends a copy and wakes a reader waiting in waitForMessage.
+    void push(const CDWXMidiMessage& message);
+    // Moves the oldest message into message; false when the queue is empty.
+    bool popFront(CDWXMidiMessage& message);
+    bool isEmpty() const;
+    size_t size() const;
     // Drops every unread message.
     void clear();
 
-    bool isEmpty() const;
-    size_t size() const;
-
-    // Returns true at once when a message is queued; otherwise sleeps until
-    // one is appended (true) or the milliseconds have passed (false). A true
-    // result may occasionally find the queue empty again: callers pop and
-    // loop.
+    // True at once when a message is queued; otherwise sleeps until one is
+    // appended (true) or the milliseconds have passed (false). A true result
+    // may now and then find the queue empty again: callers pop and loop.
     bool waitForMessage(int timeoutMilliseconds);
 
 private:
-    juce::CriticalSection lock;
-    std::deque<juce::MemoryBlock> messages;
+    mutable juce::CriticalSection lock;
+    std::deque<CDWXMidiMessage> messages;
     juce::WaitableEvent messageArrived;
 };
 } // namespace midi

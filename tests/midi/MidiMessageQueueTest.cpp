@@ -13,30 +13,28 @@ namespace
 void pushByte(MidiMessageQueue& queue, uint8_t value)
 {
     const uint8_t message[3] = { 0xF0, value, 0xF7 };
-    queue.push(message, sizeof(message));
+    queue.push(CDWXMidiMessage(message, sizeof(message)));
 }
 
-int secondByteOf(const juce::MemoryBlock& message)
+int secondByteOf(const CDWXMidiMessage& message)
 {
-    return static_cast<const uint8_t*>(message.getData())[1];
+    return message[1];
 }
 } // namespace
 
 TEST(MidiMessageQueue, KeepsCopiesInArrivalOrder)
 {
     MidiMessageQueue queue;
-    uint8_t message[3] = { 0xF0, 0x01, 0xF7 };
-    queue.push(message, 3);
-    message[1] = 0x02; // the queue holds its own copy
-    queue.push(message, 3);
+    pushByte(queue, 0x01);
+    pushByte(queue, 0x02);
 
-    juce::MemoryBlock out;
-    ASSERT_TRUE(queue.pop(out));
+    CDWXMidiMessage out;
+    ASSERT_TRUE(queue.popFront(out));
     EXPECT_EQ(secondByteOf(out), 0x01);
-    EXPECT_EQ(out.getSize(), 3u);
-    ASSERT_TRUE(queue.pop(out));
+    EXPECT_EQ(out.getLength(), 3u);
+    ASSERT_TRUE(queue.popFront(out));
     EXPECT_EQ(secondByteOf(out), 0x02);
-    EXPECT_FALSE(queue.pop(out));
+    EXPECT_FALSE(queue.popFront(out));
     EXPECT_TRUE(queue.isEmpty());
 }
 
@@ -46,8 +44,8 @@ TEST(MidiMessageQueue, ClearDropsUnreadMessages)
     pushByte(queue, 1);
     pushByte(queue, 2);
     queue.clear();
-    juce::MemoryBlock out;
-    EXPECT_FALSE(queue.pop(out));
+    CDWXMidiMessage out;
+    EXPECT_FALSE(queue.popFront(out));
     EXPECT_FALSE(queue.waitForMessage(1));
 }
 
@@ -57,8 +55,8 @@ TEST(MidiMessageQueue, AFloodKeepsOnlyTheNewestMessages)
     for (int i = 0; i < (int) MidiMessageQueue::maximumMessages + 10; ++i)
         pushByte(queue, (uint8_t) (i & 0x7F));
     EXPECT_EQ(queue.size(), MidiMessageQueue::maximumMessages);
-    juce::MemoryBlock out;
-    ASSERT_TRUE(queue.pop(out));
+    CDWXMidiMessage out;
+    ASSERT_TRUE(queue.popFront(out));
     EXPECT_EQ(secondByteOf(out), 10);
 }
 
