@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/DefaultHashes.h"
 #include "data/LibraryDataSerializer.h"
 
 namespace x58316_data
@@ -38,17 +39,17 @@ void LibraryData::initialize()
     for (auto& program : programs)
     {
         std::memcpy(program.image, initProgramImage, ProgramData::imageSize);
-        program.updateHash();
+        program.hash = initialProgramImageHash();
     }
     for (auto& scale : scales)
     {
         std::memcpy(scale.notes, defaultTuneScaleNotes, TuneScaleData::notesSize);
-        scale.updateHash();
+        scale.hash = defaultTuneScaleHash();
     }
     for (auto& octave : octaves)
     {
         std::memcpy(octave.notes, defaultTuneOctNotes, TuneOctData::notesSize);
-        octave.updateHash();
+        octave.hash = defaultTuneOctHash();
     }
 }
 

@@ -40,23 +40,26 @@ int LibraryDataDeserializer::deserialize(const data::SerializedData& serialized)
     int scaleIndex = 0;
     int octaveIndex = 0;
 
-    for (const auto& section : reader.getSections())
+    // Each section's data is a container of its own, taken over rather than
+    // copied.
+    for (auto& section : reader.getSections())
     {
+        const data::SerializedData container(std::move(section.data));
         if (section.identifier == libraryProgramSectionIdentifier)
         {
-            if (!library->getProgramData(programIndex).deserialize(data::SerializedData(section.data)))
+            if (!library->getProgramData(programIndex).deserialize(container))
                 return DeserializeResult::badProgramSection;
             ++programIndex;
         }
         else if (section.identifier == libraryTuneScaleSectionIdentifier)
         {
-            if (!library->getTuneScaleData(scaleIndex).deserialize(data::SerializedData(section.data)))
+            if (!library->getTuneScaleData(scaleIndex).deserialize(container))
                 return DeserializeResult::badTuneScaleSection;
             ++scaleIndex;
         }
         else if (section.identifier == libraryTuneOctSectionIdentifier)
         {
-            if (!library->getTuneOctData(octaveIndex).deserialize(data::SerializedData(section.data)))
+            if (!library->getTuneOctData(octaveIndex).deserialize(container))
                 return DeserializeResult::badTuneOctSection;
             ++octaveIndex;
         }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/DefaultHashes.h"
 #include "data/ProgramData.h"
 #include "data/SerializedSectionData.h"
 
@@ -30,7 +31,7 @@ int ProgramDataDeserializer::deserialize(const data::SerializedData& serialized)
         return DeserializeResult::wrongContainerKind;
 
     std::memcpy(program->image, initProgramImage, ProgramData::imageSize);
-    program->updateHash();
+    program->hash = initialProgramImageHash();
 
     for (const auto& section : reader.getSections())
     {

@@ -33,8 +33,8 @@ private:
     juce::OutputStream& stream;
 };
 
-// Reads one chunk header from the stream's position and leaves the stream at
-// the header's start plus its stated header length.
+// Reads one chunk header from the stream's position and leaves the stream
+// just after it.
 class SerializedDataHeaderReader
 {
 public:
@@ -48,7 +48,8 @@ public:
     int16_t reserved16[3] = { 0, 0, 0 };
     uint32_t reserved32 = 0;
 
-    // 0 on success, 1 when the header cannot be read whole.
+    // 0 on success; 1 when fewer than 32 bytes remain or the stated header
+    // length is not 32.
     int read();
 
 private:

@@ -4,6 +4,7 @@
 #include "data/SerializedDataHeader.h"
 
 #include <cstring>
+#include <limits>
 
 namespace data
 {
@@ -11,8 +12,9 @@ SerializedSectionDataWriter::SerializedSectionDataWriter(SerializedData& target)
     : stream(std::make_unique<juce::MemoryOutputStream>(target.getBlock(), true))
 {
     topHeaderPosition = stream->getPosition();
-    for (int i = 0; i < SerializedDataHeaderLayout::headerLength; ++i)
-        stream->writeByte((char) 0xff);
+    uint8_t reserved[SerializedDataHeaderLayout::headerLength];
+    std::memset(reserved, 0xff, sizeof(reserved));
+    stream->write(reserved, sizeof(reserved));
 }
 
 void SerializedSectionDataWriter::addSection(const std::string& sectionIdentifier, const juce::MemoryBlock& data)
@@ -60,6 +62,13 @@ bool SerializedSectionDataReader::read()
     identifier = top.identifier;
     std::copy(std::begin(top.reserved16), std::end(top.reserved16), std::begin(reserved16));
 
+    const auto* bytes = static_cast<const char*>(stream.getData());
+    const auto totalSize = (juce::int64) stream.getDataSize();
+
+    // Every count and length comes from the data: positions are 64-bit and
+    // every length is compared with what is left before anything is reserved
+    // or copied. Each section takes at least its 32 header bytes, so a false
+    // count ends at the end of the data.
     for (uint32_t index = 0; index < top.count; ++index)
     {
         const auto sectionStart = stream.getPosition();
@@ -68,22 +77,21 @@ bool SerializedSectionDataReader::read()
         if (header.read() != 0)
             return false;
 
-        // The payload length is untrusted: compare before reserving memory.
-        if ((juce::int64) header.payloadLength > stream.getNumBytesRemaining())
+        const auto dataStart = stream.getPosition();
+        if ((juce::int64) header.payloadLength > totalSize - dataStart)
             return false;
 
         Section section;
         section.identifier = header.identifier;
         std::copy(std::begin(header.reserved16), std::end(header.reserved16), std::begin(section.reserved16));
-        section.data.setSize(header.payloadLength);
-        if (header.payloadLength > 0
-            && stream.read(section.data.getData(), (int) header.payloadLength) != (int) header.payloadLength)
-            return false;
-
+        section.data.replaceAll(bytes + dataStart, header.payloadLength);
         sections.push_back(std::move(section));
-        stream.setPosition(sectionStart + SerializedDataHeaderLayout::headerLength + header.payloadLength);
+
+        stream.setPosition(sectionStart + SerializedDataHeaderLayout::headerLength + (juce::int64) header.payloadLength);
     }
 
+    stream.setPosition(std::min(totalSize, (juce::int64) SerializedDataHeaderLayout::headerLength
+                                                + (juce::int64) top.payloadLength));
     return true;
 }
 
@@ -92,17 +100,24 @@ juce::MemoryBlock informationSectionFromXml(const juce::XmlElement& element)
     juce::XmlElement::TextFormat format;
     format.lineWrapLength = 60;
     format.customEncoding = "UTF-8";
-    const auto text = element.toString(format);
 
-    juce::MemoryBlock block(text.toRawUTF8(), text.getNumBytesAsUTF8());
-    block.append("", 1);
+    // Written straight into the section's bytes (the same text as
+    // toString), then the terminating zero byte.
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out(block, false);
+        element.writeTo(out, format);
+        out.writeByte(0);
+    }
     return block;
 }
 
 std::unique_ptr<juce::XmlElement> xmlFromInformationSection(const juce::MemoryBlock& section)
 {
     const auto* bytes = static_cast<const char*>(section.getData());
-    const auto length = std::find(bytes, bytes + section.getSize(), '\0') - bytes;
+    const auto length = (size_t) (std::find(bytes, bytes + section.getSize(), '\0') - bytes);
+    if (length > (size_t) std::numeric_limits<int>::max())
+        return nullptr;
     return parseXmlSafely(juce::String::fromUTF8(bytes, (int) length));
 }
 

@@ -49,6 +49,10 @@ public:
     const std::string& getIdentifier() const noexcept { return identifier; }
     const std::vector<Section>& getSections() const noexcept { return sections; }
 
+    // The sections, for a caller that takes their data over instead of
+    // copying it (nested containers).
+    std::vector<Section>& getSections() noexcept { return sections; }
+
 private:
     juce::MemoryInputStream stream;
     std::string identifier;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/DefaultHashes.h"
 #include "data/SerializedSectionData.h"
 #include "data/TuneOctData.h"
 
@@ -30,7 +31,7 @@ int TuneOctDataDeserializer::deserialize(const data::SerializedData& serialized)
         return DeserializeResult::wrongContainerKind;
 
     std::memcpy(octave->notes, defaultTuneOctNotes, TuneOctData::notesSize);
-    octave->updateHash();
+    octave->hash = defaultTuneOctHash();
 
     for (const auto& section : reader.getSections())
     {

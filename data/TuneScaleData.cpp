@@ -47,7 +47,13 @@ data::SerializedData TuneScaleData::serialize() const
 bool TuneScaleData::deserialize(const data::SerializedData& serialized)
 {
     const auto result = TuneScaleDataDeserializer(*this).deserialize(serialized);
-    updateHash();
+
+    // The reading ends with a hash of the content: the deserializer updates
+    // it after every change it makes, so only when it changed nothing is
+    // the hash computed here (hashing is most of the cost of reading a
+    // library).
+    if (result == DeserializeResult::wrongContainerKind || result == DeserializeResult::unreadableContainer)
+        updateHash();
     return result == DeserializeResult::success;
 }
 } // namespace x58316_data

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/DefaultHashes.h"
 #include "data/SerializedSectionData.h"
 #include "data/TuneScaleData.h"
 
@@ -30,7 +31,7 @@ int TuneScaleDataDeserializer::deserialize(const data::SerializedData& serialize
         return DeserializeResult::wrongContainerKind;
 
     std::memcpy(scale->notes, defaultTuneScaleNotes, TuneScaleData::notesSize);
-    scale->updateHash();
+    scale->hash = defaultTuneScaleHash();
 
     for (const auto& section : reader.getSections())
     {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/midi/alsa/AlsaMidiSystem.h"
 #include "platform/midi/virtual/VirtualMidiSystem.h"
 
 namespace platform::midi
@@ -14,6 +15,12 @@ juce::String defaultBackendName;
 
 std::shared_ptr<MidiBackend> createDefaultBackend()
 {
+    if (auto alsa = AlsaMidiSystem::open())
+    {
+        defaultBackendName = "ALSA sequencer";
+        return alsa;
+    }
+
     // No MIDI system: an empty in-process one, so everything works with no
     // ports.
     defaultBackendName = "none";

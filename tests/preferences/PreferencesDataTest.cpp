@@ -183,3 +183,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreferenceBooleans,
                     BooleanCase { "y", true }, BooleanCase { "T", true }, BooleanCase { "0", false },
                     BooleanCase { "no", false }, BooleanCase { "", false }, BooleanCase { "false", false },
                     BooleanCase { "2", false }));
+
+TEST_F(Preferences, SavedFileEndsEveryLineWithCarriageReturnLineFeed)
+{
+    auto* preferences = PreferencesData::getInstance();
+    preferences->writeDefaults();
+    preferences->save();
+
+    const auto text = file.loadFileAsString();
+    ASSERT_TRUE(text.contains("\r\n"));
+    for (int i = 0; i < text.length(); ++i)
+        if (text[i] == '\n')
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare line feed at " << i;
+
+    preferences = reopen();
+    EXPECT_EQ(preferences->getInt(x58316_preferences::programListHeightKey, 0), 25);
+    EXPECT_FALSE(preferences->getBool(x58316_preferences::showPresetWindowKey, true));
+    EXPECT_EQ(preferences->getString(x58316_preferences::midiOutPortKey, "fallback"), "");
+}
+
+TEST_F(Preferences, TypedGettersOnOddValues)
+{
+    ASSERT_FALSE(PreferencesData::hasInstance());
+    file.replaceWithText("<PreferencesData>"
+                         "<ProgramListHeight Value=\" 42ab\"/>"
+                         "<MainWindowWidth Value=\"wide\"/>"
+                         "<MainWindowHeight value=\"300\"/>"
+                         "<AutoReceive Value=\"  yes\"/>"
+                         "<ShowPresetWindow Value=\"\"/>"
+                         "<MidiInPort/>"
+                         "</PreferencesData>");
+    auto* preferences = reopen();
+
+    EXPECT_EQ(preferences->getInt(x58316_preferences::programListHeightKey, 25), 42);
+    EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowWidthKey, 800), 0);
+    // The attribute name is matched exactly: "value" is not "Value".
+    EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowHeightKey, 600), 600);
+    EXPECT_TRUE(preferences->getBool(x58316_preferences::autoReceiveKey, false));
+    EXPECT_FALSE(preferences->getBool(x58316_preferences::showPresetWindowKey, true));
+    EXPECT_EQ(preferences->getString(x58316_preferences::midiInPortKey, "fallback"), "fallback");
+    EXPECT_EQ(preferences->getString("NoSuchKey", "fallback"), "fallback");
+    // Reading never creates an element.
+    EXPECT_EQ(preferences->getRoot().getNumChildElements(), 6);
+}
+
+TEST_F(Preferences, AFailedSaveIsReportedAndKeepsTheStore)
+{
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt(x58316_preferences::programListHeightKey, 31);
+
+    // A folder where the file should be cannot be replaced by the file.
+    file.deleteFile();
+    ASSERT_TRUE(file.createDirectory());
+    ASSERT_TRUE(file.getChildFile("occupied").replaceWithText("x"));
+
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    preferences->save();
+    std::fflush(stdout);
+    const auto printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(printed, "Cannot write preferences file " + file.getFullPathName().toStdString() + "\n");
+    EXPECT_EQ(preferences->getInt(x58316_preferences::programListHeightKey, 25), 31);
+    EXPECT_TRUE(file.getChildFile("occupied").existsAsFile());
+
+    // The store still saves once the way is clear.
+    file.deleteRecursively();
+    preferences->save();
+    EXPECT_TRUE(file.existsAsFile());
+}

@@ -17,9 +17,20 @@ static void isolateUserFolders()
     }
 }
 
+// The framework treats the process as a standalone application only when an
+// application factory is set. The real application is one, and only then
+// does the framework ignore the X server's errors; a bare X server without a
+// window manager lacks some atoms the framework uses, and the default X
+// error handler would end the process at the first window.
+static juce::JUCEApplicationBase* createNoApplication()
+{
+    return nullptr;
+}
+
 int main(int argc, char** argv)
 {
     isolateUserFolders();
+    juce::JUCEApplicationBase::createInstance = &createNoApplication;
     testing::InitGoogleTest(&argc, argv);
 
     juce::ScopedJuceInitialiser_GUI juce;

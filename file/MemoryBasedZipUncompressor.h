@@ -1,0 +1,77 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+// Opens a zip archive file, reads its central directory and extracts every
+// entry into memory. Archives come from outside and are untrusted: every size
+// is read as an unsigned 32-bit number, entries larger than the application
+// ever writes are refused before anything is inflated, inflating stops at the
+// size the directory claims, and every entry's CRC-32 is checked.
+//
+// Construct on one file, call uncompressAll() once, then look entries up.
+// One thread at a time.
+class MemoryBasedZipUncompressor
+{
+public:
+    // One record of the central directory.
+    struct ZipEntry
+    {
+        juce::String filename;
+        juce::int64 uncompressedSize = 0;
+        juce::Time fileTime;
+        juce::int64 streamOffset = 0; // of the entry's local header
+        juce::int64 compressedSize = 0;
+        int compressionMethod = 0;
+        bool isCompressed = false;
+        uint32_t crc = 0;
+    };
+
+    class ZipInputStream;
+
+    // Limits far above anything the application writes (a whole library
+    // file is tens of KiB, its largest entry a few KiB), and low enough that
+    // a hostile archive costs little time and memory.
+    static constexpr juce::int64 maximumArchiveSize = 16 * 1024 * 1024;
+    static constexpr juce::int64 maximumEntrySize = 1024 * 1024;
+    static constexpr juce::int64 maximumTotalSize = 8 * 1024 * 1024;
+    static constexpr int maximumEntryCount = 4096;
+
+    // Reads the central directory. An unreadable file, an archive larger than
+    // maximumArchiveSize or one without an end record gives no entries.
+    explicit MemoryBasedZipUncompressor(const juce::File& archive);
+    virtual ~MemoryBasedZipUncompressor();
+
+    int getNumEntries() const { return entries.size(); }
+
+    // The directory record, or null for an index outside the table.
+    const ZipEntry* getEntry(int index) const { return entries[index]; }
+
+    // The entry's uncompressed bytes, read straight from the file. Null for an
+    // index outside the table, when the file cannot be opened, or when the
+    // entry's local header is missing or its bytes pass the end of the file.
+    std::unique_ptr<juce::InputStream> createStreamForEntry(int index);
+
+    // Extracts every entry, in directory order, into the contents. Fails at
+    // the first folder entry, unsupported method, refused size, entry that
+    // cannot be opened, size that differs from the directory's or CRC-32
+    // mismatch. When two entries have the same name the first one is kept.
+    juce::Result uncompressAll();
+
+    // The extracted bytes of the entry of exactly this name, or null.
+    const juce::MemoryBlock* findEntry(const juce::String& name) const;
+
+private:
+    void readDirectory();
+    juce::Result uncompressEntry(int index, juce::MemoryBlock& bytes);
+
+    juce::OwnedArray<ZipEntry> entries;
+    std::unique_ptr<juce::InputSource> source;
+    juce::int64 archiveSize = 0;
+    std::map<juce::String, juce::MemoryBlock> contents;
+
+    JUCE_DECLARE_NON_COPYABLE(MemoryBasedZipUncompressor)
+};

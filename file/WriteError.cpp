@@ -1,0 +1,20 @@
+#include "file/WriteError.h"
+
+namespace file
+{
+namespace
+{
+const char* const writeErrorKeys[numWriteErrors] = {
+    "WriteErrorNoError",
+    "WriteErrorDeleteFile",
+    "WriteErrorOpenFile",
+    "WriteErrorWriteData",
+};
+} // namespace
+
+juce::String getWriteErrorKey(WriteError code)
+{
+    const auto index = static_cast<int>(code);
+    return index >= 0 && index < numWriteErrors ? juce::String(writeErrorKeys[index]) : juce::String();
+}
+} // namespace file

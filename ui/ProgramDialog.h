@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ui
+{
+// Shows content in a modal dialog window the way all the program's dialogs
+// are shown: the given title, white background, closed by Escape or its
+// close button (result 0), not resizable, placed without reference to any
+// other component. Returns the result the dialog ended with. The caller
+// keeps ownership of content. The caller brackets the call with
+// ui::ModalDialogState. Message thread only.
+int runProgramDialog(juce::Component& content, const juce::String& title);
+
+// Ends the modal state of the nearest dialog window among component's
+// parents with result; does nothing without one.
+void closeEnclosingDialog(juce::Component& component, int result);
+} // namespace ui
