@@ -1,48 +1,64 @@
 #include "midi/MidiCommunicationResult.h"
 
+#include "ui/CDWXResource.h"
+#include "ui/TextKeyTable.h"
+
 namespace x58316_midi
 {
 namespace
 {
-struct ResultKeys
+// Built once, on first use; the initialisation of a function's static is
+// thread-safe, and worker threads call these.
+const juce::StringArray& nameKeys()
 {
-    const char* name;
-    const char* detail;
-};
+    static const juce::StringArray keys {
+        "MidiCommunicationNoError",
+        "MidiCommunicationCanceled",
+        "MidiCommunicationErrorFailedToOpenDialog",
+        "MidiCommunicationErrorTimeout",
+        "MidiCommunicationErrorTargetDevice",
+        "MidiCommunicationErrorReceiveNakOnReceive",
+        "MidiCommunicationErrorReceiveNakOnWrite",
+        "MidiCommunicationErrorReceiveWriteError",
+        "MidiCommunicationErrorMessageBroken",
+    };
+    return keys;
+}
 
-// Indexed by result code. Constant data, so worker threads may read it at
-// any time without an initialisation of their own.
-constexpr ResultKeys resultKeys[] = {
-    { "MidiCommunicationNoError", "MidiCommunicationNoErrorDetail" },
-    { "MidiCommunicationCanceled", "MidiCommunicationCanceled" },
-    { "MidiCommunicationErrorFailedToOpenDialog", "MidiCommunicationErrorFailedToOpenDialogDetail" },
-    { "MidiCommunicationErrorTimeout", "MidiCommunicationErrorTimeoutDetail" },
-    { "MidiCommunicationErrorTargetDevice", "MidiCommunicationErrorTargetDeviceDetail" },
-    { "MidiCommunicationErrorReceiveNakOnReceive", "MidiCommunicationErrorReceiveNakOnReceiveDetail" },
-    { "MidiCommunicationErrorReceiveNakOnWrite", "MidiCommunicationErrorReceiveNakOnWriteDetail" },
-    { "MidiCommunicationErrorReceiveWriteError", "MidiCommunicationErrorReceiveWriteErrorDetail" },
-    { "MidiCommunicationErrorMessageBroken", "MidiCommunicationErrorMessageBrokenDetail" },
-};
-
-constexpr int resultCount = (int) (sizeof(resultKeys) / sizeof(resultKeys[0]));
-
-const ResultKeys* keysOf(int code)
+const juce::StringArray& detailKeys()
 {
-    if (code < 0 || code >= resultCount)
-        return nullptr;
-    return &resultKeys[code];
+    static const juce::StringArray keys {
+        "MidiCommunicationNoErrorDetail",
+        "MidiCommunicationCanceled", // the cancel code shows its name twice
+        "MidiCommunicationErrorFailedToOpenDialogDetail",
+        "MidiCommunicationErrorTimeoutDetail",
+        "MidiCommunicationErrorTargetDeviceDetail",
+        "MidiCommunicationErrorReceiveNakOnReceiveDetail",
+        "MidiCommunicationErrorReceiveNakOnWriteDetail",
+        "MidiCommunicationErrorReceiveWriteErrorDetail",
+        "MidiCommunicationErrorMessageBrokenDetail",
+    };
+    return keys;
 }
 } // namespace
 
 juce::String errorNameKeyFor(int code)
 {
-    const auto* keys = keysOf(code);
-    return keys != nullptr ? juce::String(keys->name) : juce::String();
+    return ui::textKeyForCode(nameKeys(), code);
 }
 
 juce::String errorDetailKeyFor(int code)
 {
-    const auto* keys = keysOf(code);
-    return keys != nullptr ? juce::String(keys->detail) : juce::String();
+    return ui::textKeyForCode(detailKeys(), code);
+}
+
+juce::String getErrorNameKey(int code)
+{
+    return CDWXResource::getString(errorNameKeyFor(code));
+}
+
+juce::String getErrorDetailKey(int code)
+{
+    return CDWXResource::getString(errorDetailKeyFor(code));
 }
 } // namespace x58316_midi

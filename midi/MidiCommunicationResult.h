@@ -23,8 +23,14 @@ struct MidiCommunicationResult
 };
 
 // The text keys of a result code's name and detail ("MidiCommunicationErrorTimeout",
-// "MidiCommunicationErrorTimeoutDetail", ...). An unknown code has no keys
-// and gives an empty string. Safe on any thread.
+// "MidiCommunicationErrorTimeoutDetail", ...); "CommonUnknownError" for a
+// code outside the table. Safe on any thread.
 juce::String errorNameKeyFor(int code);
 juce::String errorDetailKeyFor(int code);
+
+// The localised texts of those keys, for the progress dialog's status and
+// detail lines. Safe on worker threads once the text table exists (the
+// start-up sequence creates it).
+juce::String getErrorNameKey(int code);
+juce::String getErrorDetailKey(int code);
 } // namespace x58316_midi

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "midi/MidiCommunicationResult.h"
+#include "ui/CDWXResource.h"
 
 using x58316_midi::errorDetailKeyFor;
 using x58316_midi::errorNameKeyFor;
+using x58316_midi::getErrorDetailKey;
+using x58316_midi::getErrorNameKey;
 using x58316_midi::MidiCommunicationResult;
 
 TEST(MidiCommunicationResult, EveryCodeHasItsKeys)
@@ -34,11 +39,32 @@ TEST(MidiCommunicationResult, EveryCodeHasItsKeys)
     EXPECT_EQ(MidiCommunicationResult::ErrorMessageBroken, 8);
 }
 
-TEST(MidiCommunicationResult, UnknownCodesHaveNoKeys)
+TEST(MidiCommunicationResult, UnknownCodesGiveTheGenericText)
 {
     for (int code : { -1, 9, 100, -2147483647 - 1 })
     {
-        EXPECT_TRUE(errorNameKeyFor(code).isEmpty()) << code;
-        EXPECT_TRUE(errorDetailKeyFor(code).isEmpty()) << code;
+        EXPECT_EQ(errorNameKeyFor(code), "CommonUnknownError") << code;
+        EXPECT_EQ(errorDetailKeyFor(code), "CommonUnknownError") << code;
+        EXPECT_EQ(getErrorNameKey(code), CDWXResource::getString("CommonUnknownError")) << code;
     }
+}
+
+// The texts come from the localisation table beside the program; a worker
+// thread may ask for them once the table exists.
+TEST(MidiCommunicationResult, TextsAreLookedUpInTheLocalisationTable)
+{
+    ASSERT_TRUE(CDWXResource::getInstance()->isLoaded());
+    for (int code = 0; code <= 8; ++code)
+    {
+        EXPECT_FALSE(getErrorNameKey(code).isEmpty()) << code;
+        EXPECT_EQ(getErrorNameKey(code), CDWXResource::getString(errorNameKeyFor(code))) << code;
+        EXPECT_EQ(getErrorDetailKey(code), CDWXResource::getString(errorDetailKeyFor(code))) << code;
+    }
+    EXPECT_EQ(getErrorDetailKey(1), getErrorNameKey(1));
+    EXPECT_NE(getErrorDetailKey(3), getErrorNameKey(3));
+
+    juce::String fromWorker;
+    std::thread worker([&] { fromWorker = getErrorDetailKey(3); });
+    worker.join();
+    EXPECT_EQ(fromWorker, getErrorDetailKey(3));
 }
