@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/midi/simulator/SimulatedInstrumentAttachment.h"
 #include "preferences/PreferencesData.h"
 
 // The application object. The main window is not part of the program yet:
@@ -10,6 +11,11 @@
 class solvarineVivavazuvApplication : public juce::JUCEApplication
 {
 public:
+    // With SZO_SIMULATED_INSTRUMENT set, the MIDI layer is a virtual system
+    // holding the simulated instrument; this must happen before anything
+    // opens a MIDI client.
+    solvarineVivavazuvApplication() { platform::midi::attachSimulatedInstrumentFromEnvironment(); }
+
     const juce::String getApplicationName() override { return "solvarine Zadov Ozodarezi"; }
     const juce::String getApplicationVersion() override { return SZO_APPLICATION_VERSION; }
     bool moreThanOneInstanceAllowed() override { return true; }

@@ -73,7 +73,9 @@ public:
     // system-exclusive message (first byte 0xF0) goes out whole and the call
     // waits until it has gone out, at most 500 ms, or until the output is
     // closed; any other message takes up to three bytes (missing ones as 0)
-    // and does not wait.
+    // and does not wait. Not for listener callbacks: a system-exclusive send
+    // from there would wait its full time, as the completion comes on the
+    // same thread.
     void sendMessage(const uint8_t* bytes, int length);
 
     // The length of a message by its status byte (3 for a data byte).

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -57,7 +59,7 @@ ContainerOutline outline(const data::SerializedData& serialized)
     return result;
 }
 
-std::string silently(const std::function<void()>& code)
+std::string printedBy(const std::function<void()>& code)
 {
     std::fflush(stdout);
     testing::internal::CaptureStdout();
@@ -176,7 +178,7 @@ TEST(LibrarySerialization, ALibraryWithChangedTuningsRoundTrips)
     const auto serialized = original->serialize();
     auto copy = std::make_unique<LibraryData>();
     std::string output;
-    output = silently([&] { ASSERT_TRUE(copy->deserialize(serialized)); });
+    output = printedBy([&] { ASSERT_TRUE(copy->deserialize(serialized)); });
     EXPECT_EQ(output, "");
 
     for (int i = 0; i < LibraryData::numPrograms; ++i)

@@ -4,13 +4,14 @@
 
 namespace testsupport
 {
-// A fresh folder under the system's temporary folder, deleted with its
-// contents when the object goes.
+// A fresh folder inside this test process's own home folder (the test main
+// makes one per process), so tests running in parallel processes never share
+// one. Deleted with its contents when the object goes.
 class TemporaryFolder
 {
 public:
     TemporaryFolder()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+        : folder(juce::File::getSpecialLocation(juce::File::userHomeDirectory)
                      .getNonexistentChildFile("szo-test-", "", false))
     {
         folder.createDirectory();

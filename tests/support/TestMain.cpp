@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 // Every test run gets its own home and configuration folders, so no test can
 // read or write the user's real preferences or preset store.
 static void isolateUserFolders()
@@ -27,8 +29,20 @@ static juce::JUCEApplicationBase* createNoApplication()
     return nullptr;
 }
 
+// The framework loads the X libraries when it needs a display and unloads
+// them at shut-down. Memory those libraries still hold then looks leaked to
+// the leak checker, which can no longer see their globals. Holding one more
+// reference keeps them loaded until the process ends.
+static void keepXLibrariesLoaded()
+{
+    for (const char* library : { "libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXinerama.so.1",
+                                 "libXrandr.so.2" })
+        dlopen(library, RTLD_LAZY);
+}
+
 int main(int argc, char** argv)
 {
+    keepXLibrariesLoaded();
     isolateUserFolders();
     juce::JUCEApplicationBase::createInstance = &createNoApplication;
     testing::InitGoogleTest(&argc, argv);

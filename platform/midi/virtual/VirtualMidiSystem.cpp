@@ -15,6 +15,8 @@ VirtualMidiSystem::VirtualMidiSystem()
 {
     for (auto& flag : failing)
         flag.store(false);
+    for (auto& count : failuresToCome)
+        count.store(0);
     thread = std::thread([this] { run(); });
 }
 
@@ -141,6 +143,11 @@ int VirtualMidiSystem::getNumberOfConnections(EndpointRef source) const
 void VirtualMidiSystem::setCallFailing(Call call, bool shouldFail)
 {
     failing[(size_t) call].store(shouldFail);
+}
+
+void VirtualMidiSystem::failNextCalls(Call call, int count)
+{
+    failuresToCome[(size_t) call].store(std::max(0, count));
 }
 
 void VirtualMidiSystem::setSysexCompletionDelay(int milliseconds)
@@ -389,9 +396,16 @@ Status VirtualMidiSystem::sendSysex(SysexSendRequest request)
 
 // ---- internals ----------------------------------------------------------------
 
-bool VirtualMidiSystem::isFailing(Call call) const
+bool VirtualMidiSystem::isFailing(Call call)
 {
-    return failing[(size_t) call].load();
+    if (failing[(size_t) call].load())
+        return true;
+    auto& remaining = failuresToCome[(size_t) call];
+    int count = remaining.load();
+    while (count > 0)
+        if (remaining.compare_exchange_weak(count, count - 1))
+            return true;
+    return false;
 }
 
 VirtualMidiSystem::Endpoint* VirtualMidiSystem::findEndpoint(EndpointRef ref)

@@ -93,7 +93,10 @@ public:
     // The number of input ports connected to a source.
     int getNumberOfConnections(EndpointRef source) const;
 
+    // Makes every later call of the kind fail, or none.
     void setCallFailing(Call call, bool failing);
+    // Makes only the next count calls of the kind fail.
+    void failNextCalls(Call call, int count);
     // Delay of every later system-exclusive completion after the bytes have
     // reached the destination, or neverComplete. 0 at first.
     void setSysexCompletionDelay(int milliseconds);
@@ -152,7 +155,7 @@ private:
     using Clock = std::chrono::steady_clock;
     using Action = std::function<void()>;
 
-    bool isFailing(Call call) const;
+    bool isFailing(Call call);
     Endpoint* findEndpoint(EndpointRef ref);
     Endpoint* findDestination(EndpointRef ref);
     bool isSource(EndpointRef ref) const;
@@ -186,6 +189,7 @@ private:
     bool stopping = false;
 
     std::array<std::atomic<bool>, (size_t) Call::numberOfCalls> failing {};
+    std::array<std::atomic<int>, (size_t) Call::numberOfCalls> failuresToCome {};
     std::atomic<int> sysexCompletionDelay { 0 };
 
     std::thread thread;
