@@ -50,7 +50,7 @@ void MidiCommunicationTask::handleSysExMessage(CDWXMidi*, const CDWXMidiMessage&
     queue.push(message);
 }
 
-AnalyzedInformation MidiCommunicationTask::waitForReply(std::initializer_list<int> expectedKinds,
+AnalyzedInformation MidiCommunicationTask::waitForReply(const std::vector<int>& expectedKinds,
                                                         juce::uint32 timeoutMilliseconds, int expectedNumber)
 {
     const juce::uint32 start = juce::Time::getMillisecondCounter();
@@ -72,7 +72,7 @@ AnalyzedInformation MidiCommunicationTask::waitForReply(std::initializer_list<in
     }
 }
 
-bool MidiCommunicationTask::isAcceptable(const AnalyzedInformation& reply, std::initializer_list<int> expectedKinds,
+bool MidiCommunicationTask::isAcceptable(const AnalyzedInformation& reply, const std::vector<int>& expectedKinds,
                                          int expectedNumber) const
 {
     if (std::find(expectedKinds.begin(), expectedKinds.end(), reply.kind) == expectedKinds.end())
@@ -83,7 +83,7 @@ bool MidiCommunicationTask::isAcceptable(const AnalyzedInformation& reply, std::
 }
 
 AnalyzedInformation MidiCommunicationTask::exchange(const juce::MemoryBlock& message,
-                                                    std::initializer_list<int> expectedKinds,
+                                                    const std::vector<int>& expectedKinds,
                                                     int timeoutMilliseconds, int expectedNumber)
 {
     queue.clear();

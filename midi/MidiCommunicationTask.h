@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <initializer_list>
+#include <vector>
 
 #include "midi/AnalyzedInformation.h"
 #include "midi/CDWXMidi.h"
@@ -26,8 +26,10 @@ public:
     // Passed as the expected number when any program number or slot will do.
     static constexpr int anyNumber = -1;
 
-    // `port` may be null: nothing is sent then and every exchange times out.
-    // `channel` is the instrument's MIDI channel (0-15).
+    // Listens to `port` (the device manager's) from here on. `port` may be
+    // null: nothing is sent then and every exchange times out. `channel` is
+    // the instrument's MIDI channel (0-15). The family code is read from the
+    // device manager now, so it must be set before tasks are built.
     MidiCommunicationTask(CDWXMidi* port, int channel);
     ~MidiCommunicationTask() override;
 
@@ -43,7 +45,7 @@ public:
     // `expectedNumber`, a program, user scale or user octave dump carrying
     // another number or slot is dropped too. Sleeps while the queue is
     // empty; worker thread only.
-    AnalyzedInformation waitForReply(std::initializer_list<int> expectedKinds, juce::uint32 timeoutMilliseconds,
+    AnalyzedInformation waitForReply(const std::vector<int>& expectedKinds, juce::uint32 timeoutMilliseconds,
                                      int expectedNumber = anyNumber);
 
     // The instrument's MIDI channel; a DeviceInquiry learns it.
@@ -52,7 +54,7 @@ public:
 protected:
     // Empties the queue, sends `message` whole through the port and waits as
     // waitForReply.
-    AnalyzedInformation exchange(const juce::MemoryBlock& message, std::initializer_list<int> expectedKinds,
+    AnalyzedInformation exchange(const juce::MemoryBlock& message, const std::vector<int>& expectedKinds,
                                  int timeoutMilliseconds, int expectedNumber = anyNumber);
 
     // Sends a dump request and waits for the dump of kind `dumpKind` carrying
@@ -75,7 +77,7 @@ protected:
     CDWXMidi* const port;
 
 private:
-    bool isAcceptable(const AnalyzedInformation& reply, std::initializer_list<int> expectedKinds,
+    bool isAcceptable(const AnalyzedInformation& reply, const std::vector<int>& expectedKinds,
                       int expectedNumber) const;
 
     const int familyId;
