@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include "application/Singleton.h"
+#include "data/ProgramData.h"
+#include "data/TuneOctData.h"
+#include "data/TuneScaleData.h"
+#include "midi/AsyncCurrentProgramTransmitter.h"
+#include "midi/AsyncCurrentTuneOctTransmitter.h"
+#include "midi/AsyncCurrentTuneScaleTransmitter.h"
+
+namespace x58316_midi
+{
+// Sends to the instrument: the program, user scale and user octave being
+// looked at go to its edit buffers in the background, each through its own
+// transmitter thread. Message thread only.
+class MidiCommunicationManager : public Singleton<MidiCommunicationManager>,
+                                 public juce::DeletedAtShutdown
+{
+public:
+    MidiCommunicationManager();
+    // Stops the octave, user scale and program transmitters in that order,
+    // each after its transmission in progress.
+    ~MidiCommunicationManager() override;
+
+    // Hand the data to its background transmitter: it is copied, and sent
+    // once the transmission in progress (if any) has ended; data handed over
+    // meanwhile replaces it, so only the latest is sent. Never waits for the
+    // instrument. Ignored (dropped, not deferred) while suspended.
+    void queueCurrentProgram(const x58316_data::ProgramData& program);
+    void queueCurrentTuneScale(const x58316_data::TuneScaleData& scale);
+    void queueCurrentTuneOct(const x58316_data::TuneOctData& octave);
+
+    // Set by the MIDI commands around a foreground operation, so that no
+    // background transmission starts while it runs.
+    void setSuspended(bool shouldBeSuspended) noexcept { suspended = shouldBeSuspended; }
+    bool isSuspended() const noexcept { return suspended; }
+
+    // Drops what is pending and ends the transmitter threads, each after its
+    // transmission in progress; blocks until they have ended. The next
+    // hand-over starts its thread again.
+    void stopTransmitters();
+
+private:
+    // Destroyed in the reverse order: octave, user scale, program.
+    AsyncCurrentProgramTransmitter programTransmitter;
+    AsyncCurrentTuneScaleTransmitter tuneScaleTransmitter;
+    AsyncCurrentTuneOctTransmitter tuneOctTransmitter;
+    bool suspended = false;
+};
+} // namespace x58316_midi
