@@ -15,7 +15,7 @@ CurrentTuneOctTransmitter::~CurrentTuneOctTransmitter() = default;
 
 int CurrentTuneOctTransmitter::sendCurrentTuneOctData(const x58316_data::TuneOctData& octave)
 {
-    return sendDump(makeTuneOctDumpMessage(getFamilyId(), channel, currentTuningSlot, octave.getNoteBytes()),
+    return sendDump(makeTuneOctDumpMessage(getFamilyId(), channel, currentTuningSlot, octave),
                     midi::protocolTimeout(5000));
 }
 } // namespace x58316_midi

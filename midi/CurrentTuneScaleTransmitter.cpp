@@ -15,7 +15,7 @@ CurrentTuneScaleTransmitter::~CurrentTuneScaleTransmitter() = default;
 
 int CurrentTuneScaleTransmitter::sendCurrentTuneScaleData(const x58316_data::TuneScaleData& scale)
 {
-    return sendDump(makeTuneScaleDumpMessage(getFamilyId(), channel, currentTuningSlot, scale.getNoteBytes()),
+    return sendDump(makeTuneScaleDumpMessage(getFamilyId(), channel, currentTuningSlot, scale),
                     midi::protocolTimeout(5000));
 }
 } // namespace x58316_midi

@@ -91,15 +91,18 @@ juce::MemoryBlock makeTuneOctDumpRequestMessage(int familyId, int channel, int s
     return message;
 }
 
-juce::MemoryBlock makeTuneScaleDumpMessage(int familyId, int channel, int slot, const uint8_t* noteBytes)
+juce::MemoryBlock makeTuneScaleDumpMessage(int familyId, int channel, int slot,
+                                           const x58316_data::TuneScaleData& scale)
 {
-    return makeTuningDump(tuneScaleDumpLength, familyId, channel, FunctionCode::TuneScaleDump, slot, noteBytes,
-                          tuneScaleNoteBytes);
+    static_assert(x58316_data::TuneScaleData::notesSize == tuneScaleNoteBytes);
+    return makeTuningDump(tuneScaleDumpLength, familyId, channel, FunctionCode::TuneScaleDump, slot,
+                          scale.getNoteBytes(), tuneScaleNoteBytes);
 }
 
-juce::MemoryBlock makeTuneOctDumpMessage(int familyId, int channel, int slot, const uint8_t* noteBytes)
+juce::MemoryBlock makeTuneOctDumpMessage(int familyId, int channel, int slot, const x58316_data::TuneOctData& octave)
 {
-    return makeTuningDump(tuneOctDumpLength, familyId, channel, FunctionCode::TuneOctDump, slot, noteBytes,
-                          tuneOctNoteBytes);
+    static_assert(x58316_data::TuneOctData::notesSize == tuneOctNoteBytes);
+    return makeTuningDump(tuneOctDumpLength, familyId, channel, FunctionCode::TuneOctDump, slot,
+                          octave.getNoteBytes(), tuneOctNoteBytes);
 }
 } // namespace x58316_midi

@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include "data/ProgramData.h"
+#include "data/TuneOctData.h"
+#include "data/TuneScaleData.h"
 
 namespace x58316_midi
 {
@@ -31,6 +33,7 @@ juce::MemoryBlock makeTuneOctDumpRequestMessage(int familyId, int channel, int s
 // User scale (384 note bytes) and user octave (36 note bytes) dumps into
 // `slot` (0-5), or into the tuning being edited with currentTuningSlot. The
 // note bytes go out unpacked, bit 7 cleared.
-juce::MemoryBlock makeTuneScaleDumpMessage(int familyId, int channel, int slot, const uint8_t* noteBytes);
-juce::MemoryBlock makeTuneOctDumpMessage(int familyId, int channel, int slot, const uint8_t* noteBytes);
+juce::MemoryBlock makeTuneScaleDumpMessage(int familyId, int channel, int slot,
+                                           const x58316_data::TuneScaleData& scale);
+juce::MemoryBlock makeTuneOctDumpMessage(int familyId, int channel, int slot, const x58316_data::TuneOctData& octave);
 } // namespace x58316_midi

@@ -14,7 +14,7 @@ TuneOctDataTransmitter::~TuneOctDataTransmitter() = default;
 
 int TuneOctDataTransmitter::sendTuneOctData(int slot, const x58316_data::TuneOctData& octave)
 {
-    return sendDump(makeTuneOctDumpMessage(getFamilyId(), channel, slot, octave.getNoteBytes()),
+    return sendDump(makeTuneOctDumpMessage(getFamilyId(), channel, slot, octave),
                     midi::protocolTimeout(3000));
 }
 } // namespace x58316_midi

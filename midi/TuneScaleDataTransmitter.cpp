@@ -14,7 +14,7 @@ TuneScaleDataTransmitter::~TuneScaleDataTransmitter() = default;
 
 int TuneScaleDataTransmitter::sendTuneScaleData(int slot, const x58316_data::TuneScaleData& scale)
 {
-    return sendDump(makeTuneScaleDumpMessage(getFamilyId(), channel, slot, scale.getNoteBytes()),
+    return sendDump(makeTuneScaleDumpMessage(getFamilyId(), channel, slot, scale),
                     midi::protocolTimeout(3000));
 }
 } // namespace x58316_midi

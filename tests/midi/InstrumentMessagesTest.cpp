@@ -35,12 +35,14 @@ x58316_data::ProgramData patternProgram()
 }
 
 // Note bytes with bit 7 set on every third one, which the dumps must clear.
-std::vector<uint8_t> patternNotes(int count)
+template <typename Tuning>
+Tuning patternTuning()
 {
-    std::vector<uint8_t> notes((size_t) count);
-    for (int i = 0; i < count; ++i)
-        notes[(size_t) i] = (uint8_t) ((i % 3 == 0 ? (i * 5) | 0x80 : i * 5) & 0xFF);
-    return notes;
+    Tuning tuning;
+    for (int i = 0; i < Tuning::notesSize; ++i)
+        tuning.getNoteBytes()[i] = (uint8_t) ((i % 3 == 0 ? (i * 5) | 0x80 : i * 5) & 0xFF);
+    tuning.updateHash();
+    return tuning;
 }
 } // namespace
 
@@ -86,13 +88,11 @@ TEST(InstrumentMessages, ProgramDumpsPackTheImage)
 
 TEST(InstrumentMessages, TuningDumpsSendNotesWithBitSevenCleared)
 {
-    const auto notes = patternNotes(384);
-
-    const auto scale = makeTuneScaleDumpMessage(familyId, 2, 0x7F, notes.data());
+    const auto scale = makeTuneScaleDumpMessage(familyId, 2, 0x7F, patternTuning<x58316_data::TuneScaleData>());
     ASSERT_EQ(scale.getSize(), 393u);
     EXPECT_EQ(digestOf(scale), "7115dbce58d88c0a5a8b05feea2c905c");
 
-    const auto octave = makeTuneOctDumpMessage(familyId, 2, 4, notes.data());
+    const auto octave = makeTuneOctDumpMessage(familyId, 2, 4, patternTuning<x58316_data::TuneOctData>());
     ASSERT_EQ(octave.getSize(), 45u);
     EXPECT_EQ(digestOf(octave), "b5122a1d3bd0404c863075598ac2b1e4");
 }
