@@ -1,5 +1,7 @@
 #include "midi/AsyncCurrentProgramTransmitter.h"
 
+#include "midi/TransmitCurrentProgramProcess.h"
+
 namespace x58316_midi
 {
 AsyncCurrentProgramTransmitter::AsyncCurrentProgramTransmitter()
@@ -12,9 +14,11 @@ AsyncCurrentProgramTransmitter::~AsyncCurrentProgramTransmitter()
     stopAndWait();
 }
 
-int AsyncCurrentProgramTransmitter::transmit(const x58316_data::ProgramData&)
+int AsyncCurrentProgramTransmitter::transmit(const x58316_data::ProgramData& program)
 {
-    // The instrument tasks that send it are not part of the build yet.
-    return 3;
+    TransmitCurrentProgramProcess process(&program);
+    // The process checks for no cancel request: a transmission is finished.
+    process.setThread(this);
+    return process.run();
 }
 } // namespace x58316_midi

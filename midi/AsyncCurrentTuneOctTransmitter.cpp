@@ -1,5 +1,7 @@
 #include "midi/AsyncCurrentTuneOctTransmitter.h"
 
+#include "midi/TransmitCurrentTuneOctProcess.h"
+
 namespace x58316_midi
 {
 AsyncCurrentTuneOctTransmitter::AsyncCurrentTuneOctTransmitter()
@@ -12,9 +14,11 @@ AsyncCurrentTuneOctTransmitter::~AsyncCurrentTuneOctTransmitter()
     stopAndWait();
 }
 
-int AsyncCurrentTuneOctTransmitter::transmit(const x58316_data::TuneOctData&)
+int AsyncCurrentTuneOctTransmitter::transmit(const x58316_data::TuneOctData& octave)
 {
-    // The instrument tasks that send it are not part of the build yet.
-    return 3;
+    TransmitCurrentTuneOctProcess process(&octave);
+    // The process checks for no cancel request: a transmission is finished.
+    process.setThread(this);
+    return process.run();
 }
 } // namespace x58316_midi

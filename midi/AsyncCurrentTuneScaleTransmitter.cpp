@@ -1,5 +1,7 @@
 #include "midi/AsyncCurrentTuneScaleTransmitter.h"
 
+#include "midi/TransmitCurrentTuneScaleProcess.h"
+
 namespace x58316_midi
 {
 AsyncCurrentTuneScaleTransmitter::AsyncCurrentTuneScaleTransmitter()
@@ -12,9 +14,11 @@ AsyncCurrentTuneScaleTransmitter::~AsyncCurrentTuneScaleTransmitter()
     stopAndWait();
 }
 
-int AsyncCurrentTuneScaleTransmitter::transmit(const x58316_data::TuneScaleData&)
+int AsyncCurrentTuneScaleTransmitter::transmit(const x58316_data::TuneScaleData& scale)
 {
-    // The instrument tasks that send it are not part of the build yet.
-    return 3;
+    TransmitCurrentTuneScaleProcess process(&scale);
+    // The process checks for no cancel request: a transmission is finished.
+    process.setThread(this);
+    return process.run();
 }
 } // namespace x58316_midi

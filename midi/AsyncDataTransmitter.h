@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
-#include "midi/TransmittedData.h"
+#include "midi/InstrumentDataCopy.h"
 
 namespace x58316_midi
 {
@@ -38,7 +38,7 @@ public:
     {
         {
             const juce::ScopedLock sl(dataLock);
-            copyTransmittedParts(data, pendingData);
+            copyInstrumentParts(data, pendingData);
             pending = true;
         }
 
@@ -111,7 +111,7 @@ private:
         if (!pending)
             return false;
         pending = false;
-        copyTransmittedParts(pendingData, sendingData);
+        copyInstrumentParts(pendingData, sendingData);
         return true;
     }
 

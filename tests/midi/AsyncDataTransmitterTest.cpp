@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "midi/AsyncDataTransmitter.h"
-#include "midi/TransmittedData.h"
+#include "midi/InstrumentDataCopy.h"
 
 using x58316_data::ProgramData;
 
@@ -242,7 +242,7 @@ TEST(AsyncDataTransmitter, DestroyingWhileSendingOrIdleEndsTheThreadFirst)
     }
 }
 
-TEST(TransmittedData, AProgramCarriesItsImageTextsAndHash)
+TEST(InstrumentDataCopy, AProgramCarriesItsImageTextsAndHash)
 {
     ProgramData from;
     for (int i = 0; i < ProgramData::imageSize; ++i)
@@ -252,14 +252,14 @@ TEST(TransmittedData, AProgramCarriesItsImageTextsAndHash)
     from.updateHash();
 
     ProgramData to;
-    x58316_midi::copyTransmittedParts(from, to);
+    x58316_midi::copyInstrumentParts(from, to);
     EXPECT_EQ(std::memcmp(to.image, from.image, sizeof(from.image)), 0);
     EXPECT_EQ(to.information.programmer, "Programmer");
     EXPECT_EQ(to.information.comment, "Comment");
     EXPECT_EQ(to.hash, from.hash);
 }
 
-TEST(TransmittedData, ATuningCarriesItsNotesAndHashButNotItsTexts)
+TEST(InstrumentDataCopy, ATuningCarriesItsNotesAndHashButNotItsTexts)
 {
     x58316_data::TuneScaleData scale;
     for (int i = 0; i < x58316_data::TuneScaleData::notesSize; ++i)
@@ -268,7 +268,7 @@ TEST(TransmittedData, ATuningCarriesItsNotesAndHashButNotItsTexts)
     scale.updateHash();
     x58316_data::TuneScaleData scaleCopy;
     scaleCopy.information.comment = "Kept";
-    x58316_midi::copyTransmittedParts(scale, scaleCopy);
+    x58316_midi::copyInstrumentParts(scale, scaleCopy);
     EXPECT_EQ(std::memcmp(scaleCopy.getNoteBytes(), scale.getNoteBytes(), 384), 0);
     EXPECT_EQ(scaleCopy.hash, scale.hash);
     EXPECT_EQ(scaleCopy.information.programmer, "");
@@ -280,7 +280,7 @@ TEST(TransmittedData, ATuningCarriesItsNotesAndHashButNotItsTexts)
     octave.information.comment = "Octave comment";
     octave.updateHash();
     x58316_data::TuneOctData octaveCopy;
-    x58316_midi::copyTransmittedParts(octave, octaveCopy);
+    x58316_midi::copyInstrumentParts(octave, octaveCopy);
     EXPECT_EQ(std::memcmp(octaveCopy.getNoteBytes(), octave.getNoteBytes(), 36), 0);
     EXPECT_EQ(octaveCopy.hash, octave.hash);
     EXPECT_EQ(octaveCopy.information.comment, "");

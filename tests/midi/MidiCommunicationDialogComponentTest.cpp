@@ -24,10 +24,10 @@ using testsupport::ModalWindowScript;
 using testsupport::ScriptedProcess;
 using Step = testsupport::ModalWindowScript::Step;
 
-// While set, no thread of this test process can start: the system refuses
-// as it does when it runs out of threads. The sanitizers intercept thread
-// creation themselves, so there it cannot be refused.
-static std::atomic<bool> refuseThreadStarts { false };
+// The next so many threads of this test process cannot start: the system
+// refuses as it does when it runs out of threads. The sanitizers intercept
+// thread creation themselves, so there it cannot be refused.
+static std::atomic<int> threadStartsToRefuse { 0 };
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool canRefuseThreadStarts = false;
@@ -37,8 +37,9 @@ constexpr bool canRefuseThreadStarts = true;
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
                               void* argument) noexcept
 {
-    if (refuseThreadStarts.load())
-        return EAGAIN;
+    for (int refuse = threadStartsToRefuse.load(); refuse > 0;)
+        if (threadStartsToRefuse.compare_exchange_weak(refuse, refuse - 1))
+            return EAGAIN;
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
     return create(thread, attributes, start, argument);
@@ -432,10 +433,13 @@ TEST_F(CommunicationDialog, AnOperationWhoseThreadCannotStartShowsAnErrorThatCan
         return true;
     } });
 
-    refuseThreadStarts = true;
-    const int result = run(process);
-    refuseThreadStarts = false;
-    EXPECT_EQ(result, 1);
+    // Lets the framework start its timer thread first: the next thread to
+    // start is then the operation's.
+    testsupport::pumpMessages(50);
+    threadStartsToRefuse = 1;
+    EXPECT_EQ(run(process), 1);
+    EXPECT_EQ(threadStartsToRefuse.load(), 0);
+    threadStartsToRefuse = 0;
     EXPECT_TRUE(script.isComplete());
     EXPECT_FALSE(ran.load());
     EXPECT_EQ(status, text("MidiCommunicationErrorFailedToOpenDialog"));

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "midi/MidiCommunicationManager.h"
+#include "midi/ProtocolTimeout.h"
 
 using x58316_midi::MidiCommunicationManager;
 
 TEST(MidiCommunicationManager, StartsUnsuspendedAndEndsItsTransmittersWhenDeleted)
 {
+    // Without a device manager there is no port: every transmission ends by
+    // time-out, which the teardown waits for.
+    midi::setProtocolTimeoutScaleForTesting(0.01);
     auto* manager = MidiCommunicationManager::getInstance();
     EXPECT_FALSE(manager->isSuspended());
     manager->setSuspended(true);
@@ -23,4 +27,5 @@ TEST(MidiCommunicationManager, StartsUnsuspendedAndEndsItsTransmittersWhenDelete
     manager->queueCurrentProgram(x58316_data::ProgramData());
     manager->stopTransmitters();
     delete manager;
+    midi::setProtocolTimeoutScaleForTesting(1.0);
 }

@@ -1,10 +1,10 @@
-#include "midi/TransmittedData.h"
+#include "midi/InstrumentDataCopy.h"
 
 #include <cstring>
 
 namespace x58316_midi
 {
-void copyTransmittedParts(const x58316_data::ProgramData& from, x58316_data::ProgramData& to)
+void copyInstrumentParts(const x58316_data::ProgramData& from, x58316_data::ProgramData& to)
 {
     std::memcpy(to.image, from.image, sizeof(to.image));
     to.information.programmer = from.information.programmer;
@@ -12,13 +12,13 @@ void copyTransmittedParts(const x58316_data::ProgramData& from, x58316_data::Pro
     to.hash = from.hash;
 }
 
-void copyTransmittedParts(const x58316_data::TuneScaleData& from, x58316_data::TuneScaleData& to)
+void copyInstrumentParts(const x58316_data::TuneScaleData& from, x58316_data::TuneScaleData& to)
 {
     std::memcpy(to.getNoteBytes(), from.getNoteBytes(), x58316_data::TuneScaleData::notesSize);
     to.hash = from.hash;
 }
 
-void copyTransmittedParts(const x58316_data::TuneOctData& from, x58316_data::TuneOctData& to)
+void copyInstrumentParts(const x58316_data::TuneOctData& from, x58316_data::TuneOctData& to)
 {
     std::memcpy(to.getNoteBytes(), from.getNoteBytes(), x58316_data::TuneOctData::notesSize);
     to.hash = from.hash;
