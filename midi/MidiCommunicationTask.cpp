@@ -30,7 +30,7 @@ MidiCommunicationTask::MidiCommunicationTask(CDWXMidi* portToUse, int channelToU
     : channel(channelToUse), port(portToUse), familyId(instrumentFamilyId())
 {
     if (port != nullptr)
-        port->addListener(this);
+        port->addListener(&portListener);
 }
 
 MidiCommunicationTask::~MidiCommunicationTask()
@@ -38,7 +38,7 @@ MidiCommunicationTask::~MidiCommunicationTask()
     // Under the port's listener lock: once this returns no callback can reach
     // the queue.
     if (port != nullptr)
-        port->removeListener(this);
+        port->removeListener(&portListener);
 }
 
 void MidiCommunicationTask::handleShortMessage(CDWXMidi*, const CDWXMidiMessage&)

@@ -77,9 +77,27 @@ protected:
     CDWXMidi* const port;
 
 private:
+    // What the port calls in place of the task itself: it is complete from
+    // before it is registered until after it is unregistered, so no callback
+    // meets the task while a subclass part of it is being built or torn down
+    // (the task's own type changes then). Passes messages to the task.
+    class PortListener final : public CDWXMidiListener
+    {
+    public:
+        explicit PortListener(MidiCommunicationTask& owner) : task(owner) {}
+        void handleSysExMessage(CDWXMidi* source, const CDWXMidiMessage& message) override
+        {
+            task.MidiCommunicationTask::handleSysExMessage(source, message);
+        }
+
+    private:
+        MidiCommunicationTask& task;
+    };
+
     bool isAcceptable(const AnalyzedInformation& reply, const std::vector<int>& expectedKinds,
                       int expectedNumber) const;
 
     const int familyId;
+    PortListener portListener { *this };
 };
 } // namespace x58316_midi
