@@ -16,6 +16,18 @@ void DataEditStatus::setEdited(bool newEdited)
     triggerAsyncUpdate();
 }
 
+void DataEditStatus::markSaved()
+{
+    savedPosition = historyPosition;
+    setEdited(false);
+}
+
+void DataEditStatus::historyMovedTo(HistoryPosition position)
+{
+    historyPosition = position;
+    setEdited(historyPosition != savedPosition);
+}
+
 void DataEditStatus::handleAsyncUpdate()
 {
     const bool current = edited;
