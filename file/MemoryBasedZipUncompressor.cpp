@@ -16,7 +16,6 @@ constexpr int endRecordSize = 22;
 constexpr int endRecordSearchRange = 1024 + endRecordSize - 1;
 constexpr int methodStored = 0;
 constexpr int methodDeflated = 8;
-constexpr int decompressedBufferSize = 32768;
 constexpr int extractionChunkSize = 8192;
 
 uint16_t littleEndianShort(const uint8_t* bytes)
@@ -35,69 +34,23 @@ juce::Time timeFromDosWords(uint16_t time, uint16_t date)
                       time >> 11, (time >> 5) & 63, (time & 31) * 2, 0, true);
 }
 
-bool readExactly(juce::InputStream& in, juce::int64 position, void* destination, int numBytes)
-{
-    return in.setPosition(position) && in.read(destination, numBytes) == numBytes;
-}
 } // namespace
 
-// The stored bytes of one entry, read straight from the archive file.
-class MemoryBasedZipUncompressor::ZipInputStream : public juce::InputStream
-{
-public:
-    ZipInputStream(const ZipEntry& zipEntry, std::unique_ptr<juce::InputStream> archiveStream, juce::int64 archiveSize)
-        : entry(zipEntry), stream(std::move(archiveStream))
-    {
-        uint8_t header[localHeaderSize];
-        if (stream == nullptr
-            || !readExactly(*stream, entry.streamOffset, header, localHeaderSize)
-            || littleEndianInt(header) != localHeaderSignature)
-            return;
-
-        // The local header's own name and extra lengths place the data (they
-        // may differ from the directory's); the directory gives the sizes.
-        const auto size = localHeaderSize + littleEndianShort(header + 26) + littleEndianShort(header + 28);
-        if (entry.streamOffset + size + entry.compressedSize <= archiveSize)
-            headerSize = size;
-    }
-
-    bool isValid() const { return headerSize > 0; }
-
-    juce::int64 getTotalLength() override { return entry.compressedSize; }
-    bool isExhausted() override { return headerSize <= 0 || position >= entry.compressedSize; }
-    juce::int64 getPosition() override { return position; }
-
-    bool setPosition(juce::int64 newPosition) override
-    {
-        position = juce::jlimit((juce::int64) 0, entry.compressedSize, newPosition);
-        return true;
-    }
-
-    int read(void* destination, int maxBytes) override
-    {
-        if (headerSize <= 0 || maxBytes <= 0)
-            return 0;
-
-        const auto wanted = (int) std::min((juce::int64) maxBytes, entry.compressedSize - position);
-        if (wanted <= 0 || !stream->setPosition(entry.streamOffset + headerSize + position))
-            return 0;
-
-        const auto numRead = stream->read(destination, wanted);
-        if (numRead > 0)
-            position += numRead;
-        return std::max(numRead, 0);
-    }
-
-private:
-    const ZipEntry entry;
-    juce::int64 position = 0;
-    int headerSize = 0; // stays 0 unless the local header is where the directory says
-    std::unique_ptr<juce::InputStream> stream;
-};
-
 MemoryBasedZipUncompressor::MemoryBasedZipUncompressor(const juce::File& archive)
-    : source(std::make_unique<juce::FileInputSource>(archive))
 {
+    // Read whole, once: the application's archives are tens of KiB.
+    const auto size = archive.getSize();
+    if (size < endRecordSize || size > maximumArchiveSize)
+        return;
+    juce::FileInputStream in(archive);
+    if (!in.openedOk())
+        return;
+    archiveBytes.setSize((size_t) size);
+    if (in.read(archiveBytes.getData(), (int) size) != (int) size)
+    {
+        archiveBytes.reset();
+        return;
+    }
     readDirectory();
 }
 
@@ -105,41 +58,28 @@ MemoryBasedZipUncompressor::~MemoryBasedZipUncompressor() = default;
 
 void MemoryBasedZipUncompressor::readDirectory()
 {
-    const std::unique_ptr<juce::InputStream> in(source->createInputStream());
-    if (in == nullptr)
-        return;
+    const auto* archive = static_cast<const uint8_t*>(archiveBytes.getData());
+    const auto archiveSize = archiveBytes.getSize();
 
-    archiveSize = in->getTotalLength();
-    if (archiveSize < endRecordSize || archiveSize > maximumArchiveSize)
-        return;
-
-    // The last end record signature with a whole record behind it.
-    const auto tailStart = std::max((juce::int64) 0, archiveSize - endRecordSearchRange);
-    const auto tailSize = (int) (archiveSize - tailStart);
-    uint8_t tail[endRecordSearchRange];
-    if (!readExactly(*in, tailStart, tail, tailSize))
-        return;
-
-    int endRecord = tailSize - endRecordSize;
-    while (endRecord >= 0 && littleEndianInt(tail + endRecord) != endRecordSignature)
+    // The last end record signature with a whole record behind it, near the end.
+    const auto lowest = archiveSize > (size_t) endRecordSearchRange ? archiveSize - endRecordSearchRange : 0;
+    auto endRecord = (juce::int64) (archiveSize - endRecordSize);
+    while (endRecord >= (juce::int64) lowest && littleEndianInt(archive + endRecord) != endRecordSignature)
         --endRecord;
-    if (endRecord < 0)
+    if (endRecord < (juce::int64) lowest)
         return;
 
-    const int count = littleEndianShort(tail + endRecord + 10);
-    const juce::int64 directoryOffset = littleEndianInt(tail + endRecord + 16);
-    const auto directoryEnd = tailStart + endRecord;
-    if (count == 0 || directoryOffset >= directoryEnd)
+    const int count = littleEndianShort(archive + endRecord + 10);
+    const size_t directoryOffset = littleEndianInt(archive + endRecord + 16);
+    if (count == 0 || directoryOffset >= (size_t) endRecord)
         return;
 
-    // Bounded by the archive's size, checked above.
-    juce::MemoryBlock directory((size_t) (directoryEnd - directoryOffset));
-    if (!readExactly(*in, directoryOffset, directory.getData(), (int) directory.getSize()))
-        return;
-
-    const auto* bytes = static_cast<const uint8_t*>(directory.getData());
-    const auto size = directory.getSize();
+    // The directory ends where the end record begins.
+    const auto* bytes = archive + directoryOffset;
+    const auto size = (size_t) endRecord - directoryOffset;
     size_t position = 0;
+    uint16_t lastTime = 0, lastDate = 0;
+    juce::Time lastStamp;
     for (int i = 0; i < count; ++i)
     {
         if (size - position < (size_t) directoryRecordSize)
@@ -152,7 +92,15 @@ void MemoryBasedZipUncompressor::readDirectory()
         auto entry = std::make_unique<ZipEntry>();
         entry->compressionMethod = littleEndianShort(record + 10);
         entry->isCompressed = entry->compressionMethod != methodStored;
-        entry->fileTime = timeFromDosWords(littleEndianShort(record + 12), littleEndianShort(record + 14));
+        const auto time = littleEndianShort(record + 12);
+        const auto date = littleEndianShort(record + 14);
+        if (i == 0 || time != lastTime || date != lastDate) // converting a local time is slow
+        {
+            lastStamp = timeFromDosWords(time, date);
+            lastTime = time;
+            lastDate = date;
+        }
+        entry->fileTime = lastStamp;
         entry->crc = littleEndianInt(record + 16);
         entry->compressedSize = littleEndianInt(record + 20);
         entry->uncompressedSize = littleEndianInt(record + 24);
@@ -173,16 +121,23 @@ std::unique_ptr<juce::InputStream> MemoryBasedZipUncompressor::createStreamForEn
     if (entry == nullptr)
         return nullptr;
 
-    auto stored = std::make_unique<ZipInputStream>(*entry, std::unique_ptr<juce::InputStream>(source->createInputStream()),
-                                                   archiveSize);
-    if (!stored->isValid())
+    // The local header must be where the directory says; its own name and
+    // extra lengths place the data (they may differ from the directory's).
+    const auto* archive = static_cast<const uint8_t*>(archiveBytes.getData());
+    const auto archiveSize = (juce::int64) archiveBytes.getSize();
+    if (entry->streamOffset + localHeaderSize > archiveSize
+        || littleEndianInt(archive + entry->streamOffset) != localHeaderSignature)
         return nullptr;
+    const auto* header = archive + entry->streamOffset;
+    const auto dataStart = entry->streamOffset + localHeaderSize + littleEndianShort(header + 26) + littleEndianShort(header + 28);
+    if (dataStart + entry->compressedSize > archiveSize)
+        return nullptr;
+
+    auto stored = std::make_unique<juce::MemoryInputStream>(archive + dataStart, (size_t) entry->compressedSize, false);
     if (!entry->isCompressed)
         return stored;
-
-    auto inflated = std::make_unique<juce::GZIPDecompressorInputStream>(
+    return std::make_unique<juce::GZIPDecompressorInputStream>(
         stored.release(), true, juce::GZIPDecompressorInputStream::deflateFormat, entry->uncompressedSize);
-    return std::make_unique<juce::BufferedInputStream>(inflated.release(), decompressedBufferSize, true);
 }
 
 juce::Result MemoryBasedZipUncompressor::uncompressAll()

@@ -30,18 +30,17 @@ public:
         uint32_t crc = 0;
     };
 
-    class ZipInputStream;
-
     // Limits far above anything the application writes (a whole library
     // file is tens of KiB, its largest entry a few KiB), and low enough that
     // a hostile archive costs little time and memory.
-    static constexpr juce::int64 maximumArchiveSize = 16 * 1024 * 1024;
+    static constexpr juce::int64 maximumArchiveSize = 8 * 1024 * 1024;
     static constexpr juce::int64 maximumEntrySize = 1024 * 1024;
     static constexpr juce::int64 maximumTotalSize = 8 * 1024 * 1024;
     static constexpr int maximumEntryCount = 4096;
 
-    // Reads the central directory. An unreadable file, an archive larger than
-    // maximumArchiveSize or one without an end record gives no entries.
+    // Reads the archive into memory and its central directory. An unreadable
+    // file, one larger than maximumArchiveSize or one without an end record
+    // gives no entries.
     explicit MemoryBasedZipUncompressor(const juce::File& archive);
     virtual ~MemoryBasedZipUncompressor();
 
@@ -50,9 +49,10 @@ public:
     // The directory record, or null for an index outside the table.
     const ZipEntry* getEntry(int index) const { return entries[index]; }
 
-    // The entry's uncompressed bytes, read straight from the file. Null for an
-    // index outside the table, when the file cannot be opened, or when the
-    // entry's local header is missing or its bytes pass the end of the file.
+    // The entry's uncompressed bytes, read from the archive in memory; valid
+    // while the uncompressor lives. Null for an index outside the table, or
+    // when the entry's local header is missing or its bytes pass the end of
+    // the archive.
     std::unique_ptr<juce::InputStream> createStreamForEntry(int index);
 
     // Extracts every entry, in directory order, into the contents. Fails at
@@ -69,8 +69,7 @@ private:
     juce::Result uncompressEntry(int index, juce::MemoryBlock& bytes);
 
     juce::OwnedArray<ZipEntry> entries;
-    std::unique_ptr<juce::InputSource> source;
-    juce::int64 archiveSize = 0;
+    juce::MemoryBlock archiveBytes;
     std::map<juce::String, juce::MemoryBlock> contents;
 
     JUCE_DECLARE_NON_COPYABLE(MemoryBasedZipUncompressor)

@@ -4,8 +4,13 @@ namespace midi
 {
 void MidiMessageQueue::push(const CDWXMidiMessage& message)
 {
-    const juce::ScopedLock scopedLock(lock);
-    messages.push_back(message);
+    {
+        const juce::ScopedLock scopedLock(lock);
+        messages.push_back(message);
+        while (messages.size() > maximumMessages)
+            messages.pop_front();
+    }
+    messageArrived.signal();
 }
 
 bool MidiMessageQueue::popFront(CDWXMidiMessage& message)
@@ -34,5 +39,13 @@ void MidiMessageQueue::clear()
 {
     const juce::ScopedLock scopedLock(lock);
     messages.clear();
+    messageArrived.reset();
+}
+
+bool MidiMessageQueue::waitForMessage(int timeoutMilliseconds)
+{
+    if (!isEmpty())
+        return true;
+    return messageArrived.wait(timeoutMilliseconds);
 }
 } // namespace midi

@@ -12,7 +12,7 @@ SZO_BUILD_PACKAGES=(
 SZO_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
-    unzip libxml2-utils python3
+    unzip zip libxml2-utils python3
 )
 
 szo_install_missing_packages()

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 #include "file/MemoryBasedZipBuilder.h"
 #include "support/ExternalTools.h"
 #include "support/HandBuiltZip.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 using namespace testsupport;
@@ -120,20 +120,16 @@ TEST(MemoryBasedZipBuilder, LaysOutHeadersDirectoryAndEndRecordFieldByField)
 
 TEST(MemoryBasedZipBuilder, SameEntriesInTwoTimeZonesGiveIdenticalBytes)
 {
-    const char* previous = std::getenv("TZ");
-    const std::string saved = previous != nullptr ? previous : "";
-
-    setenv("TZ", "Pacific/Kiritimati", 1);
-    tzset();
-    const auto first = buildArchive();
-    setenv("TZ", "America/Adak", 1);
-    tzset();
-    const auto second = buildArchive();
-
-    if (previous != nullptr)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
+    std::string first, second;
+    {
+        ScopedEnvironment environment;
+        environment.set("TZ", "Pacific/Kiritimati");
+        tzset();
+        first = buildArchive();
+        environment.set("TZ", "America/Adak");
+        tzset();
+        second = buildArchive();
+    }
     tzset();
 
     EXPECT_EQ(first, second);

@@ -1,0 +1,134 @@
+#include "midi/MidiCommunicationTask.h"
+
+#include <algorithm>
+
+#include "midi/AnalyzedKind.h"
+#include "midi/MessageAnalysis.h"
+#include "midi/MidiCommunicationResult.h"
+#include "midi/MidiDeviceManager.h"
+
+namespace x58316_midi
+{
+namespace
+{
+// Written once at start-up before any task exists; only read here.
+int instrumentFamilyId()
+{
+    if (!midi::MidiDeviceManager::hasInstance())
+        return -1;
+    return midi::MidiDeviceManager::getInstance()->familyId;
+}
+
+bool carriesNumber(int kind)
+{
+    return kind == AnalyzedKind::ProgramDump || kind == AnalyzedKind::TuneScaleDump
+           || kind == AnalyzedKind::TuneOctDump;
+}
+} // namespace
+
+MidiCommunicationTask::MidiCommunicationTask(CDWXMidi* portToUse, int channelToUse)
+    : channel(channelToUse), port(portToUse), familyId(instrumentFamilyId())
+{
+    if (port != nullptr)
+        port->addListener(this);
+}
+
+MidiCommunicationTask::~MidiCommunicationTask()
+{
+    // Under the port's listener lock: once this returns no callback can reach
+    // the queue.
+    if (port != nullptr)
+        port->removeListener(this);
+}
+
+void MidiCommunicationTask::handleShortMessage(CDWXMidi*, const CDWXMidiMessage&)
+{
+}
+
+void MidiCommunicationTask::handleSysExMessage(CDWXMidi*, const CDWXMidiMessage& message)
+{
+    queue.push(message);
+}
+
+AnalyzedInformation MidiCommunicationTask::waitForReply(const std::vector<int>& expectedKinds,
+                                                        juce::uint32 timeoutMilliseconds, int expectedNumber)
+{
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    CDWXMidiMessage message;
+
+    for (;;)
+    {
+        while (queue.popFront(message))
+        {
+            auto reply = analyzeMessage(message.getBytes(), message.getLength(), familyId);
+            if (isAcceptable(reply, expectedKinds, expectedNumber))
+                return reply;
+        }
+
+        const juce::uint32 elapsed = juce::Time::getMillisecondCounter() - start;
+        if (elapsed >= timeoutMilliseconds)
+            return nothingInformation;
+        queue.waitForMessage((int) (timeoutMilliseconds - elapsed));
+    }
+}
+
+bool MidiCommunicationTask::isAcceptable(const AnalyzedInformation& reply, const std::vector<int>& expectedKinds,
+                                         int expectedNumber) const
+{
+    if (std::find(expectedKinds.begin(), expectedKinds.end(), reply.kind) == expectedKinds.end())
+        return false;
+    if (expectedNumber != anyNumber && carriesNumber(reply.kind) && reply.number != expectedNumber)
+        return false;
+    return true;
+}
+
+AnalyzedInformation MidiCommunicationTask::exchange(const juce::MemoryBlock& message,
+                                                    const std::vector<int>& expectedKinds,
+                                                    int timeoutMilliseconds, int expectedNumber)
+{
+    queue.clear();
+    if (port != nullptr)
+        port->sendMessage(static_cast<const uint8_t*>(message.getData()), (int) message.getSize());
+    return waitForReply(expectedKinds, (juce::uint32) juce::jmax(0, timeoutMilliseconds), expectedNumber);
+}
+
+AnalyzedInformation MidiCommunicationTask::requestDump(const juce::MemoryBlock& request, int dumpKind, int number,
+                                                       int timeoutMilliseconds)
+{
+    return exchange(request, { AnalyzedKind::Broken, dumpKind, AnalyzedKind::DataLoadError }, timeoutMilliseconds,
+                    number);
+}
+
+int MidiCommunicationTask::requestResultOf(const AnalyzedInformation& reply, int dumpKind)
+{
+    if (reply.kind == dumpKind)
+        return MidiCommunicationResult::NoError;
+    switch (reply.kind)
+    {
+        case AnalyzedKind::Broken:
+            return MidiCommunicationResult::ErrorMessageBroken;
+        case AnalyzedKind::DataLoadError:
+            return MidiCommunicationResult::ErrorReceiveNakOnReceive;
+        default:
+            return MidiCommunicationResult::ErrorTimeout;
+    }
+}
+
+int MidiCommunicationTask::sendDump(const juce::MemoryBlock& dump, int timeoutMilliseconds)
+{
+    const auto reply = exchange(
+        dump, { AnalyzedKind::Broken, AnalyzedKind::DataLoadCompleted, AnalyzedKind::DataLoadError },
+        timeoutMilliseconds);
+    switch (reply.kind)
+    {
+        case AnalyzedKind::DataLoadCompleted:
+            return MidiCommunicationResult::NoError;
+        case AnalyzedKind::Broken:
+            return MidiCommunicationResult::ErrorMessageBroken;
+        case AnalyzedKind::DataLoadError:
+            return MidiCommunicationResult::ErrorReceiveNakOnWrite;
+        default:
+            return MidiCommunicationResult::ErrorTimeout;
+    }
+}
+} // namespace x58316_midi
