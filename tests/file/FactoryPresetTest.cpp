@@ -25,7 +25,7 @@ TEST(FactoryPreset, HoldsOneHundredDistinctProgramsAndItsInformation)
     EXPECT_TRUE(information.dataID.isNotEmpty());
     EXPECT_TRUE(information.name.isNotEmpty());
     EXPECT_EQ(information.numOfProg, 100);
-    EXPECT_TRUE(juce::String(information.date).matchesWildcard("????/??/??", false)) << information.date;
+    EXPECT_TRUE(juce::String(information.date).matchesWildcard("\?\?\?\?/\?\?/\?\?", false)) << information.date;
 
     const ProgramData initial;
     std::set<std::string> names;
