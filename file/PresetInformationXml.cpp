@@ -54,4 +54,22 @@ bool PresetInformationXml::load(const juce::XmlElement& element, x58316_data::Pr
     information = read;
     return true;
 }
+std::unique_ptr<juce::XmlElement> PresetInformationXml::create(const x58316_data::PresetInformation& information)
+{
+    auto root = std::make_unique<juce::XmlElement>(rootTag);
+    // A text child, even an empty one, keeps the element from being written
+    // as a single empty-element tag.
+    const auto add = [&](const juce::String& tag, const juce::String& text) {
+        root->createNewChildElement(tag)->addTextElement(text);
+    };
+    add(dataIDTag, information.dataID);
+    add(nameTag, information.name);
+    add(authorTag, information.author);
+    add(versionTag, juce::String(information.version));
+    add(numOfProgTag, juce::String(information.numOfProg));
+    add(dateTag, information.date);
+    add(prefixTag, information.prefix);
+    add(copyrightTag, information.copyright);
+    return root;
+}
 } // namespace x58316_file

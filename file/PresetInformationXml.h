@@ -27,5 +27,11 @@ public:
     // number of their text (0 when there is none). False, with the
     // information untouched, when the root is not ours.
     static bool load(const juce::XmlElement& element, x58316_data::PresetInformation& information);
+
+    // The document of a record: the root, then DataID, Name, Author,
+    // Version, NumOfProg, Date, Prefix and Copyright, each holding its text
+    // (the numbers in decimal); an empty text is written as an opening and a
+    // closing tag with nothing between them.
+    static std::unique_ptr<juce::XmlElement> create(const x58316_data::PresetInformation& information);
 };
 } // namespace x58316_file

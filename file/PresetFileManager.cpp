@@ -1,0 +1,269 @@
+#include "file/PresetFileManager.h"
+
+#include <cstdio>
+
+#include "data/PresetData.h"
+#include "data/SafeXmlParser.h"
+#include "file/FileExtensions.h"
+#include "file/FileReplacement.h"
+#include "file/LibraryFileFormat.h"
+#include "file/MemoryBasedZipUncompressor.h"
+#include "file/PresetFileReader.h"
+#include "platform/BundleResources.h"
+#include "preferences/PreferencesData.h"
+
+namespace x58316_file
+{
+const juce::String PresetFileManager::folderName("Preset Data");
+const juce::String PresetFileManager::indexFileName("PresetFileInformation.xml");
+const juce::String PresetFileManager::indexRootTag("solvarine_PresetInformation");
+const juce::String PresetFileManager::presetTag("Preset");
+const juce::String PresetFileManager::dataIDTag("DataID");
+const juce::String PresetFileManager::fileTag("File");
+const juce::String PresetFileManager::unreadableIndexSuffix(".unreadable");
+const juce::String PresetFileManager::factoryPresetResourceName("FactoryPresetData");
+const juce::String PresetFileManager::factoryPresetResourceType("qarnpreset");
+
+namespace
+{
+constexpr int maximumNameBytes = 200;
+
+juce::String childText(const juce::XmlElement& entry, const juce::String& tag)
+{
+    const auto* child = LibraryFileFormat::findChildIgnoringCase(entry, tag);
+    return child != nullptr ? child->getAllSubText() : juce::String();
+}
+
+juce::XmlElement* findMutableChildIgnoringCase(juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase(tag))
+            return child;
+    return nullptr;
+}
+
+int positionOfChild(const juce::XmlElement& parent, const juce::XmlElement& child)
+{
+    int position = 0;
+    for (const auto* candidate : parent.getChildIterator())
+    {
+        if (candidate == &child)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+bool isRefusedCharacter(juce::juce_wchar c)
+{
+    return c < 0x20 || c == 0x7f || juce::String("/\\:*?\"<>|").containsChar(c);
+}
+
+// A usable stored file name (isStoredFileName) as a file in the folder.
+juce::File storedFile(const juce::File& folder, const juce::String& name)
+{
+    const auto file = folder.getChildFile(name);
+    jassert(file.getParentDirectory() == folder);
+    return file;
+}
+
+// Replaces the target with the file in one step (both in the same folder).
+bool moveInto(const juce::File& source, const juce::File& target)
+{
+    return std::rename(source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+}
+
+// Keeps an index that cannot be read beside it, once per distinct content.
+void keepUnreadableIndex(const juce::File& indexFile)
+{
+    auto keep = indexFile.getSiblingFile(indexFile.getFileName() + PresetFileManager::unreadableIndexSuffix);
+    if (keep.existsAsFile())
+    {
+        if (keep.hasIdenticalContentTo(indexFile))
+            return;
+        keep = keep.getNonexistentSibling(false);
+    }
+    if (indexFile.copyFileTo(keep))
+        std::printf("Unreadable preset index kept as %s\n", keep.getFullPathName().toRawUTF8());
+    else
+        std::printf("Unreadable preset index could not be kept as %s\n", keep.getFullPathName().toRawUTF8());
+}
+} // namespace
+
+PresetFileManager::PresetFileManager()
+{
+    loadIndex();
+}
+
+juce::File PresetFileManager::getPresetFolder()
+{
+    const auto folder = x58316_preferences::PreferencesData::getPreferencesFolder().getChildFile(folderName);
+    if (!folder.isDirectory())
+        folder.createDirectory();
+    return folder;
+}
+
+juce::File PresetFileManager::getPresetIndexFile()
+{
+    return getPresetFolder().getChildFile(indexFileName);
+}
+
+juce::File PresetFileManager::findFactoryPresetFile()
+{
+    return platform::findBundleResource(factoryPresetResourceName, factoryPresetResourceType);
+}
+
+void PresetFileManager::loadIndex()
+{
+    const auto file = getPresetIndexFile();
+    if (file.existsAsFile())
+    {
+        auto parsed = data::parseXmlFileSafely(file);
+        if (parsed != nullptr && parsed->getTagName().equalsIgnoreCase(indexRootTag))
+            index = std::move(parsed);
+        else
+            keepUnreadableIndex(file);
+    }
+    if (index == nullptr)
+        index = std::make_unique<juce::XmlElement>(indexRootTag);
+}
+
+juce::String PresetFileManager::makeStoredFileName(const juce::String& dataID)
+{
+    juce::String name;
+    for (auto c : dataID)
+        name += isRefusedCharacter(c) ? juce::juce_wchar('_') : c;
+    name = name.trim();
+    // "." would hide the file, "~" would make the name a path in home.
+    if (name.startsWithChar('.') || name.startsWithChar('~'))
+        name = "_" + name.substring(1);
+
+    // Cut at a character boundary so the name's UTF-8 stays within bounds.
+    while ((int) name.getNumBytesAsUTF8() > maximumNameBytes)
+        name = name.dropLastCharacters(1);
+    if (name.isEmpty())
+        name = "Preset";
+    return name + FileExtensions::storedPreset;
+}
+
+bool PresetFileManager::isStoredFileName(const juce::String& name)
+{
+    const auto& extension = FileExtensions::storedPreset;
+    if (!name.endsWith(extension) || name.length() <= extension.length() || name.startsWithChar('~'))
+        return false;
+    for (auto c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\')
+            return false;
+    return true;
+}
+
+const juce::XmlElement* PresetFileManager::findEntry(const juce::String& dataID) const
+{
+    for (const auto* entry : index->getChildIterator())
+        if (!entry->isTextElement() && childText(*entry, dataIDTag).equalsIgnoreCase(dataID))
+            return entry;
+    return nullptr;
+}
+
+juce::String PresetFileManager::chooseNewFileName(const juce::String& dataID) const
+{
+    const auto folder = getPresetFolder();
+    const auto preferred = makeStoredFileName(dataID);
+    const auto stem = preferred.dropLastCharacters(FileExtensions::storedPreset.length());
+
+    const auto isTaken = [&](const juce::String& name) {
+        if (folder.getChildFile(name).exists())
+            return true;
+        for (const auto* entry : index->getChildIterator())
+            if (!entry->isTextElement() && childText(*entry, fileTag).equalsIgnoreCase(name))
+                return true;
+        return false;
+    };
+
+    auto name = preferred;
+    for (int suffix = 2; isTaken(name); ++suffix)
+        name = stem + " (" + juce::String(suffix) + ")" + FileExtensions::storedPreset;
+    return name;
+}
+
+bool PresetFileManager::writeIndex(const juce::XmlElement& newIndex)
+{
+    return file::replaceFileContents(getPresetIndexFile(), LibraryFileFormat::xmlEntryBytes(newIndex))
+           == file::WriteError::noError;
+}
+
+bool PresetFileManager::importPresetFile(const juce::File& file)
+{
+    if (!file.existsAsFile() || file.getSize() > MemoryBasedZipUncompressor::maximumArchiveSize)
+        return false;
+    const auto folder = getPresetFolder();
+    if (!folder.isDirectory())
+        return false;
+
+    // The copy that will be stored is the one checked: it is made in the
+    // folder first and only then moved over an existing stored preset.
+    juce::TemporaryFile incoming(folder.getChildFile("Import.tmp"), juce::TemporaryFile::useHiddenFile);
+    if (!file.copyFileTo(incoming.getFile()))
+        return false;
+
+    x58316_data::PresetData preset;
+    if (PresetFileReader(preset).read(incoming.getFile()) != file::ReadError::noError)
+        return false;
+    const auto& dataID = preset.information.dataID;
+
+    const auto* entry = findEntry(dataID);
+    if (entry != nullptr)
+    {
+        const auto storedName = childText(*entry, fileTag);
+        if (isStoredFileName(storedName))
+            return moveInto(incoming.getFile(), storedFile(folder, storedName));
+    }
+
+    // A new preset, or a recorded one whose file name cannot be used: store
+    // it under a new name and record that.
+    const auto name = chooseNewFileName(dataID);
+    const auto target = storedFile(folder, name);
+    if (!moveInto(incoming.getFile(), target))
+        return false;
+
+    auto newIndex = std::make_unique<juce::XmlElement>(*index);
+    if (entry != nullptr)
+    {
+        auto* newEntry = newIndex->getChildElement(positionOfChild(*index, *entry));
+        auto* fileElement = findMutableChildIgnoringCase(*newEntry, fileTag);
+        if (fileElement == nullptr)
+            fileElement = newEntry->createNewChildElement(fileTag);
+        fileElement->deleteAllChildElements();
+        fileElement->addTextElement(name);
+    }
+    else
+    {
+        auto* newEntry = newIndex->createNewChildElement(presetTag);
+        newEntry->createNewChildElement(dataIDTag)->addTextElement(dataID);
+        newEntry->createNewChildElement(fileTag)->addTextElement(name);
+    }
+
+    if (!writeIndex(*newIndex))
+    {
+        target.deleteFile();
+        return false;
+    }
+    index = std::move(newIndex);
+    return true;
+}
+
+juce::Array<juce::File> PresetFileManager::getStoredPresetFiles() const
+{
+    juce::Array<juce::File> files;
+    const auto folder = getPresetFolder();
+    for (const auto* entry : index->getChildIterator())
+    {
+        if (entry->isTextElement())
+            continue;
+        const auto name = childText(*entry, fileTag);
+        if (isStoredFileName(name))
+            files.add(storedFile(folder, name));
+    }
+    return files;
+}
+} // namespace x58316_file

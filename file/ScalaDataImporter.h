@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "file/FileReader.h"
+#include "file/ScalaScale.h"
+
+namespace x58316_file
+{
+// The last Scala scale imported: its stated count and its pitches in
+// semitones above degree 0 (entry k - 1 is degree k). Set by every
+// successful import. Message thread only.
+extern int32_t scalaDegreeCount;
+extern float scalaPitches[ScalaScale::maximumDegrees];
+
+// Imports a Scala scale file (".scl") into the user tuning being edited
+// (selectedTuningIndex): 0-5 a user octave, 6-11 a user scale. The keyboard
+// map in effect (TuneMapState.h) places the degrees on the keys when its
+// octave degree equals the scale's count; a map for another count is
+// cleared and the degrees are laid out in order from key 0.
+//
+// Every note is computed first; only then is the tuning changed, as one
+// undoable edit ("PasteTuneScale" or "PasteTuneOct") whose redo applies the
+// imported notes again, and the edited tuning is announced. On failure
+// (openFile, failedToImportScalaData) the library, the edit buffers, the
+// undo history and the keyboard map stay as they were.
+class ScalaDataImporter : public file::FileReader
+{
+public:
+    file::ReadError read(const juce::File& file) override;
+};
+} // namespace x58316_file

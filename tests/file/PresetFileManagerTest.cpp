@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/PresetData.h"
+#include "data/SafeXmlParser.h"
+#include "file/PresetFileManager.h"
+#include "file/PresetFileReader.h"
+#include "file/PresetFileWriter.h"
+#include "file/ProgramFileWriter.h"
+#include "preferences/PreferencesData.h"
+#include "support/HandBuiltZip.h"
+#include "support/TemporaryFolder.h"
+
+using x58316_data::PresetData;
+using x58316_file::PresetFileManager;
+
+namespace
+{
+// Every file and folder below the folder, hidden ones included, as paths
+// relative to it.
+std::vector<std::string> everythingBelow(const juce::File& folder)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, true, "*", juce::File::findFilesAndDirectories))
+        paths.push_back(entry.getFile().getRelativePathFrom(folder).toStdString());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+struct IndexEntry
+{
+    std::string dataID;
+    std::string file;
+};
+
+// The index as it is on disk, entry by entry.
+std::vector<IndexEntry> indexOnDisk()
+{
+    std::vector<IndexEntry> entries;
+    const auto root = data::parseXmlFileSafely(PresetFileManager::getPresetIndexFile());
+    if (root == nullptr)
+        return entries;
+    for (const auto* child : root->getChildIterator())
+        entries.push_back({ child->getChildElementAllSubText("DataID", {}).toStdString(),
+                            child->getChildElementAllSubText("File", {}).toStdString() });
+    return entries;
+}
+
+class PresetStore : public testing::Test
+{
+protected:
+    void SetUp() override { reset(); }
+
+    void TearDown() override
+    {
+        delete PresetFileManager::getInstance();
+        PresetFileManager::getPresetFolder().deleteRecursively();
+    }
+
+    static void reset()
+    {
+        delete PresetFileManager::getInstance();
+        PresetFileManager::getPresetFolder().deleteRecursively();
+    }
+
+    static PresetFileManager& store() { return *PresetFileManager::getInstance(); }
+    static juce::File presetFolder() { return PresetFileManager::getPresetFolder(); }
+
+    // A preset file outside the store with the given DataID; `variant`
+    // changes its first program's name, so that versions can be told apart.
+    juce::File makePresetFile(const juce::String& dataID, int variant = 0)
+    {
+        auto preset = std::make_unique<PresetData>();
+        preset->information.dataID = dataID;
+        preset->information.name = "Preset " + dataID;
+        preset->getProgramData(0).setProgramName("Variant " + std::to_string(variant));
+        preset->getProgramData(0).updateHash();
+        const auto file = outside.getFolder().getNonexistentChildFile("preset", ".qarnpreset");
+        EXPECT_EQ(x58316_file::PresetFileWriter(*preset).write(file), file::WriteError::noError);
+        return file;
+    }
+
+    static std::string firstProgramNameOf(const juce::File& file)
+    {
+        auto preset = std::make_unique<PresetData>();
+        if (x58316_file::PresetFileReader(*preset).read(file) != file::ReadError::noError)
+            return "(unreadable)";
+        return preset->getProgramData(0).getProgramName();
+    }
+
+    testsupport::TemporaryFolder outside;
+};
+} // namespace
+
+TEST_F(PresetStore, LivesInThePreferencesFolder)
+{
+    const auto folder = presetFolder();
+    EXPECT_EQ(folder, x58316_preferences::PreferencesData::getPreferencesFolder().getChildFile("Preset Data"));
+    EXPECT_TRUE(folder.isDirectory());
+    EXPECT_EQ(PresetFileManager::getPresetIndexFile(), folder.getChildFile("PresetFileInformation.xml"));
+    EXPECT_EQ(store().getIndex().getTagName(), "solvarine_PresetInformation");
+    EXPECT_EQ(store().getIndex().getNumChildElements(), 0);
+}
+
+TEST_F(PresetStore, NewPresetsAreAppendedAndKnownOnesReplaced)
+{
+    const auto first = makePresetFile("Maker-0001", 1);
+    ASSERT_TRUE(store().importPresetFile(first));
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("Maker-0002", 1)));
+
+    const auto firstStored = presetFolder().getChildFile("Maker-0001.iqarnpreset");
+    EXPECT_EQ(testsupport::readBytes(firstStored), testsupport::readBytes(first));
+    EXPECT_EQ(testsupport::readBytes(PresetFileManager::getPresetIndexFile()),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<solvarine_PresetInformation>\r\n"
+              "  <Preset>\r\n    <DataID>Maker-0001</DataID>\r\n    <File>Maker-0001.iqarnpreset</File>\r\n"
+              "  </Preset>\r\n"
+              "  <Preset>\r\n    <DataID>Maker-0002</DataID>\r\n    <File>Maker-0002.iqarnpreset</File>\r\n"
+              "  </Preset>\r\n</solvarine_PresetInformation>\r\n");
+
+    // The same DataID in other letters replaces the stored file and adds
+    // nothing to the index.
+    const auto indexBefore = testsupport::readBytes(PresetFileManager::getPresetIndexFile());
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("MAKER-0001", 2)));
+    EXPECT_EQ(firstProgramNameOf(firstStored), "Variant 2   ");
+    EXPECT_EQ(testsupport::readBytes(PresetFileManager::getPresetIndexFile()), indexBefore);
+    EXPECT_EQ(store().getIndex().getNumChildElements(), 2);
+    EXPECT_EQ(everythingBelow(presetFolder()),
+              (std::vector<std::string> { "Maker-0001.iqarnpreset", "Maker-0002.iqarnpreset",
+                                          "PresetFileInformation.xml" }));
+
+    // A new manager reads the same index back.
+    delete PresetFileManager::getInstance();
+    const auto files = store().getStoredPresetFiles();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0], firstStored);
+    EXPECT_EQ(files[1], presetFolder().getChildFile("Maker-0002.iqarnpreset"));
+}
+
+TEST_F(PresetStore, FilesThatAreNotPresetsStoreNothing)
+{
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("Kept")));
+    const auto indexBefore = testsupport::readBytes(PresetFileManager::getPresetIndexFile());
+
+    const auto program = outside.getFile("program.qarnprog");
+    ASSERT_EQ(x58316_file::ProgramFileWriter(x58316_data::ProgramData()).write(program), file::WriteError::noError);
+    const auto garbage = outside.getFile("garbage.qarnpreset");
+    garbage.replaceWithText("garbage");
+
+    for (const auto& file : { program, garbage, outside.getFile("missing.qarnpreset"), outside.getFolder() })
+    {
+        EXPECT_FALSE(store().importPresetFile(file)) << file.getFileName();
+        EXPECT_EQ(everythingBelow(presetFolder()),
+                  (std::vector<std::string> { "Kept.iqarnpreset", "PresetFileInformation.xml" }));
+        EXPECT_EQ(testsupport::readBytes(PresetFileManager::getPresetIndexFile()), indexBefore);
+        EXPECT_EQ(store().getIndex().getNumChildElements(), 1);
+    }
+}
+
+TEST_F(PresetStore, HostileDataIDsWriteOnlyPlainFilesInTheStore)
+{
+    const auto preferences = x58316_preferences::PreferencesData::getPreferencesFolder();
+    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    presetFolder();
+    const auto preferencesBefore = everythingBelow(preferences.getParentDirectory());
+
+    const juce::String dataIDs[] = { "../outside", "../../../escape", outside.getFile("absolute").getFullPathName(),
+                                     "a/b/c", "", ".", "..", "~", "~root", ".hidden", "con:*?\"<>|", "tab\there",
+                                     "a_b_c", "a\\b\\c" };
+    for (const auto& dataID : dataIDs)
+        ASSERT_TRUE(store().importPresetFile(makePresetFile(dataID))) << dataID;
+
+    // Every DataID got its own plain file in the store, and nothing else
+    // appeared anywhere.
+    const auto files = store().getStoredPresetFiles();
+    ASSERT_EQ(files.size(), (int) std::size(dataIDs));
+    std::vector<std::string> expected { "PresetFileInformation.xml" };
+    for (int i = 0; i < files.size(); ++i)
+    {
+        EXPECT_EQ(files[i].getParentDirectory(), presetFolder()) << dataIDs[i];
+        EXPECT_TRUE(files[i].existsAsFile()) << dataIDs[i];
+        EXPECT_FALSE(files[i].getFileName().startsWithChar('.')) << dataIDs[i];
+        expected.push_back(files[i].getFileName().toStdString());
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(everythingBelow(presetFolder()), expected);
+    EXPECT_EQ(indexOnDisk().size(), std::size(dataIDs));
+
+    auto after = everythingBelow(preferences.getParentDirectory());
+    after.erase(std::remove_if(after.begin(), after.end(),
+                               [](const std::string& path) { return path.find("/Preset Data/") != std::string::npos; }),
+                after.end());
+    auto before = preferencesBefore;
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(home.getChildFile("root.iqarnpreset").exists());
+    EXPECT_FALSE(outside.getFile("absolute.iqarnpreset").exists());
+
+    // The names stay readable where they can.
+    EXPECT_EQ(files[0].getFileName(), "_._outside.iqarnpreset");
+    EXPECT_EQ(files[3].getFileName(), "a_b_c.iqarnpreset");
+    EXPECT_EQ(files[4].getFileName(), "Preset.iqarnpreset");
+    EXPECT_EQ(files[12].getFileName(), "a_b_c (2).iqarnpreset");
+}
+
+TEST_F(PresetStore, IndexEntriesThatNamePathsAreNeverFollowed)
+{
+    const auto victim = outside.getFile("victim.iqarnpreset");
+    victim.replaceWithText("must stay");
+    const std::vector<IndexEntry> hostile {
+        { "Up", "../victim.iqarnpreset" },
+        { "Absolute", victim.getFullPathName().toStdString() },
+        { "Empty", "" },
+        { "Index", "PresetFileInformation.xml" },
+        { "Home", "~victim.iqarnpreset" },
+        { "Good", "Good.iqarnpreset" },
+    };
+    juce::XmlElement index("solvarine_PresetInformation");
+    for (const auto& entry : hostile)
+    {
+        auto* preset = index.createNewChildElement("Preset");
+        preset->createNewChildElement("DataID")->addTextElement(entry.dataID);
+        preset->createNewChildElement("File")->addTextElement(entry.file);
+    }
+    index.createNewChildElement("Preset")->createNewChildElement("File")->addTextElement("NoDataID.iqarnpreset");
+    ASSERT_TRUE(index.writeTo(PresetFileManager::getPresetIndexFile()));
+
+    EXPECT_EQ(store().getStoredPresetFiles(),
+              juce::Array<juce::File>({ presetFolder().getChildFile("Good.iqarnpreset"),
+                                        presetFolder().getChildFile("NoDataID.iqarnpreset") }));
+
+    for (const auto& entry : hostile)
+        ASSERT_TRUE(store().importPresetFile(makePresetFile(entry.dataID))) << entry.dataID;
+    EXPECT_EQ(victim.loadFileAsString(), "must stay");
+    EXPECT_TRUE(PresetFileManager::getPresetIndexFile().existsAsFile());
+
+    // The unusable entries now name new plain files; no entry was added or
+    // lost.
+    const auto entries = indexOnDisk();
+    ASSERT_EQ(entries.size(), hostile.size() + 1);
+    for (size_t i = 0; i < hostile.size(); ++i)
+    {
+        EXPECT_EQ(entries[i].dataID, hostile[i].dataID);
+        EXPECT_TRUE(PresetFileManager::isStoredFileName(entries[i].file)) << entries[i].file;
+        EXPECT_TRUE(presetFolder().getChildFile(entries[i].file).existsAsFile()) << entries[i].file;
+    }
+    EXPECT_EQ(entries[5].file, "Good.iqarnpreset");
+    EXPECT_EQ(entries[6].file, "NoDataID.iqarnpreset");
+    EXPECT_EQ(store().getStoredPresetFiles().size(), 7);
+}
+
+TEST_F(PresetStore, AnUnreadableIndexIsKeptBeforeTheStoreStartsAgain)
+{
+    const std::string damaged = "<solvarine_PresetInformation><Preset><DataID>Lost</DataID><File>Lost.iqarn";
+    testsupport::writeBytes(PresetFileManager::getPresetIndexFile(), damaged);
+    const auto kept = presetFolder().getChildFile("PresetFileInformation.xml.unreadable");
+
+    EXPECT_EQ(store().getIndex().getNumChildElements(), 0);
+    EXPECT_EQ(testsupport::readBytes(kept), damaged);
+
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("New")));
+    EXPECT_EQ(indexOnDisk().size(), 1u);
+    EXPECT_EQ(testsupport::readBytes(kept), damaged);
+
+    // Loading the same damaged index again keeps no second copy; another
+    // damaged one is kept beside the first.
+    testsupport::writeBytes(PresetFileManager::getPresetIndexFile(), damaged);
+    delete PresetFileManager::getInstance();
+    store();
+    testsupport::writeBytes(PresetFileManager::getPresetIndexFile(), "<Other/>");
+    delete PresetFileManager::getInstance();
+    store();
+    std::vector<std::string> copies;
+    for (const auto& path : everythingBelow(presetFolder()))
+        if (path.find(".unreadable") != std::string::npos)
+            copies.push_back(path);
+    EXPECT_EQ(copies.size(), 2u);
+    EXPECT_EQ(testsupport::readBytes(kept), damaged);
+}
+
+TEST_F(PresetStore, NothingIsRecordedWhenTheIndexCannotBeWritten)
+{
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("First")));
+    const auto indexBefore = testsupport::readBytes(PresetFileManager::getPresetIndexFile());
+
+    PresetFileManager::getPresetIndexFile().setReadOnly(true);
+    EXPECT_FALSE(store().importPresetFile(makePresetFile("Second")));
+    PresetFileManager::getPresetIndexFile().setReadOnly(false);
+
+    EXPECT_EQ(testsupport::readBytes(PresetFileManager::getPresetIndexFile()), indexBefore);
+    EXPECT_EQ(store().getIndex().getNumChildElements(), 1);
+    EXPECT_EQ(everythingBelow(presetFolder()),
+              (std::vector<std::string> { "First.iqarnpreset", "PresetFileInformation.xml" }));
+
+    // A stored file that cannot be replaced fails the import and stays.
+    const auto stored = presetFolder().getChildFile("First.iqarnpreset");
+    stored.deleteFile();
+    stored.createDirectory();
+    EXPECT_FALSE(store().importPresetFile(makePresetFile("First", 2)));
+    EXPECT_TRUE(stored.isDirectory());
+}
+
+TEST_F(PresetStore, TheFactoryPresetIsAmongTheResources)
+{
+    const auto factory = PresetFileManager::findFactoryPresetFile();
+    ASSERT_TRUE(factory.existsAsFile());
+    ASSERT_TRUE(store().importPresetFile(factory));
+    ASSERT_EQ(store().getStoredPresetFiles().size(), 1);
+    EXPECT_EQ(testsupport::readBytes(store().getStoredPresetFiles()[0]), testsupport::readBytes(factory));
+}
