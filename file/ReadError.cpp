@@ -1,5 +1,7 @@
 #include "file/ReadError.h"
 
+#include "ui/TextKeyTable.h"
+
 namespace file
 {
 namespace
@@ -43,6 +45,6 @@ const char* const readErrorKeys[numReadErrors] = {
 juce::String getReadErrorKey(ReadError code)
 {
     const auto index = static_cast<int>(code);
-    return index >= 0 && index < numReadErrors ? juce::String(readErrorKeys[index]) : juce::String();
+    return index >= 0 && index < numReadErrors ? juce::String(readErrorKeys[index]) : juce::String(ui::unknownResultKey);
 }
 } // namespace file

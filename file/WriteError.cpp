@@ -1,5 +1,7 @@
 #include "file/WriteError.h"
 
+#include "ui/TextKeyTable.h"
+
 namespace file
 {
 namespace
@@ -15,6 +17,6 @@ const char* const writeErrorKeys[numWriteErrors] = {
 juce::String getWriteErrorKey(WriteError code)
 {
     const auto index = static_cast<int>(code);
-    return index >= 0 && index < numWriteErrors ? juce::String(writeErrorKeys[index]) : juce::String();
+    return index >= 0 && index < numWriteErrors ? juce::String(writeErrorKeys[index]) : juce::String(ui::unknownResultKey);
 }
 } // namespace file

@@ -23,8 +23,8 @@ TEST(FileResultCodes, EveryReadErrorCodeHasItsKey)
     ASSERT_EQ(std::size(keys), (size_t) file::numReadErrors);
     for (int code = 0; code < file::numReadErrors; ++code)
         EXPECT_EQ(file::getReadErrorKey(static_cast<file::ReadError>(code)), keys[code]) << code;
-    EXPECT_EQ(file::getReadErrorKey(static_cast<file::ReadError>(32)), "");
-    EXPECT_EQ(file::getReadErrorKey(static_cast<file::ReadError>(-1)), "");
+    EXPECT_EQ(file::getReadErrorKey(static_cast<file::ReadError>(32)), "CommonUnknownError");
+    EXPECT_EQ(file::getReadErrorKey(static_cast<file::ReadError>(-1)), "CommonUnknownError");
 
     // The codes the zip-based files give.
     using file::ReadError;
@@ -38,7 +38,7 @@ TEST(FileResultCodes, EveryWriteErrorCodeHasItsKey)
     const char* const keys[] = { "WriteErrorNoError", "WriteErrorDeleteFile", "WriteErrorOpenFile", "WriteErrorWriteData" };
     for (int code = 0; code < file::numWriteErrors; ++code)
         EXPECT_EQ(file::getWriteErrorKey(static_cast<file::WriteError>(code)), keys[code]) << code;
-    EXPECT_EQ(file::getWriteErrorKey(static_cast<file::WriteError>(4)), "");
+    EXPECT_EQ(file::getWriteErrorKey(static_cast<file::WriteError>(4)), "CommonUnknownError");
     EXPECT_EQ((int) file::WriteError::writeData, 3);
 }
 
