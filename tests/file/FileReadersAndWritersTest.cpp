@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include "file/LibraryFileReader.h"
 #include "file/LibraryFileWriter.h"
@@ -16,6 +13,7 @@
 #include "file/ZipLibraryFileReader.h"
 #include "file/ZipLibraryFileWriter.h"
 #include "LibraryFileFixtures.h"
+#include "support/FileSizeLimit.h"
 #include "support/HandBuiltZip.h"
 #include "support/TemporaryFolder.h"
 
@@ -213,32 +211,6 @@ TEST_F(FileKinds, ASiblingInstrumentsTuningFilesRead)
     }
 }
 
-namespace
-{
-// Makes every write of this process beyond the size fail, as a full disk does.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*previousHandler)(int) = nullptr;
-};
-} // namespace
 
 TEST_F(FileKinds, FailedSavesGiveTheirCodeAndKeepThePreviousFile)
 {

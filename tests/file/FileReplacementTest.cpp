@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
-
 #include "file/FileReplacement.h"
+#include "support/FileSizeLimit.h"
 #include "support/HandBuiltZip.h"
 #include "support/TemporaryFolder.h"
 
@@ -44,29 +42,6 @@ juce::StringArray namesIn(const juce::File& folder)
     return names;
 }
 
-// Makes every write of this process beyond the size fail, as a full disk does.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*previousHandler)(int) = nullptr;
-};
 } // namespace
 
 TEST(FileReplacement, CreatesANewFileAndLeavesNothingBesideIt)
