@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "data/LibraryData.h"
+#include "file/MemoryBasedZipUncompressor.h"
+#include "support/HandBuiltZip.h"
 
 namespace libraryfixtures
 {
@@ -96,5 +98,26 @@ inline void expectSameLibrary(const LibraryData& actual, const LibraryData& expe
         SCOPED_TRACE("user octave " + std::to_string(o));
         expectSameTuning(actual.getTuneOctData(o), expected.getTuneOctData(o));
     }
+}
+// One entry of an archive as read back: its name and its bytes.
+struct Entry
+{
+    std::string name;
+    std::string bytes;
+};
+using Entries = std::vector<Entry>;
+
+// Every entry of an archive file, in archive order.
+inline Entries entriesOf(const juce::File& archive)
+{
+    MemoryBasedZipUncompressor zip(archive);
+    EXPECT_TRUE(zip.uncompressAll().wasOk());
+    Entries entries;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto name = zip.getEntry(i)->filename;
+        entries.push_back({ name.toStdString(), testsupport::toBytes(*zip.findEntry(name)) });
+    }
+    return entries;
 }
 } // namespace libraryfixtures

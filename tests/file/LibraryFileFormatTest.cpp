@@ -23,26 +23,6 @@ using namespace testsupport;
 
 namespace
 {
-struct Entry
-{
-    std::string name;
-    std::string bytes;
-};
-using Entries = std::vector<Entry>;
-
-Entries entriesOf(const juce::File& archive)
-{
-    MemoryBasedZipUncompressor zip(archive);
-    EXPECT_TRUE(zip.uncompressAll().wasOk());
-    Entries entries;
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-    {
-        const auto name = zip.getEntry(i)->filename;
-        entries.push_back({ name.toStdString(), toBytes(*zip.findEntry(name)) });
-    }
-    return entries;
-}
-
 std::string zipOf(const Entries& entries)
 {
     MemoryBasedZipBuilder builder;

@@ -15,32 +15,14 @@
 #include "support/TemporaryFolder.h"
 
 using file::ReadError;
+using libraryfixtures::Entries;
+using libraryfixtures::entriesOf;
 using file::WriteError;
 using x58316_data::PresetData;
 using x58316_data::ProgramData;
 
 namespace
 {
-struct Entry
-{
-    std::string name;
-    std::string bytes;
-};
-using Entries = std::vector<Entry>;
-
-Entries entriesOf(const juce::File& archive)
-{
-    MemoryBasedZipUncompressor zip(archive);
-    EXPECT_TRUE(zip.uncompressAll().wasOk());
-    Entries entries;
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-    {
-        const auto name = zip.getEntry(i)->filename;
-        entries.push_back({ name.toStdString(), testsupport::toBytes(*zip.findEntry(name)) });
-    }
-    return entries;
-}
-
 void writeZip(const juce::File& file, const Entries& entries)
 {
     MemoryBasedZipBuilder builder;
