@@ -52,4 +52,36 @@ void ScalaCharacterReader::skipRestOfLine(int justRead)
         c = next();
     }
 }
+
+bool ScalaCharacterReader::readIntegerLine(int64_t& result, bool allowNegative)
+{
+    int64_t value = 0;
+    bool hasDigits = false;
+    bool negative = false;
+    for (;;)
+    {
+        const int c = next();
+        if (c == endOfInput)
+            return false;
+        if (isBlank(c))
+            continue;
+        if (isDigit(c))
+        {
+            hasDigits = true;
+            value = appendDigit(value, c);
+            continue;
+        }
+        if (allowNegative && c == '-')
+        {
+            negative = true;
+            continue;
+        }
+        skipRestOfLine(c);
+        if (hasDigits)
+        {
+            result = negative ? -value : value;
+            return true;
+        }
+    }
+}
 } // namespace x58316_file

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace x58316_file
 {
 // Hands the text of a Scala scale or keyboard-map file to its parser one
@@ -12,6 +15,10 @@ class ScalaCharacterReader
 {
 public:
     static constexpr int endOfInput = -1;
+
+    // Whole numbers are held at the int range, so a long digit run cannot
+    // overflow.
+    static constexpr int64_t integerCeiling = std::numeric_limits<int32_t>::max();
 
     // The stream must outlive the reader.
     explicit ScalaCharacterReader(juce::InputStream& input) : stream(input) {}
@@ -25,6 +32,15 @@ public:
     // directly followed by a line feed, which is consumed), otherwise
     // everything up to and including the next line end.
     void skipRestOfLine(int justRead);
+
+    // One number on a line of its own: blanks skipped, digits read, any other
+    // character ends the line, which completes the number when it has digits.
+    // With allowNegative a "-" anywhere before the end makes it negative.
+    // False when the input ends before a number is complete.
+    bool readIntegerLine(int64_t& result, bool allowNegative);
+
+    // The value with the digit character c appended, held at integerCeiling.
+    static int64_t appendDigit(int64_t value, int c) { return juce::jmin(integerCeiling, value * 10 + (c - '0')); }
 
     static bool isDigit(int c) { return c >= '0' && c <= '9'; }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "file/ScalaCharacterReader.h"
 
@@ -14,9 +13,6 @@ namespace
 {
 constexpr float ln2 = 0.6931472f;
 
-// Counts beyond this are all the same to the reader (at most 512 pitches are
-// read), so a long digit run cannot overflow.
-constexpr int64_t countCeiling = std::numeric_limits<int32_t>::max();
 
 enum class Scan
 {
@@ -150,32 +146,6 @@ bool skipHeader(ScalaCharacterReader& reader)
     }
 }
 
-// The count line; false when the input ends before it is complete.
-bool readCount(ScalaCharacterReader& reader, int& count)
-{
-    int64_t value = 0;
-    bool hasDigits = false;
-    for (;;)
-    {
-        const int c = reader.next();
-        if (c == ScalaCharacterReader::endOfInput)
-            return false;
-        if (ScalaCharacterReader::isBlank(c))
-            continue;
-        if (ScalaCharacterReader::isDigit(c))
-        {
-            hasDigits = true;
-            value = juce::jmin(countCeiling, value * 10 + (c - '0'));
-            continue;
-        }
-        reader.skipRestOfLine(c);
-        if (hasDigits)
-        {
-            count = (int) value;
-            return true;
-        }
-    }
-}
 } // namespace
 
 ReadError ScalaScale::read(juce::InputStream& input)
@@ -184,11 +154,13 @@ ReadError ScalaScale::read(juce::InputStream& input)
     if (!skipHeader(reader))
         return ReadError::failedToImportScalaData;
 
-    int count = 0;
-    if (!readCount(reader, count))
+    // Counts beyond the int range are all the same here: at most 512 pitches
+    // are read.
+    int64_t count = 0;
+    if (!reader.readIntegerLine(count, false))
         return ReadError::failedToImportScalaData;
 
-    const int numDegrees = juce::jmin(count, maximumDegrees);
+    const int numDegrees = (int) juce::jmin(count, (int64_t) maximumDegrees);
     float read[maximumDegrees] = {};
     int numRead = 0;
     bool endedAtEndOfInput = false;
@@ -209,7 +181,7 @@ ReadError ScalaScale::read(juce::InputStream& input)
     if (numRead < numDegrees)
         return ReadError::failedToImportScalaData;
 
-    statedCount = count;
+    statedCount = (int) count;
     std::copy(read, read + maximumDegrees, pitches);
     return ReadError::noError;
 }

@@ -1,7 +1,6 @@
 #include "file/TuneMap.h"
 
 #include <cmath>
-#include <limits>
 
 #include "file/ScalaCharacterReader.h"
 
@@ -11,48 +10,6 @@ using file::ReadError;
 
 namespace
 {
-constexpr int64_t ceiling = std::numeric_limits<int32_t>::max();
-
-int64_t addDigit(int64_t value, int c)
-{
-    return juce::jmin(ceiling, value * 10 + (c - '0'));
-}
-
-// One number on a line of its own: blanks skipped, digits read, any other
-// character ends the line, which completes the number when it has digits.
-// With allowNegative a "-" anywhere before the end makes it negative.
-bool readIntegerField(ScalaCharacterReader& reader, int64_t& result, bool allowNegative)
-{
-    int64_t value = 0;
-    bool hasDigits = false;
-    bool negative = false;
-    for (;;)
-    {
-        const int c = reader.next();
-        if (c == ScalaCharacterReader::endOfInput)
-            return false;
-        if (ScalaCharacterReader::isBlank(c))
-            continue;
-        if (ScalaCharacterReader::isDigit(c))
-        {
-            hasDigits = true;
-            value = addDigit(value, c);
-            continue;
-        }
-        if (allowNegative && c == '-')
-        {
-            negative = true;
-            continue;
-        }
-        reader.skipRestOfLine(c);
-        if (hasDigits)
-        {
-            result = negative ? -value : value;
-            return true;
-        }
-    }
-}
-
 // The frequency: digits with one optional point.
 bool readFrequency(ScalaCharacterReader& reader, float& frequency)
 {
@@ -131,7 +88,7 @@ EntryScan readEntry(ScalaCharacterReader& reader, int& entry)
         if (ScalaCharacterReader::isDigit(c))
         {
             hasDigits = true;
-            value = addDigit(value, c);
+            value = ScalaCharacterReader::appendDigit(value, c);
             continue;
         }
         if (c == '!' || c == 'x' || c == 'X')
@@ -178,24 +135,24 @@ ReadError TuneMap::read(juce::InputStream& input)
     int64_t value = 0;
     const auto failed = ReadError::failedToImportMapData;
 
-    if (!readIntegerField(reader, value, false))
+    if (!reader.readIntegerLine(value, false))
         return failed;
     size = (int) value;
-    if (!readIntegerField(reader, value, false))
+    if (!reader.readIntegerLine(value, false))
         return failed;
     firstNote = (uint8_t) (value & 0xff);
-    if (!readIntegerField(reader, value, false))
+    if (!reader.readIntegerLine(value, false))
         return failed;
     lastNote = (uint8_t) (value & 0xff);
-    if (!readIntegerField(reader, value, false))
+    if (!reader.readIntegerLine(value, false))
         return failed;
     middleNote = (uint8_t) (value & 0xff);
-    if (!readIntegerField(reader, value, true))
+    if (!reader.readIntegerLine(value, true))
         return failed;
     referenceNote = (int) value;
     if (!readFrequency(reader, frequency))
         return failed;
-    if (!readIntegerField(reader, value, false))
+    if (!reader.readIntegerLine(value, false))
         return failed;
     octaveDegree = (int) value;
 
