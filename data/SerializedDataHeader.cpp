@@ -25,15 +25,6 @@ void put32(uint8_t* at, uint32_t value)
         at[i] = (uint8_t) (value >> (8 * i));
 }
 
-uint16_t get16(const uint8_t* at)
-{
-    return (uint16_t) (at[0] | (at[1] << 8));
-}
-
-uint32_t get32(const uint8_t* at)
-{
-    return (uint32_t) at[0] | ((uint32_t) at[1] << 8) | ((uint32_t) at[2] << 16) | ((uint32_t) at[3] << 24);
-}
 } // namespace
 
 void SerializedDataHeaderWriter::write()
@@ -66,7 +57,7 @@ int SerializedDataHeaderReader::read()
         return 1;
     }
 
-    headerLength = get16(header + headerLengthOffset);
+    headerLength = juce::ByteOrder::littleEndianShort(header + headerLengthOffset);
     if (headerLength != SerializedDataHeaderLayout::headerLength)
     {
         stream.setPosition(start);
@@ -76,11 +67,11 @@ int SerializedDataHeaderReader::read()
     char name[SerializedDataHeaderLayout::identifierLength + 1] = {};
     std::copy(header + identifierOffset, header + identifierOffset + SerializedDataHeaderLayout::identifierLength, name);
     identifier = std::string(name);
-    payloadLength = get32(header + payloadLengthOffset);
+    payloadLength = juce::ByteOrder::littleEndianInt(header + payloadLengthOffset);
     for (int i = 0; i < 3; ++i)
-        reserved16[i] = (int16_t) get16(header + reserved16Offset + 2 * i);
-    count = get32(header + countOffset);
-    reserved32 = get32(header + reserved32Offset);
+        reserved16[i] = (int16_t) juce::ByteOrder::littleEndianShort(header + reserved16Offset + 2 * i);
+    count = juce::ByteOrder::littleEndianInt(header + countOffset);
+    reserved32 = juce::ByteOrder::littleEndianInt(header + reserved32Offset);
     return 0;
 }
 } // namespace data

@@ -18,16 +18,6 @@ constexpr int methodStored = 0;
 constexpr int methodDeflated = 8;
 constexpr int extractionChunkSize = 8192;
 
-uint16_t littleEndianShort(const uint8_t* bytes)
-{
-    return (uint16_t) (bytes[0] | (bytes[1] << 8));
-}
-
-uint32_t littleEndianInt(const uint8_t* bytes)
-{
-    return (uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16) | ((uint32_t) bytes[3] << 24);
-}
-
 juce::Time timeFromDosWords(uint16_t time, uint16_t date)
 {
     return juce::Time(1980 + (date >> 9), ((date >> 5) & 15) - 1, date & 31,
@@ -64,13 +54,13 @@ void MemoryBasedZipUncompressor::readDirectory()
     // The last end record signature with a whole record behind it, near the end.
     const auto lowest = archiveSize > (size_t) endRecordSearchRange ? archiveSize - endRecordSearchRange : 0;
     auto endRecord = (juce::int64) (archiveSize - endRecordSize);
-    while (endRecord >= (juce::int64) lowest && littleEndianInt(archive + endRecord) != endRecordSignature)
+    while (endRecord >= (juce::int64) lowest && juce::ByteOrder::littleEndianInt(archive + endRecord) != endRecordSignature)
         --endRecord;
     if (endRecord < (juce::int64) lowest)
         return;
 
-    const int count = littleEndianShort(archive + endRecord + 10);
-    const size_t directoryOffset = littleEndianInt(archive + endRecord + 16);
+    const int count = juce::ByteOrder::littleEndianShort(archive + endRecord + 10);
+    const size_t directoryOffset = juce::ByteOrder::littleEndianInt(archive + endRecord + 16);
     if (count == 0 || directoryOffset >= (size_t) endRecord)
         return;
 
@@ -85,15 +75,15 @@ void MemoryBasedZipUncompressor::readDirectory()
         if (size - position < (size_t) directoryRecordSize)
             break;
         const auto* record = bytes + position;
-        const size_t nameLength = littleEndianShort(record + 28);
+        const size_t nameLength = juce::ByteOrder::littleEndianShort(record + 28);
         if (size - position - directoryRecordSize < nameLength)
             break;
 
         auto entry = std::make_unique<ZipEntry>();
-        entry->compressionMethod = littleEndianShort(record + 10);
+        entry->compressionMethod = juce::ByteOrder::littleEndianShort(record + 10);
         entry->isCompressed = entry->compressionMethod != methodStored;
-        const auto time = littleEndianShort(record + 12);
-        const auto date = littleEndianShort(record + 14);
+        const auto time = juce::ByteOrder::littleEndianShort(record + 12);
+        const auto date = juce::ByteOrder::littleEndianShort(record + 14);
         if (i == 0 || time != lastTime || date != lastDate) // converting a local time is slow
         {
             lastStamp = timeFromDosWords(time, date);
@@ -101,15 +91,15 @@ void MemoryBasedZipUncompressor::readDirectory()
             lastDate = date;
         }
         entry->fileTime = lastStamp;
-        entry->crc = littleEndianInt(record + 16);
-        entry->compressedSize = littleEndianInt(record + 20);
-        entry->uncompressedSize = littleEndianInt(record + 24);
-        entry->streamOffset = littleEndianInt(record + 42);
+        entry->crc = juce::ByteOrder::littleEndianInt(record + 16);
+        entry->compressedSize = juce::ByteOrder::littleEndianInt(record + 20);
+        entry->uncompressedSize = juce::ByteOrder::littleEndianInt(record + 24);
+        entry->streamOffset = juce::ByteOrder::littleEndianInt(record + 42);
         entry->filename = juce::String::fromUTF8(reinterpret_cast<const char*>(record + directoryRecordSize),
                                                  (int) nameLength);
         entries.add(entry.release());
 
-        position += directoryRecordSize + nameLength + littleEndianShort(record + 30) + littleEndianShort(record + 32);
+        position += directoryRecordSize + nameLength + juce::ByteOrder::littleEndianShort(record + 30) + juce::ByteOrder::littleEndianShort(record + 32);
         if (position > size)
             break;
     }
@@ -126,10 +116,10 @@ std::unique_ptr<juce::InputStream> MemoryBasedZipUncompressor::createStreamForEn
     const auto* archive = static_cast<const uint8_t*>(archiveBytes.getData());
     const auto archiveSize = (juce::int64) archiveBytes.getSize();
     if (entry->streamOffset + localHeaderSize > archiveSize
-        || littleEndianInt(archive + entry->streamOffset) != localHeaderSignature)
+        || juce::ByteOrder::littleEndianInt(archive + entry->streamOffset) != localHeaderSignature)
         return nullptr;
     const auto* header = archive + entry->streamOffset;
-    const auto dataStart = entry->streamOffset + localHeaderSize + littleEndianShort(header + 26) + littleEndianShort(header + 28);
+    const auto dataStart = entry->streamOffset + localHeaderSize + juce::ByteOrder::littleEndianShort(header + 26) + juce::ByteOrder::littleEndianShort(header + 28);
     if (dataStart + entry->compressedSize > archiveSize)
         return nullptr;
 
