@@ -52,6 +52,11 @@ ProgramListComponent::~ProgramListComponent()
     if (data::DataChangeBroadcaster::hasInstance())
         data::DataChangeBroadcaster::getInstance()->removeListener(this);
     view->removeListener(this);
+
+    // A focused editor cell would be asked for its accessibility state by a
+    // row that is already half destroyed.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && isParentOf(focused))
+        focused->giveAwayKeyboardFocus();
     table.reset();
     setLookAndFeel(nullptr);
 }
