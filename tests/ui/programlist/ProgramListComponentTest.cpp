@@ -250,3 +250,29 @@ TEST_F(ProgramListComponentTest, OneSelectedProgramIsSentAgainAfterEveryChangeAn
     EXPECT_EQ(handOvers.programs.size(), sentAfterRename + 1);
     EXPECT_EQ(x58316_data::tuningLiveTransmitEnabled, 0);
 }
+
+TEST_F(ProgramListComponentTest, EditorCellsRenameAndChooseTheScaleSet)
+{
+    auto* nameCell = cellAt(1, 2);
+    auto* scaleSetCell = cellAt(1, 6);
+    ASSERT_NE(nameCell, nullptr);
+    ASSERT_NE(scaleSetCell, nullptr);
+    const auto oldName = nameCell->label.getText();
+
+    nameCell->label.setText(juce::String(juce::CharPointer_UTF8("\xc3\xa4\xc3\xb6\xc3\xbc")), juce::sendNotificationSync);
+    EXPECT_EQ(nameCell->label.getText(), oldName);
+    EXPECT_FALSE(undoManager().canUndo());
+
+    nameCell->label.setText("Bass_1", juce::sendNotificationSync);
+    EXPECT_EQ(library().getProgramData(1).getProgramName(), "Bass 1      ");
+    EXPECT_EQ(undoManager().getUndoDescription(), "PasteProgramName");
+
+    const auto shownBefore = scaleSetCell->comboBox.getText();
+    scaleSetCell->comboBox.setSelectedId(30, juce::sendNotificationSync); // "User Octave 1"
+    EXPECT_EQ(library().getProgramData(1).image[x58316_data::ProgramData::scaleSetOffset], 134);
+    EXPECT_EQ(undoManager().getUndoDescription(), "PasteProgramTuning");
+
+    undoManager().undo();
+    pumpMessages(100);
+    EXPECT_EQ(cellAt(1, 6)->comboBox.getText(), shownBefore) << "the refresh after the undo shows the old choice";
+}
