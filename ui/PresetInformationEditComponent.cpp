@@ -20,6 +20,10 @@ std::unique_ptr<juce::TextEditor> makeEditor(juce::Component& parent, juce::Rect
     editor->setCaretVisible(true);
     editor->setPopupMenuEnabled(true);
     editor->setText({}, false);
+    // Outlined like the program's lists, so the empty fields can be seen on
+    // the white dialog.
+    editor->setColour(juce::TextEditor::outlineColourId, juce::Colour(0xff808080));
+    editor->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::black);
     editor->setBounds(bounds);
     return editor;
 }

@@ -35,10 +35,15 @@ ProgramTuningEditComponent::ProgramTuningEditComponent()
     cancelButton->addListener(this);
     cancelButton->setBounds(112, 64, 78, 24);
 
+    // Like every dialog of the program, drawn in the program's own look.
+    setLookAndFeel(&lookAndFeel);
     setSize(206, 100);
 }
 
-ProgramTuningEditComponent::~ProgramTuningEditComponent() = default;
+ProgramTuningEditComponent::~ProgramTuningEditComponent()
+{
+    setLookAndFeel(nullptr);
+}
 
 void ProgramTuningEditComponent::chooseEntry(int index)
 {

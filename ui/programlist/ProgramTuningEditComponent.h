@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "data/ProgramTuning.h"
+#include "ui/DefaultLookAndFeel.h"
 
 // The content of the program tuning dialog (206 x 100): one list of the 35
 // scale sets a program can use and OK and Cancel. OK stores the chosen entry
@@ -40,6 +41,7 @@ public:
     juce::TextButton& getCancelButton() noexcept { return *cancelButton; }
 
 private:
+    x58316_ui::DefaultLookAndFeel lookAndFeel;
     x58316_data::ProgramTuning result;
     std::unique_ptr<juce::ComboBox> list;
     std::unique_ptr<juce::TextButton> okButton;
