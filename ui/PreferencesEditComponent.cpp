@@ -8,7 +8,7 @@
 #include "preferences/PreferencesData.h"
 #include "preferences/ProgramListHeight.h"
 #include "ui/CDWXResource.h"
-#include "ui/FontLibrary.h"
+#include "ui/DialogWidgetStyle.h"
 #include "ui/ProgramDialog.h"
 
 namespace
@@ -20,22 +20,6 @@ prefs::PreferencesData& preferences()
     return *prefs::PreferencesData::getInstance();
 }
 
-void styleLabel(juce::Label& label)
-{
-    label.setFont(ui::FontLibrary::getInstance()->makeFont(15.0f));
-    label.setJustificationType(juce::Justification::centredLeft);
-    label.setEditable(false, false, false);
-    label.setColour(juce::TextEditor::textColourId, juce::Colours::black);
-    label.setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00000000));
-}
-
-void stylePortList(juce::ComboBox& list)
-{
-    list.setEditableText(false);
-    list.setJustificationType(juce::Justification::centredLeft);
-    list.setTextWhenNothingSelected({});
-    list.setTextWhenNoChoicesAvailable(juce::translate("(no choices)"));
-}
 } // namespace
 
 PreferencesEditComponent::PreferencesEditComponent()
@@ -62,7 +46,7 @@ PreferencesEditComponent::PreferencesEditComponent()
     for (auto* list : { midiInList.get(), midiOutList.get() })
     {
         addAndMakeVisible(*list);
-        stylePortList(*list);
+        ui::styleDialogList(*list);
         list->addListener(this);
     }
     midiInList->setBounds(120, 64, 376, 24);
@@ -94,7 +78,7 @@ PreferencesEditComponent::PreferencesEditComponent()
     for (auto* label : { midiInLabel.get(), midiOutLabel.get(), sizeLabel.get(), sizeValueLabel.get() })
     {
         addAndMakeVisible(*label);
-        styleLabel(*label);
+        ui::styleDialogLabel(*label);
     }
 
     addAndMakeVisible(*sizeSlider);

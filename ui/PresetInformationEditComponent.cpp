@@ -3,7 +3,7 @@
 #include "file/FileExtensions.h"
 #include "file/PresetFileManager.h"
 #include "ui/CDWXResource.h"
-#include "ui/FontLibrary.h"
+#include "ui/DialogWidgetStyle.h"
 #include "ui/ModalDialogState.h"
 #include "ui/ProgramDialog.h"
 
@@ -32,11 +32,7 @@ std::unique_ptr<juce::Label> makeLabel(juce::Component& parent, const char* text
 {
     auto label = std::make_unique<juce::Label>("new label", juce::translate(text));
     parent.addAndMakeVisible(*label);
-    label->setFont(ui::FontLibrary::getInstance()->makeFont(15.0f));
-    label->setJustificationType(juce::Justification::centredLeft);
-    label->setEditable(false, false, false);
-    label->setColour(juce::TextEditor::textColourId, juce::Colours::black);
-    label->setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00000000));
+    ui::styleDialogLabel(*label);
     label->setBounds(bounds);
     return label;
 }

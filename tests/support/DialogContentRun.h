@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "application/ApplicationFonts.h"
+#include "support/MessageLoop.h"
 #include "support/ModalDialogDriver.h"
 #include "ui/ModalDialogState.h"
 #include "ui/ProgramDialog.h"
@@ -25,6 +27,31 @@ inline void closeDialog(juce::DialogWindow& dialog, DialogClose how)
         pressEscape(dialog);
     else if (auto* button = dialog.getCloseButton())
         button->triggerClick();
+}
+
+// Ends the dialog with the button of that text, or, when buttonText is
+// null, the other way.
+inline void endDialog(juce::DialogWindow& dialog, const char* buttonText, DialogClose otherwise)
+{
+    if (buttonText != nullptr)
+        EXPECT_TRUE(clickButton(dialog, buttonText)) << buttonText;
+    else
+        closeDialog(dialog, otherwise);
+}
+
+// The fonts the dialogs take from the registry, as at start-up.
+inline void prepareDialogFonts()
+{
+    x58316_application::initialiseLanguageAndFonts();
+    x58316_application::registerApplicationFonts();
+}
+
+// After a dialog test: every dialog closed and the modal-dialog state clear.
+inline void expectNoDialogLeftOpen()
+{
+    pumpMessages(10);
+    EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr) << "a dialog was left open";
+    EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
 }
 
 // Shows content the way the program shows its dialogs, inside the

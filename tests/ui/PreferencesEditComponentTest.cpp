@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "application/ApplicationFonts.h"
 #include "application/PreferencesDataChangeBroadcaster.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/ProtocolTimeout.h"
@@ -38,8 +37,7 @@ protected:
     void SetUp() override
     {
         midi::setProtocolTimeoutScaleForTesting(0.2);
-        x58316_application::initialiseLanguageAndFonts();
-        x58316_application::registerApplicationFonts();
+        testsupport::prepareDialogFonts();
         prefs::PreferencesData::getPreferencesFile().deleteFile();
         preferences().writeDefaults();
 
@@ -55,8 +53,7 @@ protected:
 
     void TearDown() override
     {
-        testsupport::pumpMessages(10);
-        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr) << "a dialog was left open";
+        testsupport::expectNoDialogLeftOpen();
         application::PreferencesDataChangeBroadcaster::getInstance()->removeListener(&preferenceChanges);
         delete application::PreferencesDataChangeBroadcaster::getInstance();
         delete midi::MidiDeviceManager::getInstance();
@@ -169,10 +166,8 @@ TEST_F(PreferencesDialog, OkStoresEveryChoiceCancelRestoresTheRowHeightEscapeSto
             dialog.getAutoReceiveToggle().triggerClick();
             dialog.getWriteWarningToggle().triggerClick();
             dialog.getSizeSlider().setValue(4.0);
-            if (c.buttonKey != nullptr)
-                EXPECT_TRUE(testsupport::clickButton(window, CDWXResource::getString(c.buttonKey))) << c.what;
-            else
-                testsupport::closeDialog(window, c.close);
+            const auto buttonText = c.buttonKey != nullptr ? CDWXResource::getString(c.buttonKey) : juce::String();
+            testsupport::endDialog(window, c.buttonKey != nullptr ? buttonText.toRawUTF8() : nullptr, c.close);
         });
         testsupport::pumpMessages(20);
         EXPECT_EQ(result, c.result) << c.what;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "application/ApplicationFonts.h"
 #include "support/DialogContentRun.h"
 #include "support/MessageLoop.h"
 #include "ui/CDWXResource.h"
@@ -13,18 +12,8 @@ namespace
 class PresetInformationDialog : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        x58316_application::initialiseLanguageAndFonts();
-        x58316_application::registerApplicationFonts();
-    }
-
-    void TearDown() override
-    {
-        testsupport::pumpMessages(10);
-        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr) << "a dialog was left open";
-        EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
-    }
+    void SetUp() override { testsupport::prepareDialogFonts(); }
+    void TearDown() override { testsupport::expectNoDialogLeftOpen(); }
 
     static void fillIn(PresetInformationEditComponent& dialog, const char* dataID)
     {
@@ -102,10 +91,7 @@ TEST_F(PresetInformationDialog, OnlyOkFillsTheRecordAndEveryOtherWayOutCancels)
         PresetInformationEditComponent dialog;
         const int result = testsupport::runDialogContent(dialog, [&](juce::DialogWindow& window) {
             fillIn(dialog, "Winter/Bank: 2");
-            if (c.button != nullptr)
-                EXPECT_TRUE(testsupport::clickButton(window, c.button)) << c.what;
-            else
-                testsupport::closeDialog(window, c.close);
+            testsupport::endDialog(window, c.button, c.close);
         });
         EXPECT_EQ(result, c.result) << c.what;
         const auto& record = dialog.getInformation();

@@ -1,5 +1,6 @@
 #include "ui/programlist/ProgramTuningEditComponent.h"
 
+#include "ui/DialogWidgetStyle.h"
 #include "ui/ProgramDialog.h"
 
 const char* const ProgramTuningEditComponent::choiceTexts[numChoices] = {
@@ -16,10 +17,7 @@ ProgramTuningEditComponent::ProgramTuningEditComponent()
       cancelButton(std::make_unique<juce::TextButton>("new button"))
 {
     addAndMakeVisible(*list);
-    list->setEditableText(false);
-    list->setJustificationType(juce::Justification::centredLeft);
-    list->setTextWhenNothingSelected({});
-    list->setTextWhenNoChoicesAvailable(juce::translate("(no choices)"));
+    ui::styleDialogList(*list);
     for (int i = 0; i < numChoices; ++i)
         list->addItem(juce::translate(choiceTexts[i]), i + 1);
     list->addListener(this);

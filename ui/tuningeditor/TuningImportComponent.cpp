@@ -5,7 +5,7 @@
 #include "file/TuneMapState.h"
 #include "ui/AlertOverOpenDialog.h"
 #include "ui/CDWXResource.h"
-#include "ui/FontLibrary.h"
+#include "ui/DialogWidgetStyle.h"
 #include "ui/ProgramDialog.h"
 
 TuningImportComponent::ImportAction TuningImportComponent::makeScalaImport(FileChoice chooseFile)
@@ -39,13 +39,10 @@ TuningImportComponent::TuningImportComponent(ImportAction scalaAction, ImportAct
       clearButton(std::make_unique<juce::TextButton>("new button")),
       okButton(std::make_unique<juce::TextButton>("new button"))
 {
-    const auto labelFont = ui::FontLibrary::getInstance()->makeFont(15.0f);
     for (auto* label : { mapCaption.get(), scalaCaption.get(), mapFileLabel.get() })
     {
         addAndMakeVisible(*label);
-        label->setFont(labelFont);
-        label->setJustificationType(juce::Justification::centredLeft);
-        label->setEditable(false, false, false);
+        ui::styleDialogLabel(*label);
         label->setColour(juce::Label::textColourId, juce::Colours::black);
     }
     mapFileLabel->setColour(juce::Label::backgroundColourId, juce::Colours::white);

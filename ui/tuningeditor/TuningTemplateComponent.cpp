@@ -1,6 +1,7 @@
 #include "ui/tuningeditor/TuningTemplateComponent.h"
 
 #include "data/TuningTemplates.h"
+#include "ui/DialogWidgetStyle.h"
 #include "ui/ProgramDialog.h"
 #include "ui/tuningeditor/TuningTemplateApplication.h"
 
@@ -9,10 +10,7 @@ TuningTemplateComponent::TuningTemplateComponent()
       okButton(std::make_unique<juce::TextButton>("new button"))
 {
     addAndMakeVisible(*templateList);
-    templateList->setEditableText(false);
-    templateList->setJustificationType(juce::Justification::centredLeft);
-    templateList->setTextWhenNothingSelected({});
-    templateList->setTextWhenNoChoicesAvailable(juce::translate("(no choices)"));
+    ui::styleDialogList(*templateList);
     for (int i = 0; i < x58316_data::numTuningTemplates; ++i)
         templateList->addItem(juce::translate(x58316_data::tuningTemplateNames[i]), i + 1);
     templateList->addListener(this);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "application/ApplicationFonts.h"
 #include "support/DialogContentRun.h"
 #include "support/MessageLoop.h"
 #include "ui/programlist/ProgramTuningEditComponent.h"
@@ -12,18 +11,8 @@ namespace
 class ProgramTuningDialog : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        x58316_application::initialiseLanguageAndFonts();
-        x58316_application::registerApplicationFonts();
-    }
-
-    void TearDown() override
-    {
-        testsupport::pumpMessages(10);
-        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr) << "a dialog was left open";
-        EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
-    }
+    void SetUp() override { testsupport::prepareDialogFonts(); }
+    void TearDown() override { testsupport::expectNoDialogLeftOpen(); }
 };
 } // namespace
 
@@ -85,10 +74,7 @@ TEST_F(ProgramTuningDialog, OkGivesOneWithTheChosenEntryAndEveryOtherWayOutGives
         dialog.chooseEntry(29); // a program on user octave 1
         const int result = testsupport::runDialogContent(dialog, [&](juce::DialogWindow& window) {
             dialog.getList().setSelectedId(23); // the user picks "QJ003"
-            if (c.button != nullptr)
-                EXPECT_TRUE(testsupport::clickButton(window, c.button)) << c.what;
-            else
-                testsupport::closeDialog(window, c.close);
+            testsupport::endDialog(window, c.button, c.close);
         });
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(dialog.getResult().scaleSet, c.storedEntry) << c.what;

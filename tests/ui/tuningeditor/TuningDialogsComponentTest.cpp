@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "application/ApplicationFonts.h"
 #include "data/DataChangeBroadcaster.h"
 #include "data/TuningTemplates.h"
 #include "file/TuneMapState.h"
@@ -24,16 +23,13 @@ protected:
     void SetUp() override
     {
         LibraryEditFixture::SetUp();
-        x58316_application::initialiseLanguageAndFonts();
-        x58316_application::registerApplicationFonts();
+        testsupport::prepareDialogFonts();
         x58316_file::clearTuneMap();
     }
 
     void TearDown() override
     {
-        testsupport::pumpMessages(10);
-        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr) << "a dialog was left open";
-        EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
+        testsupport::expectNoDialogLeftOpen();
         x58316_file::clearTuneMap();
         delete data::DataChangeBroadcaster::getInstance();
         LibraryEditFixture::TearDown();
