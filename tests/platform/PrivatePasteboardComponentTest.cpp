@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/PrivatePasteboard.h"
 #include "support/MessageLoop.h"
@@ -22,6 +23,13 @@ juce::MemoryBlock patternBlock(size_t size, int seed)
     for (size_t i = 0; i < size; ++i)
         block[i] = (char) random.nextInt(256);
     return block;
+}
+
+// Byte for byte, also for empty blocks (the framework's comparison hands
+// their null data to memcmp).
+bool sameBytes(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp(a.getData(), b.getData(), a.getSize()) == 0);
 }
 
 // Another process: this test program started again to run one helper below.
@@ -112,7 +120,7 @@ TEST_F(PrivatePasteboardTest, BlocksOfAnySizeAreReadBackByteForByte)
         juce::MemoryBlock read("left alone", 10);
         EXPECT_TRUE(reader.hasItem(programType)) << size;
         ASSERT_TRUE(reader.read(programType, read)) << size;
-        EXPECT_EQ(read, written) << size;
+        EXPECT_TRUE(sameBytes(read, written)) << size;
     }
 }
 
