@@ -98,6 +98,10 @@ const juce::String codeKeys[] = {
     "WriteWarningDialogDontConfirmNext",
 };
 
+// Keys of texts the design leaves to us: the about box's version prefix and
+// legal notice.
+const char* const ownKeys[] = { "AboutDialogVersion", "AboutDialogLegalNotice" };
+
 juce::File shippedTable()
 {
     return platform::findBundleResource("LocalizableStrings", "xml");
@@ -154,5 +158,8 @@ TEST(ShippedLocalisationTable, HoldsOneTextPerKeyAndNothingElse)
         EXPECT_TRUE(child->getStringAttribute("Text").isNotEmpty()) << key;
         EXPECT_EQ(child->getNumChildElements(), 0) << key;
     }
-    EXPECT_EQ(seen.size(), std::size(designKeys) + 1) << "the design's keys and the generic error text";
+    for (const char* key : ownKeys)
+        EXPECT_EQ(seen.count(juce::String(key).toLowerCase()), 1u) << key;
+    EXPECT_EQ(seen.size(), std::size(designKeys) + 1 + std::size(ownKeys))
+        << "the design's keys, the generic error text and our own keys";
 }
