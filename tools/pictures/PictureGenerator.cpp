@@ -104,7 +104,7 @@ juce::Image drawDisplayPanel()
     juce::Graphics g(image);
 
     const juce::Rectangle<float> bezel { 0.0f, 0.0f, 528.0f, 104.0f };
-    const juce::Rectangle<float> window { 44.0f, 8.0f, 424.0f, 88.0f };
+    const juce::Rectangle<float> window { 44.0f, 8.0f, 424.0f, 84.0f };
 
     juce::Path frame;
     frame.addRoundedRectangle(bezel, 14.0f);
