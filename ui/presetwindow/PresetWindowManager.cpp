@@ -25,6 +25,9 @@ void PresetWindowManager::showWindow()
         return;
 
     auto newWindow = std::make_unique<PresetWindow>(CDWXResource::getString("PresetWindowTitle"));
+    // The native title bar first, so that fitting the content gives the
+    // content's own size and not that less the framework's title bar.
+    newWindow->setUsingNativeTitleBar(true);
     newWindow->setContentOwned(new PresetListComponent(), true);
 
     const auto placement = PresetWindowPlacement::fromPreferences(newWindow->getWidth(), newWindow->getHeight());
@@ -43,7 +46,6 @@ void PresetWindowManager::showWindow()
     }
 
     newWindow->setIcon(ui::loadBundleImage(ui::presetWindowIconImageName));
-    newWindow->setUsingNativeTitleBar(true);
     newWindow->setVisible(true);
     newWindow->setResizable(true, false);
 
