@@ -7,6 +7,8 @@
 #include "support/ComponentSnapshot.h"
 #include "support/LibraryEditFixture.h"
 #include "support/ModalDialogDriver.h"
+#include "support/TemporaryFolder.h"
+#include "platform/BundleResources.h"
 #include "ui/AboutComponent.h"
 #include "ui/BundleImage.h"
 #include "ui/FontLibrary.h"
@@ -230,4 +232,20 @@ TEST_F(Header, TheAboutBoxShowsTheVersionAndEndsAtAClickAnywhere)
     EXPECT_TRUE(clickReachedTheBox);
     EXPECT_EQ(result, 0);
     delete ui::ModalDialogState::getInstance();
+}
+
+TEST_F(Header, MissingPicturesLeaveGapsAndNothingElse)
+{
+    testsupport::TemporaryFolder empty;
+    platform::setBundleResourceFoldersForTesting({ empty.getFolder() });
+    {
+        HeaderComponent header;
+        header.setBounds(0, 0, 840, 70);
+        AboutComponent about;
+        const auto headerPicture = header.createComponentSnapshot(header.getLocalBounds(), true, 1.0f);
+        const auto aboutPicture = about.createComponentSnapshot(about.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ(headerPicture.getPixelAt(285, 50), juce::Colour(0xff000000)) << "the display is still black";
+        EXPECT_EQ(aboutPicture.getPixelAt(300, 100), juce::Colour(0xffffffff)) << "white without its picture";
+    }
+    platform::setBundleResourceFoldersForTesting({});
 }
