@@ -134,6 +134,14 @@ TEST_F(PresetWindow, OpensCentredAtItsContentSizeOnTheFirstRunWithTheSizeLimitsS
     ASSERT_NE(window.getConstrainer(), nullptr);
     EXPECT_EQ(window.getConstrainer()->getMinimumWidth(), 100);
     EXPECT_EQ(window.getConstrainer()->getMinimumHeight(), 100);
+
+    // Closed without being moved, it stores where it was centred.
+    const auto centred = window.getBounds();
+    delete PresetWindowManager::getInstance();
+    EXPECT_EQ(preferences().getInt(presetWindowPositionXKey, -1), centred.getX());
+    EXPECT_EQ(preferences().getInt(presetWindowPositionYKey, -1), centred.getY());
+    EXPECT_EQ(preferences().getInt(presetWindowWidthKey, -1), 250);
+    EXPECT_EQ(preferences().getInt(presetWindowHeightKey, -1), 500);
 }
 
 TEST_F(PresetWindow, APositionStoredOffEveryScreenOpensOnTheScreen)
