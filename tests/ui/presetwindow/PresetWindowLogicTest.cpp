@@ -32,12 +32,9 @@ TEST(PresetWindowPlacement, UsesTheStoredGeometryWithItsMinimumOrCentresWithoutA
     {
         const auto placement = PresetWindowPlacement::fromStored(c.x, c.y, c.width, c.height, screen);
         EXPECT_EQ(placement.centred, c.centred) << c.what;
-        if (c.centred)
-            EXPECT_EQ(placement.bounds.getWidth() * 10000 + placement.bounds.getHeight(),
-                      c.bounds.getWidth() * 10000 + c.bounds.getHeight())
-                << c.what;
-        else
-            EXPECT_EQ(placement.bounds, c.bounds) << c.what;
+        // Where a centred window lies is the desktop's business: only its size counts.
+        const auto bounds = c.centred ? placement.bounds.withZeroOrigin() : placement.bounds;
+        EXPECT_EQ(bounds, c.bounds) << c.what;
     }
 }
 
