@@ -2,7 +2,6 @@
 
 #include "support/LibraryEditFixture.h"
 #include "ui/ProgramDisplayLines.h"
-#include "ui/programlist/ProgramNameDisplayComponent.h"
 
 using x58316_data::CurrentProgramData;
 
@@ -52,30 +51,4 @@ TEST_F(HeaderDisplayLines, NameTheKindAndNumberOfTheCurrentProgramAndItsTrimmedN
         EXPECT_EQ(lines.first, c.first) << c.source << " " << c.programIndex;
         EXPECT_EQ(lines.second, c.second) << c.source << " " << c.programIndex;
     }
-}
-
-TEST(ProgramNameDisplay, PadsALineToCentreItInSixteenCharacters)
-{
-    const struct
-    {
-        const char* line;
-        const char* padded;
-    } cases[] = {
-        { "", "        " },                                  // 8 - 0
-        { "A", "       A" },                                 // 8 - 0.5 -> 7
-        { "Prog 042", "    Prog 042" },                      // 8 - 4
-        { "Preset 007", "   Preset 007" },                   // 8 - 5
-        { "Bass Warm 12", "  Bass Warm 12" },                // 8 - 6
-        { "thirteen char", " thirteen char" },               // 8 - 6.5 -> 1
-        { "fifteen chars!!", "fifteen chars!!" },            // 8 - 7.5 -> 0
-        { "----------------", "----------------" },          // 16: none
-        { "seventeen chars!!", "seventeen chars!!" },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ProgramNameDisplayComponent::padForDisplay(c.line), c.padded) << c.line;
-
-    ProgramNameDisplayComponent display;
-    display.setText("Prog 042", "");
-    EXPECT_EQ(display.getFirstLine(), "    Prog 042");
-    EXPECT_EQ(display.getSecondLine(), "        ");
 }

@@ -11,16 +11,14 @@ void ProgramNameDisplayComponent::setText(const juce::String& line1, const juce:
 
 juce::String ProgramNameDisplayComponent::padForDisplay(const juce::String& line)
 {
-    const int padding = (int) (8.0 - 0.5 * (double) line.length());
-    if (padding > 0)
-        return juce::String::repeatedString(" ", padding) + line;
-    return line;
+    const int spaces = (int) (8.0 - 0.5 * line.length());
+    return spaces > 0 ? juce::String::repeatedString(" ", spaces) + line : line;
 }
 
 void ProgramNameDisplayComponent::paint(juce::Graphics& g)
 {
-    g.setColour(juce::Colour(0xffffffff));
+    g.setColour(juce::Colours::white);
     g.setFont(ui::FontLibrary::getInstance()->getFont("HeaderProgDisplay"));
-    g.drawText(firstLine, juce::Rectangle<int>(0, 0, 192, 18), juce::Justification::centred, false);
-    g.drawText(secondLine, juce::Rectangle<int>(0, 18, 192, 18), juce::Justification::centred, false);
+    g.drawText(firstLine, 0, 0, 192, 18, juce::Justification::centred, false);
+    g.drawText(secondLine, 0, 18, 192, 18, juce::Justification::centred, false);
 }
