@@ -89,12 +89,15 @@ const char* const designKeys[] = {
     "CommunicationProcessTransmitCurrentTuneOct",
 };
 
-// Texts of our own beyond the design's: the generic error text and the
-// question before a file whose name was completed is replaced.
+// Texts of our own beyond the design's: the generic error text, the
+// question before a file whose name was completed is replaced, and the about
+// box's version prefix and legal notice.
 const juce::String ownKeys[] = {
     ui::unknownResultKey,
     "FileReplaceCheckTitle",
     "FileReplaceCheckMessage",
+    "AboutDialogVersion",
+    "AboutDialogLegalNotice",
 };
 
 // Keys the code builds today reaches through tables or variables, which the
