@@ -105,40 +105,34 @@ TuningEditComponent::TuningEditComponent()
             addAndMakeVisible(button);
         }
 
+    auto setUpSlider = [this](TuningEditor::Slider& slider, int slot, juce::Slider::SliderStyle style,
+                              juce::Rectangle<int> bounds, bool ownHighlight) {
+        slider.setSliderStyle(style);
+        slider.setTextBoxStyle(juce::Slider::TextBoxAbove, false, 80, 20);
+        slider.setTextBoxIsEditable(true);
+        slider.setSliderSnapsToMousePosition(false);
+        slider.setColour(juce::Slider::textBoxTextColourId, keyTextColour(slot));
+        slider.setColour(juce::Slider::textBoxOutlineColourId, keyTextColour(slot));
+        if (ownHighlight)
+            slider.setColour(juce::Slider::textBoxHighlightColourId, juce::Colour(highlightColour));
+        slider.setBounds(bounds);
+        slider.addListener(this);
+        addAndMakeVisible(slider);
+    };
     for (int k = 0; k < numSlots; ++k)
     {
         const auto& layout = slotLayout[k];
-        auto setUp = [&](TuningEditor::Slider& slider, juce::Slider::SliderStyle style, int x, int y, int width) {
-            slider.setSliderStyle(style);
-            slider.setTextBoxStyle(juce::Slider::TextBoxAbove, false, 80, 20);
-            slider.setTextBoxIsEditable(true);
-            slider.setSliderSnapsToMousePosition(false);
-            slider.setColour(juce::Slider::textBoxTextColourId, keyTextColour(k));
-            slider.setColour(juce::Slider::textBoxOutlineColourId, keyTextColour(k));
-            slider.setBounds(x, y, width, sliderHeight);
-            slider.addListener(this);
-        };
-        setUp(noteSliders[(size_t) k], juce::Slider::LinearBarVertical, layout.noteX, layout.noteY, noteSliderWidth);
         noteSliders[(size_t) k].setRange(0.0, 127.0, 1.0);
-        noteSliders[(size_t) k].setColour(juce::Slider::textBoxHighlightColourId, juce::Colour(highlightColour));
-        addAndMakeVisible(noteSliders[(size_t) k]);
+        setUpSlider(noteSliders[(size_t) k], k, juce::Slider::LinearBarVertical,
+                    { layout.noteX, layout.noteY, noteSliderWidth, sliderHeight }, true);
     }
     for (int k = 0; k < numSlots; ++k)
     {
         const auto& layout = slotLayout[k];
-        auto& slider = centSliders[(size_t) k];
-        slider.setSliderStyle(juce::Slider::LinearVertical);
-        slider.setRange(-50.0, 49.0, 1.0);
-        slider.setTextBoxStyle(juce::Slider::TextBoxAbove, false, 80, 20);
-        slider.setTextBoxIsEditable(true);
-        slider.setSliderSnapsToMousePosition(false);
-        slider.setColour(juce::Slider::textBoxTextColourId, keyTextColour(k));
-        slider.setColour(juce::Slider::textBoxOutlineColourId, keyTextColour(k));
-        if (k != 2)
-            slider.setColour(juce::Slider::textBoxHighlightColourId, juce::Colour(highlightColour));
-        slider.setBounds(layout.centX, layout.centY, centSliderWidth, sliderHeight);
-        slider.addListener(this);
-        addAndMakeVisible(slider);
+        centSliders[(size_t) k].setRange(-50.0, 49.0, 1.0);
+        // The D cent slider keeps the default highlight.
+        setUpSlider(centSliders[(size_t) k], k, juce::Slider::LinearVertical,
+                    { layout.centX, layout.centY, centSliderWidth, sliderHeight }, k != 2);
     }
 
     const auto labelFont = juce::Font(juce::Font::getDefaultSansSerifFontName(), 11.0f, juce::Font::plain);
@@ -165,24 +159,20 @@ TuningEditComponent::TuningEditComponent()
         addAndMakeVisible(*cell);
         pageCells[(size_t) i] = std::move(cell);
     }
-    for (int c = 0; c < (int) octaveGuides.size(); ++c)
-    {
-        auto guide = std::make_unique<OctGuidDisplayComponent>();
-        guide->setNoteClass(c);
-        guide->setSize(OctGuidDisplayComponent::guideWidth, OctGuidDisplayComponent::guideHeight);
-        guide->setName("KbdGuid :" + juce::String(c));
-        addAndMakeVisible(*guide);
-        octaveGuides[(size_t) c] = std::move(guide);
-    }
-    for (int n = 0; n < (int) noteGuides.size(); ++n)
-    {
-        auto guide = std::make_unique<KbdGuidDisplayComponent>();
-        guide->setNoteNumber(n);
-        guide->setSize(KbdGuidDisplayComponent::guideWidth, KbdGuidDisplayComponent::guideHeight);
-        guide->setName("OctGuid :" + juce::String(n));
-        addAndMakeVisible(*guide);
-        noteGuides[(size_t) n] = std::move(guide);
-    }
+    // Guides: markers only, over the large keyboard and over the page cells.
+    auto makeGuides = [this](auto& guides, auto setIndex, const char* namePrefix, int width, int height) {
+        for (int i = 0; i < (int) guides.size(); ++i)
+        {
+            auto guide = std::make_unique<typename std::decay_t<decltype(guides[0])>::element_type>();
+            ((*guide).*setIndex)(i);
+            guide->setSize(width, height);
+            guide->setName(namePrefix + juce::String(i));
+            addAndMakeVisible(*guide);
+            guides[(size_t) i] = std::move(guide);
+        }
+    };
+    makeGuides(octaveGuides, &OctGuidDisplayComponent::setNoteClass, "KbdGuid :", OctGuidDisplayComponent::guideWidth, OctGuidDisplayComponent::guideHeight);
+    makeGuides(noteGuides, &KbdGuidDisplayComponent::setNoteNumber, "OctGuid :", KbdGuidDisplayComponent::guideWidth, KbdGuidDisplayComponent::guideHeight);
 
     // The sliders lie above the octave guides, the cells below the note guides.
     for (auto& cell : pageCells)
@@ -320,6 +310,8 @@ void TuningEditComponent::changeListenerCallback(juce::ChangeBroadcaster* source
         x58316_ui::clearPlayedNoteClasses();
     x58316_ui::clearPlayedNotes();
     repaintAllGuides();
+    if (isShowing())
+        grabKeyboardFocus(); // for the arrow keys
 }
 
 void TuningEditComponent::dataChanged()

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "application/ApplicationFonts.h"
+#include "support/ApplicationFontsForTests.h"
 #include "data/DataChangeBroadcaster.h"
 #include "data/TuningTemplates.h"
 #include "menu/CommandIds.h"
@@ -26,10 +26,7 @@ protected:
     void SetUp() override
     {
         LibraryEditFixture::SetUp();
-        if (ui::FontLibrary::hasInstance())
-            delete ui::FontLibrary::getInstance();
-        x58316_application::initialiseLanguageAndFonts();
-        x58316_application::registerApplicationFonts();
+        testsupport::registerApplicationFontsAfresh();
         resetPageState();
     }
 
@@ -37,7 +34,7 @@ protected:
     {
         page.reset();
         delete data::DataChangeBroadcaster::getInstance();
-        delete ui::FontLibrary::getInstance();
+        testsupport::forgetApplicationFonts();
         resetPageState();
         LibraryEditFixture::TearDown();
     }

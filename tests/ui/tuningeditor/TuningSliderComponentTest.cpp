@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "application/ApplicationFonts.h"
+#include "support/ApplicationFontsForTests.h"
 #include "data/TuningEditState.h"
 #include "ui/FontLibrary.h"
 #include "ui/tuningeditor/TuningSlider.h"
@@ -36,16 +36,13 @@ class TuningSliderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (ui::FontLibrary::hasInstance())
-            delete ui::FontLibrary::getInstance();
-        x58316_application::initialiseLanguageAndFonts();
-        x58316_application::registerApplicationFonts();
+        testsupport::registerApplicationFontsAfresh();
     }
 
     void TearDown() override
     {
         x58316_data::selectedTuningIndex = x58316_data::firstUserScaleTuningIndex;
-        delete ui::FontLibrary::getInstance();
+        testsupport::forgetApplicationFonts();
     }
 
     // A slider set up as the tuning editor sets up its note and cent sliders.
