@@ -9,6 +9,7 @@
 #include "menu/CommandIds.h"
 #include "midi/MidiDeviceManager.h"
 #include "midi/NoteOnOffReceiver.h"
+#include "support/ComponentSnapshot.h"
 #include "support/InstrumentBench.h"
 #include "support/LibraryEditFixture.h"
 #include "ui/FontLibrary.h"
@@ -433,13 +434,8 @@ TEST_F(TuningEditPage, ANoteHeldOnTheInstrumentIsMarkedOnBothKeyboards)
     ASSERT_TRUE(testsupport::pumpMessagesUntil([] { return x58316_ui::playedNoteFlags[64] == 1; }));
     testsupport::pumpMessages(20);
 
+    testsupport::saveSnapshotForViewing(pane, "TuningPaneWithANoteHeld");
     const auto shot = pane.createComponentSnapshot(pane.getLocalBounds(), true, 1.0f);
-    if (auto out = juce::File("/tmp/szo-tuning-page.png").createOutputStream())
-    {
-        out->setPosition(0);
-        out->truncate();
-        juce::PNGImageFormat().writeImageToStream(shot, *out);
-    }
 
     auto redIn = [&](juce::Rectangle<int> area) {
         int count = 0;
