@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -78,6 +79,14 @@ public:
     // same thread.
     void sendMessage(const uint8_t* bytes, int length);
 
+    // As sendMessage, and whenSent runs exactly once before the call
+    // returns: for a system-exclusive message at its completion, on the
+    // layer's thread, before anything the layer delivers after that
+    // completion; when the wait ends without it (given up, cancelled by
+    // closing), on the calling thread as the send counts as done; for
+    // anything else, or without an output, at once.
+    void sendMessage(const uint8_t* bytes, int length, const std::function<void()>& whenSent);
+
     // The length of a message by its status byte (3 for a data byte).
     static int getMessageLength(uint8_t status);
 
@@ -93,6 +102,11 @@ private:
     struct CallbackTarget;
     class ParserSink;
 
+    void sendShortMessage(const uint8_t* bytes, int length);
+    // Hands a system-exclusive message to the layer; nullptr without an
+    // output (nothing is pending then).
+    std::shared_ptr<PendingSend> startSysExSend(const uint8_t* bytes, int length,
+                                                const std::function<void()>& whenSent);
     void readPackets(const platform::midi::PacketList& packets);
     void setupChanged();
     void sysExSent(int length);
