@@ -72,10 +72,10 @@ protected:
     // Acknowledgements carry no number, so only their timing tells which dump
     // they answer. One that arrives before this dump has finished going out
     // (a late or repeated answer to an earlier dump) does not answer it. A
-    // refusal that arrives after the task's previous dump went out answers
-    // that dump or this one, and the write was refused either way: one that
-    // has arrived before this dump would be sent keeps it from being sent,
-    // and one that arrives with or before the confirmation wins over it.
+    // refusal, though, refuses the write whichever dump it answers: one
+    // queued since the task was built or its previous exchange ended keeps
+    // this dump from being sent, and one that arrives while it goes out or
+    // together with its confirmation wins over the confirmation.
     int sendDump(const juce::MemoryBlock& dump, int timeoutMilliseconds);
 
     // The instrument family code put into and looked for in every message.
