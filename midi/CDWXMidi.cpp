@@ -441,8 +441,16 @@ int CDWXMidi::getNumberOfDestinations()
     return layer::getNumberOfDestinations();
 }
 
+void CDWXMidi::waitForDeliveryInProgress()
+{
+    const juce::ScopedLock lock(listenerLock);
+}
+
 void CDWXMidi::readPackets(const layer::PacketList& packets)
 {
+    // One read is delivered whole under the listener lock, so that
+    // waitForDeliveryInProgress can wait for what arrived together.
+    const juce::ScopedLock lock(listenerLock);
     for (const auto& packet : packets.packets)
         parser.parse(packet.bytes.data(), (int) packet.bytes.size());
 }

@@ -69,6 +69,9 @@ public:
     // Drops every listener: none hears anything from then on.
     void removeAllListeners();
     juce::CriticalSection& getListenerLock() noexcept { return listenerLock; }
+    // Returns once the read being delivered now (which may hold several
+    // messages that arrived together) has reached every listener.
+    void waitForDeliveryInProgress();
 
     // Sends one message on the output; nothing without an output. A
     // system-exclusive message (first byte 0xF0) goes out whole and the call

@@ -140,6 +140,8 @@ int MidiCommunicationTask::sendDump(const juce::MemoryBlock& dump, int timeoutMi
         case AnalyzedKind::DataLoadCompleted:
             // A refusal right behind the confirmation (a duplicate of an
             // older one came first) wins.
+            if (port != nullptr)
+                port->waitForDeliveryInProgress();
             if (dropQueuedNotingRefusal())
                 return MidiCommunicationResult::ErrorReceiveNakOnWrite;
             return MidiCommunicationResult::NoError;
