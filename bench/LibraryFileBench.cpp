@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -242,22 +243,23 @@ BENCHMARK_CAPTURE(hostileFileRead, manifestOfNestedEntities, [] () -> const juce
     ->Unit(benchmark::kMicrosecond);
 
 // What a user pays for saving a library and opening it again, each side in a
-// fresh process, start-up included: our save-and-load process (written with
-// our writer, flushed to the disk and renamed over the target, then read
-// back), and Python's zipfile writing the same 225 entries at the same
-// deflate level the same way and reading them back. The two run in turns, so
-// both meet the same load of the machine; the counters give the medians and
-// the ratio of ours to Python's (below 1: we are quicker).
+// fresh process: our save-and-load process (written with our writer, flushed
+// to the disk and renamed over the target, then read back), and Python's
+// zipfile writing the same 225 entries at the same deflate level the same way
+// and reading them back. The two run in turns, so both meet the same load of
+// the machine. The counters give the medians of the whole processes and the
+// ratio of ours to Python's (below 1: we are quicker), and the same for the
+// work alone, which each process measures without its start-up.
 static void librarySaveAndLoadBesidePython(benchmark::State& state)
 {
     // Python itself, not a version manager's launcher script in front of it.
-    const auto interpreterOutput = processtimer::outputOf({ "python3", "-c", "import sys; print(sys.executable)" });
-    if (!interpreterOutput)
+    const auto interpreter = processtimer::run({ "python3", "-c", "import sys; print(sys.executable)" });
+    if (!interpreter)
     {
         state.SkipWithError("python3 is not available");
         return;
     }
-    const auto python = juce::String(*interpreterOutput).trim().toStdString();
+    const auto python = juce::String(interpreter->output).trim().toStdString();
 
     const auto folder = files().folder.getFullPathName().toStdString();
     const std::vector<std::string> ours { SZO_SAVE_AND_LOAD_PROCESS, folder + "/ours.qarnlib" };
@@ -266,26 +268,36 @@ static void librarySaveAndLoadBesidePython(benchmark::State& state)
                                             folder + "/python.qarnlib" };
 
     // Once each first, so that both find their programs in the page cache.
-    if (!processtimer::secondsToRun(ours) || !processtimer::secondsToRun(theirs))
+    if (!processtimer::run(ours) || !processtimer::run(theirs))
     {
         state.SkipWithError("a save-and-load process failed");
         return;
     }
 
-    std::vector<double> oursSeconds, pythonSeconds;
+    struct Times
+    {
+        std::vector<double> whole, work;
+
+        void add(const processtimer::FinishedProcess& process)
+        {
+            whole.push_back(process.wallSeconds);
+            work.push_back(std::atof(process.output.c_str()));
+        }
+    };
+    Times oursTimes, pythonTimes;
     for (auto _ : state)
     {
-        const bool oursFirst = oursSeconds.size() % 2 == 0;
-        const auto first = processtimer::secondsToRun(oursFirst ? ours : theirs);
-        const auto second = processtimer::secondsToRun(oursFirst ? theirs : ours);
+        const bool oursFirst = oursTimes.whole.size() % 2 == 0;
+        const auto first = processtimer::run(oursFirst ? ours : theirs);
+        const auto second = processtimer::run(oursFirst ? theirs : ours);
         if (!first || !second)
         {
             state.SkipWithError("a save-and-load process failed");
             return;
         }
-        oursSeconds.push_back(oursFirst ? *first : *second);
-        pythonSeconds.push_back(oursFirst ? *second : *first);
-        state.SetIterationTime(oursSeconds.back());
+        oursTimes.add(oursFirst ? *first : *second);
+        pythonTimes.add(oursFirst ? *second : *first);
+        state.SetIterationTime(oursTimes.whole.back());
     }
 
     const auto median = [](std::vector<double> values) {
@@ -293,13 +305,17 @@ static void librarySaveAndLoadBesidePython(benchmark::State& state)
         const auto middle = values.size() / 2;
         return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     };
-    const auto oursMedian = median(oursSeconds);
-    const auto pythonMedian = median(pythonSeconds);
-    state.counters["ours_ms"] = oursMedian * 1000;
-    state.counters["python_ms"] = pythonMedian * 1000;
-    state.counters["ratio"] = oursMedian / pythonMedian;
-    std::printf("Library save and load, whole processes, median of %zu: ours %.1f ms, Python's zipfile %.1f ms, "
-                "ratio %.2f\n",
-                oursSeconds.size(), oursMedian * 1000, pythonMedian * 1000, oursMedian / pythonMedian);
+    const auto report = [&](const char* what, const std::vector<double>& oursSeconds,
+                            const std::vector<double>& pythonSeconds, const std::string& prefix) {
+        const auto oursMedian = median(oursSeconds) * 1000;
+        const auto pythonMedian = median(pythonSeconds) * 1000;
+        state.counters[prefix + "ours_ms"] = oursMedian;
+        state.counters[prefix + "python_ms"] = pythonMedian;
+        state.counters[prefix + "ratio"] = oursMedian / pythonMedian;
+        std::printf("Library save and load, %s, median of %zu: ours %.2f ms, Python's zipfile %.2f ms, ratio %.2f\n",
+                    what, oursSeconds.size(), oursMedian, pythonMedian, oursMedian / pythonMedian);
+    };
+    report("whole processes", oursTimes.whole, pythonTimes.whole, "");
+    report("work without start-up", oursTimes.work, pythonTimes.work, "work_");
 }
 BENCHMARK(librarySaveAndLoadBesidePython)->UseManualTime()->Iterations(41)->Unit(benchmark::kMillisecond);

@@ -1,13 +1,11 @@
 #include "ProcessTimer.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 
 extern char** environ;
 
@@ -15,15 +13,6 @@ namespace processtimer
 {
 namespace
 {
-std::vector<char*> argumentVector(const std::vector<std::string>& commandLine)
-{
-    std::vector<char*> arguments;
-    for (const auto& argument : commandLine)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    return arguments;
-}
-
 bool endedWell(pid_t child)
 {
     int status = 0;
@@ -35,47 +24,38 @@ bool endedWell(pid_t child)
 }
 } // namespace
 
-std::optional<double> secondsToRun(const std::vector<std::string>& commandLine)
+std::optional<FinishedProcess> run(const std::vector<std::string>& commandLine)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> arguments;
+    for (const auto& argument : commandLine)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
 
-    auto arguments = argumentVector(commandLine);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const bool started = posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!started || !endedWell(child))
-        return std::nullopt;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::optional<std::string> outputOf(const std::vector<std::string>& commandLine)
-{
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return std::nullopt;
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
 
-    auto arguments = argumentVector(commandLine);
+    const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     const bool started = posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
 
-    std::string output;
+    FinishedProcess finished;
     char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, (size_t) got);
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR);)
+        if (got > 0)
+            finished.output.append(buffer, (size_t) got);
     close(pipeEnds[0]);
 
     if (!started || !endedWell(child))
         return std::nullopt;
-    return output;
+    finished.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return finished;
 }
 } // namespace processtimer

@@ -60,9 +60,10 @@ private:
     std::vector<Section> sections;
 };
 
-// Turns an information element into the text an information section carries:
-// the XML document's UTF-8 bytes followed by one zero byte.
-juce::MemoryBlock informationSectionFromXml(const juce::XmlElement& element);
+// Turns an information document (see x58316_data::ProgramInformation::
+// createXmlDocument) into the text an information section carries: the
+// document's UTF-8 bytes followed by one zero byte.
+juce::MemoryBlock informationSectionFromDocument(juce::MemoryBlock document);
 
 // Parses an information section back into an element; null when it holds no
 // well-formed document.

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 
 #include "BenchLibrary.h"
@@ -6,7 +7,8 @@
 
 // One save and one load of a library, as a process of its own: what a user
 // pays for saving the document and opening it again, start-up included. The
-// file benchmark starts it beside Python's zipfile doing the same.
+// file benchmark starts it beside Python's zipfile doing the same. Prints the
+// seconds the work took without the process's start-up and exit.
 //
 // Usage: szo_library_save_and_load <target file>
 int main(int argc, char** argv)
@@ -16,6 +18,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <target file>\n", argv[0]);
         return 2;
     }
+    const auto start = std::chrono::steady_clock::now();
     const juce::File target(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]));
 
     const auto library = benchlibrary::makeLibrary();
@@ -33,5 +36,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "reading failed: %d\n", (int) read);
         return 1;
     }
-    return loaded->getProgramData(99).hash == library->getProgramData(99).hash ? 0 : 1;
+    if (loaded->getProgramData(99).hash != library->getProgramData(99).hash)
+        return 1;
+
+    std::printf("%.9f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return 0;
 }

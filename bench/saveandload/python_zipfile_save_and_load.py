@@ -7,11 +7,13 @@ The entries file holds the entries of a library file in archive order, each as
 a 32-bit little-endian name length, the UTF-8 name, a 32-bit little-endian
 data length and the data. The archive is written at deflate level 5 into a
 file beside the target, flushed to the disk and renamed over the target, as
-the application does; then every entry is read back.
+the application does; then every entry is read back. Prints the seconds the
+work took without the interpreter's start-up and imports.
 """
 import os
 import struct
 import sys
+import time
 import zipfile
 
 
@@ -30,6 +32,7 @@ def read_entries(path):
 
 
 def main():
+    start = time.perf_counter()
     entries_path, target = sys.argv[1], sys.argv[2]
     entries = read_entries(entries_path)
 
@@ -46,6 +49,7 @@ def main():
         loaded = {info.filename: archive.read(info) for info in archive.infolist()}
     if len(loaded) != len(entries):
         sys.exit(1)
+    print('%.9f' % (time.perf_counter() - start))
 
 
 if __name__ == '__main__':
