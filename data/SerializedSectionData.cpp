@@ -102,6 +102,17 @@ juce::MemoryBlock informationSectionFromDocument(juce::MemoryBlock document)
     return document;
 }
 
+juce::MemoryBlock informationSectionFromXml(const juce::XmlElement& element)
+{
+    juce::XmlElement::TextFormat format;
+    format.lineWrapLength = 60;
+    format.customEncoding = "UTF-8";
+
+    juce::MemoryOutputStream out;
+    element.writeTo(out, format);
+    return informationSectionFromDocument(out.getMemoryBlock());
+}
+
 std::unique_ptr<juce::XmlElement> xmlFromInformationSection(const juce::MemoryBlock& section)
 {
     const auto* bytes = static_cast<const char*>(section.getData());

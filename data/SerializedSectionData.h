@@ -65,6 +65,9 @@ private:
 // document's UTF-8 bytes followed by one zero byte.
 juce::MemoryBlock informationSectionFromDocument(juce::MemoryBlock document);
 
+// The same for an element at hand, written by the framework's XML writer.
+juce::MemoryBlock informationSectionFromXml(const juce::XmlElement& element);
+
 // Parses an information section back into an element; null when it holds no
 // well-formed document.
 std::unique_ptr<juce::XmlElement> xmlFromInformationSection(const juce::MemoryBlock& section);

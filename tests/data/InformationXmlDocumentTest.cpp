@@ -4,6 +4,7 @@
 
 #include "data/InformationXml.h"
 #include "data/ProgramInformation.h"
+#include "data/SerializedSectionData.h"
 #include "data/TuneOctInformation.h"
 #include "data/TuneScaleInformation.h"
 
@@ -114,4 +115,10 @@ TEST(InformationXmlDocument, EachInformationWritesItsOwnRootAndTexts)
     EXPECT_EQ(bytes(program.createXmlDocument()), frameworkDocument(program.rootTag, "P & Q", "one\r\ntwo"));
     EXPECT_EQ(bytes(scale.createXmlDocument()), frameworkDocument(scale.rootTag, "", "scale"));
     EXPECT_EQ(bytes(octave.createXmlDocument()), frameworkDocument(octave.rootTag, "octave", ""));
+
+    // The clipboard's information section: the same document and one zero byte.
+    EXPECT_EQ(data::informationSectionFromDocument(program.createXmlDocument()),
+              data::informationSectionFromXml(*program.createXml()));
+    EXPECT_EQ(data::informationSectionFromDocument(program.createXmlDocument()).getSize(),
+              program.createXmlDocument().getSize() + 1);
 }
