@@ -12,6 +12,7 @@
 #include "file/TuneMapState.h"
 #include "menu/ApplicationMenuCommands.h"
 #include "menu/FileCommands.h"
+#include "support/ComponentSnapshot.h"
 #include "support/DialogContentRun.h"
 #include "support/ModalDialogDriver.h"
 #include "support/OlderEditorLibraryFile.h"
@@ -280,6 +281,7 @@ TEST_F(FileCommandDialogs, TheImportDialogImportsThroughTheCommandsChoosersAndSh
             if (shown == nullptr)
                 return false;
             dialogTitle = window.getName();
+            testsupport::saveSnapshotForViewing(window, "tuning-import-dialog");
             shown->getMapImportButton().triggerClick();
             return true;
         },
@@ -297,6 +299,7 @@ TEST_F(FileCommandDialogs, TheImportDialogImportsThroughTheCommandsChoosersAndSh
         [&](juce::Component& foremost) {
             if (testsupport::findComponentOfClass<TuningImportComponent>(foremost) == nullptr)
                 return false;
+            testsupport::saveSnapshotForViewing(foremost, "tuning-import-dialog-with-map");
             return testsupport::clickButton(foremost, "OK");
         },
     });
@@ -341,7 +344,10 @@ TEST_F(FileCommandDialogs, TheTemplateDialogAppliesEachChoiceAsAnUndoStepAndEsca
                                x58316_data::TuneScaleData::notesSize)
                 == 0;
         },
-        [&](juce::Component& window) { return testsupport::pressEscape(window), true; },
+        [&](juce::Component& window) {
+            testsupport::saveSnapshotForViewing(window, "tuning-template-dialog");
+            return testsupport::pressEscape(window), true;
+        },
     });
 
     EXPECT_TRUE(performFileTuningTemplate(commands));
