@@ -108,6 +108,25 @@ juce::File chosenOrNone(const std::optional<juce::File>& chosen)
     return chosen.value_or(juce::File());
 }
 
+// Reads a user tuning file (ours or a sibling's) into the tuning at index
+// as one undoable step; a failed read changes nothing.
+template <class Tuning, class Reader, class SetAction>
+void loadTuning(const char* titleKey, const juce::StringArray& extensions, const char* transactionName, int index)
+{
+    const auto chosen =
+        ApplicationMenuCommands::chooseFile(titleKey, patternOf(extensions), ui::FileChoiceFlags::openSeveral);
+    if (!chosen)
+        return;
+    Tuning loaded;
+    const auto result = Reader(loaded).read(*chosen);
+    if (result != file::ReadError::noError)
+    {
+        showReadErrorDialog(result);
+        return;
+    }
+    performUndoable(transactionName, new SetAction(index, loaded));
+}
+
 // The tuning dialogs take the commands' look and feel, its colours as at
 // start-up. False when another dialog was open.
 bool showWithDialogLookAndFeel(ApplicationMenuCommands& commands, std::unique_ptr<juce::Component> content,
@@ -187,30 +206,13 @@ bool performFileSaveProgram(ApplicationMenuCommands&)
 bool performFileLoadTuning(ApplicationMenuCommands&)
 {
     if (isUserOctaveSelected())
-    {
-        if (const auto chosen = ApplicationMenuCommands::chooseFile(
-                "FileLoadTuneOctTitle", patternOf(x58316_file::FileExtensions::tuneOctFiles),
-                ui::FileChoiceFlags::openSeveral))
-        {
-            x58316_data::TuneOctData loaded;
-            const auto result = x58316_file::TuneOctFileReader(loaded).read(*chosen);
-            if (result != file::ReadError::noError)
-                return showReadErrorDialog(result), true;
-            performUndoable("LoadTuneOct",
-                            new x58316_action::SetTuneOctDataAction(x58316_data::selectedUserOctaveIndex(), loaded));
-        }
-    }
-    else if (const auto chosen = ApplicationMenuCommands::chooseFile(
-                 "FileLoadTuneScaleTitle", patternOf(x58316_file::FileExtensions::tuneScaleFiles),
-                 ui::FileChoiceFlags::openSeveral))
-    {
-        x58316_data::TuneScaleData loaded;
-        const auto result = x58316_file::TuneScaleFileReader(loaded).read(*chosen);
-        if (result != file::ReadError::noError)
-            return showReadErrorDialog(result), true;
-        performUndoable("LoadTuneScale",
-                        new x58316_action::SetTuneScaleDataAction(x58316_data::selectedUserScaleIndex(), loaded));
-    }
+        loadTuning<x58316_data::TuneOctData, x58316_file::TuneOctFileReader, x58316_action::SetTuneOctDataAction>(
+            "FileLoadTuneOctTitle", x58316_file::FileExtensions::tuneOctFiles, "LoadTuneOct",
+            x58316_data::selectedUserOctaveIndex());
+    else
+        loadTuning<x58316_data::TuneScaleData, x58316_file::TuneScaleFileReader, x58316_action::SetTuneScaleDataAction>(
+            "FileLoadTuneScaleTitle", x58316_file::FileExtensions::tuneScaleFiles, "LoadTuneScale",
+            x58316_data::selectedUserScaleIndex());
     return true;
 }
 
@@ -290,7 +292,10 @@ bool performFileImportVoicingEditorFile(ApplicationMenuCommands&)
     x58316_data::LibraryData imported;
     const auto result = x58316_file::VoicingEditorLibraryDataImporter(imported).read(*chosen);
     if (result != file::ReadError::noError)
-        return showReadErrorDialog(result), true;
+    {
+        showReadErrorDialog(result);
+        return true;
+    }
     documentLibrary() = imported;
     documentReplaced();
     return true;
@@ -364,7 +369,10 @@ void exportTuning()
     const auto scaleResult = octave ? x58316_file::OctScalaFileWriter().write(*scaleFile)
                                     : x58316_file::ScaleScalaFileWriter().write(*scaleFile);
     if (scaleResult != file::WriteError::noError)
-        return showWriteErrorDialog(scaleResult);
+    {
+        showWriteErrorDialog(scaleResult);
+        return;
+    }
 
     const auto mapFile = ui::chooseFileToSave(octave ? "FileExportTuneOctMapTitle" : "FileExportTuneScaleMapTitle",
                                               x58316_file::FileExtensions::scalaKeyboardMapping);
