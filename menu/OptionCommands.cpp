@@ -1,32 +1,68 @@
 #include "menu/OptionCommands.h"
 
+#include "application/ApplicationFileOperations.h"
 #include "application/DebugWindowManager.h"
+#include "application/PresetStoreReset.h"
+#include "file/PresetFileManager.h"
 #include "menu/ApplicationMenuCommands.h"
+#include "ui/AboutComponent.h"
+#include "ui/PreferencesEditComponent.h"
+#include "ui/presetwindow/PresetWindowManager.h"
 
 namespace x58316_menu
 {
+namespace
+{
+std::function<void()>& stopHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+void stopApplication()
+{
+    if (stopHandler())
+        stopHandler()();
+    else
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+}
+} // namespace
+
 bool performOptionPreferences(ApplicationMenuCommands&)
 {
-    // Will show the preferences dialog and, when confirmed, save and apply
-    // the preferences.
+    const auto result = ApplicationMenuCommands::showCommandDialog(std::make_unique<PreferencesEditComponent>(),
+                                                                   "PreferencesDialogTitle");
+    if (!result)
+        return false;
+    if (*result != 0)
+        x58316_ui::applyConfirmedPreferences();
     return true;
 }
 
 bool performOptionOpenPresetWindow(ApplicationMenuCommands&)
 {
-    // Will open the preset window, or bring it to the front when open.
+    auto* manager = x58316_ui::PresetWindowManager::getInstance();
+    if (auto* window = manager->getWindow())
+        window->toFront(true);
+    else
+        manager->showWindow();
     return true;
 }
 
 bool performOptionAbout(ApplicationMenuCommands&)
 {
-    // Will show the about box.
-    return true;
+    return ApplicationMenuCommands::showCommandDialog(std::make_unique<AboutComponent>(), "AboutDialogTitle")
+        .has_value();
 }
 
 bool performOptionInit(ApplicationMenuCommands&)
 {
-    // Will empty the preset store after the unsaved-changes question and quit.
+    if (x58316_application::confirmDiscardChanges() != 0)
+        return false;
+
+    x58316_file::PresetFileManager::getInstance();
+    x58316_application::deletePresetStoreFolder();
+    stopApplication();
     return true;
 }
 
@@ -34,5 +70,10 @@ bool performOpenDebugWindow(ApplicationMenuCommands&)
 {
     x58316_debug::DebugWindowManager::getInstance()->openWindow();
     return true;
+}
+
+void setApplicationStopForTesting(std::function<void()> handler)
+{
+    stopHandler() = std::move(handler);
 }
 } // namespace x58316_menu

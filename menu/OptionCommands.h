@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace x58316_menu
 {
 class ApplicationMenuCommands;
@@ -8,7 +10,12 @@ class ApplicationMenuCommands;
 bool performOptionPreferences(ApplicationMenuCommands&);
 bool performOptionOpenPresetWindow(ApplicationMenuCommands&);
 bool performOptionAbout(ApplicationMenuCommands&);
-// False when the user cancels the unsaved-changes question.
+// Empties the preset store and ends the application; false when the user
+// cancels the unsaved-changes question.
 bool performOptionInit(ApplicationMenuCommands&);
 bool performOpenDebugWindow(ApplicationMenuCommands&);
+
+// Replaces the end of the message loop that the preset store's reset asks for
+// (tests; an empty handler restores it).
+void setApplicationStopForTesting(std::function<void()> handler);
 } // namespace x58316_menu
