@@ -71,10 +71,11 @@ public:
         builder.flushText();
     }
 
-    // A processing instruction ends a run of text, as a tag does.
+    // The application writes no processing instruction (the XML declaration
+    // is none) and no document type declaration.
     static void XMLCALL processingInstruction(void* self, const XML_Char*, const XML_Char*)
     {
-        static_cast<TreeBuilder*>(self)->flushText();
+        static_cast<TreeBuilder*>(self)->refuse();
     }
 
     static void XMLCALL startDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)

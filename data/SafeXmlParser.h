@@ -16,7 +16,8 @@ namespace data
 // own; whatever follows the document element is not read.
 //
 // A document is refused (no element) when it is not well formed, holds a
-// document type declaration, is not UTF-8, or breaks one of the limits.
+// document type declaration or a processing instruction (the application
+// writes neither), is not UTF-8, or breaks one of the limits.
 struct XmlReadLimits
 {
     // Far above every document the application writes (the largest, a
