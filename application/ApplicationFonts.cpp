@@ -5,6 +5,7 @@
 #include "application/CurrentLanguageModel.h"
 #include "application/PreferencesDataChangeBroadcaster.h"
 #include "preferences/PreferencesData.h"
+#include "preferences/ProgramListHeight.h"
 #include "ui/FontLibrary.h"
 
 namespace x58316_application
@@ -69,8 +70,7 @@ const juce::StringArray& getProgramListFontKeys()
 
 void applyProgramListFontHeight()
 {
-    const int rowHeight =
-        x58316_preferences::PreferencesData::getInstance()->getInt(x58316_preferences::programListHeightKey, 0);
+    const int rowHeight = x58316_preferences::readProgramListHeight();
     const int height = (int) ((float) rowHeight * 0.6f);
 
     auto* fonts = ui::FontLibrary::getInstance();

@@ -17,7 +17,7 @@ void registerApplicationFonts();
 // The keys of the ten fonts whose height follows the program list's row height.
 const juce::StringArray& getProgramListFontKeys();
 
-// Sets the list fonts to the row height "ProgramListHeight" (default 0)
-// times 0.6, truncated, and announces a preferences change.
+// Sets the list fonts to the row height "ProgramListHeight" (kept within 20
+// to 40) times 0.6, truncated, and announces a preferences change.
 void applyProgramListFontHeight();
 } // namespace x58316_application

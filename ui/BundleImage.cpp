@@ -6,6 +6,11 @@ namespace ui
 {
 const juce::String buttonFaceImageName { "ButtonFace" };
 const juce::String buttonFaceLitImageName { "ButtonFaceLit" };
+const juce::String productLogoImageName { "ProductLogo" };
+const juce::String displayPanelImageName { "DisplayPanel" };
+const juce::String aboutPictureImageName { "AboutPicture" };
+const juce::String applicationIconImageName { "ApplicationIcon" };
+const juce::String presetWindowIconImageName { "PresetWindowIcon" };
 
 namespace
 {

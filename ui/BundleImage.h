@@ -7,6 +7,11 @@ namespace ui
 // The program's pictures, PNG files among the bundle resources.
 extern const juce::String buttonFaceImageName;    // "ButtonFace": a 160 x 48 dark bar
 extern const juce::String buttonFaceLitImageName; // "ButtonFaceLit": the same bar lit red
+extern const juce::String productLogoImageName;   // "ProductLogo": 504 x 104
+extern const juce::String displayPanelImageName;  // "DisplayPanel": 528 x 104, see-through in the middle
+extern const juce::String aboutPictureImageName;  // "AboutPicture": 1200 x 800
+extern const juce::String applicationIconImageName;  // "ApplicationIcon": 512 x 512, the main window's
+extern const juce::String presetWindowIconImageName; // "PresetWindowIcon": 256 x 256
 
 // The picture name.png from the bundle resources; an invalid image when it
 // is missing, too large or not a readable picture.

@@ -177,16 +177,17 @@ bool preferencesFile(const uint8_t* data, size_t size)
     return keptWhenUnreadable && savedLoadsAgain;
 }
 
+// Written once per scratch folder.
 juce::File presetToImport()
 {
-    static const juce::File file = [] {
-        const auto target = scratch().getChildFile("Import.qarnpreset");
+    const auto file = scratch().getChildFile("Import.qarnpreset");
+    if (!file.existsAsFile())
+    {
         x58316_data::PresetData preset;
         preset.information.dataID = "FuzzPresetID";
         preset.information.name = "Fuzz";
-        x58316_file::PresetFileWriter(preset).write(target);
-        return target;
-    }();
+        x58316_file::PresetFileWriter(preset).write(file);
+    }
     return file;
 }
 

@@ -138,14 +138,15 @@ TEST_F(FontRegistry, ListFontsFollowTheRowHeight)
     EXPECT_FLOAT_EQ(fonts->getFont("TextButton").getHeight(), 16.0f) << "other fonts keep their size";
     EXPECT_FLOAT_EQ(earlierListFont.getHeight(), 18.0f) << "fonts handed out earlier keep theirs";
 
-    // Zero, a negative or no row height leave the fonts at the framework's smallest height, not broken.
-    for (const char* rowHeight : { "0", "-40", "" })
+    // A row height outside the offered 20 to 40 (a hand-edited file) is
+    // taken as the nearest offered one.
+    const Case outside[] = { { "0", 12.0f }, { "-40", 12.0f }, { "", 12.0f }, { "19", 12.0f }, { "41", 24.0f },
+                             { "4000", 24.0f } };
+    for (const auto& c : outside)
     {
-        preferences->setString(x58316_preferences::programListHeightKey, rowHeight);
+        preferences->setString(x58316_preferences::programListHeightKey, c.rowHeight);
         x58316_application::applyProgramListFontHeight();
-        const auto height = fonts->getFont("ProgramListName").getHeight();
-        EXPECT_GT(height, 0.0f) << rowHeight;
-        EXPECT_LT(height, 1.0f) << rowHeight;
+        EXPECT_FLOAT_EQ(fonts->getFont("ProgramListName").getHeight(), c.points) << c.rowHeight;
     }
 }
 

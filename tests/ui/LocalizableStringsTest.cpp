@@ -89,6 +89,17 @@ const char* const designKeys[] = {
     "CommunicationProcessTransmitCurrentTuneOct",
 };
 
+// Texts of our own beyond the design's: the generic error text, the
+// question before a file whose name was completed is replaced, and the about
+// box's version prefix and legal notice.
+const juce::String ownKeys[] = {
+    ui::unknownResultKey,
+    "FileReplaceCheckTitle",
+    "FileReplaceCheckMessage",
+    "AboutDialogVersion",
+    "AboutDialogLegalNotice",
+};
+
 // Keys the code builds today reaches through tables or variables, which the
 // source scan below cannot see.
 const juce::String codeKeys[] = {
@@ -154,5 +165,7 @@ TEST(ShippedLocalisationTable, HoldsOneTextPerKeyAndNothingElse)
         EXPECT_TRUE(child->getStringAttribute("Text").isNotEmpty()) << key;
         EXPECT_EQ(child->getNumChildElements(), 0) << key;
     }
-    EXPECT_EQ(seen.size(), std::size(designKeys) + 1) << "the design's keys and the generic error text";
+    for (const auto& key : ownKeys)
+        EXPECT_EQ(seen.count(key.toLowerCase()), 1u) << key;
+    EXPECT_EQ(seen.size(), std::size(designKeys) + std::size(ownKeys)) << "the design's keys and our own";
 }

@@ -290,6 +290,24 @@ TEST_F(Simulator, ShowsEveryFault)
         c.check(exchange(c.request));
     }
 
+    // Repeated acknowledgements: a dump's verdict comes twice, a requested
+    // dump once.
+    SimulatedInstrumentFaults repeating;
+    repeating.acknowledgementRepeatMilliseconds = 30;
+    instrument->setFaults(repeating);
+    Bytes octaveDump { 0xF0, 0x42, 0x35, 0x00, 0x01, 0x44, 0x45, 0x01 };
+    octaveDump.resize(8 + 36, 0x11);
+    octaveDump.push_back(0xF7);
+    EXPECT_EQ(exchange(octaveDump), (std::vector<Bytes> { message({ 0x23 }), message({ 0x23 }) }));
+    repeating.nak = true;
+    instrument->setFaults(repeating);
+    EXPECT_EQ(exchange(octaveDump), (std::vector<Bytes> { message({ 0x24 }), message({ 0x24 }) }));
+    repeating.nak = false;
+    instrument->setFaults(repeating);
+    const auto requested = exchange(request);
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_TRUE(isDump(requested[0]));
+
     // Real-time bytes inside the packets came through as well.
     instrument->setFaults({});
     SimulatedInstrumentFaults split;
@@ -330,10 +348,20 @@ TEST(SimulatedInstrumentAttachment, TheEnvironmentVariableAttachesTheInstrumentW
     setenv(platform::midi::simulatedInstrumentVariable, "0", 1);
     EXPECT_FALSE(platform::midi::attachSimulatedInstrumentFromEnvironment());
 
-    setenv(platform::midi::simulatedInstrumentVariable, "nak, split,unknown-word", 1);
+    setenv(platform::midi::simulatedInstrumentVariable, "nak, split,slwo", 1);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(platform::midi::attachSimulatedInstrumentFromEnvironment());
+    const auto errors = testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
+
+    // The mistyped word is named, with every word there is.
+    EXPECT_NE(errors.find("SZO_SIMULATED_INSTRUMENT"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("slwo"), std::string::npos) << errors;
+    for (const auto* word : { "silent", "slow", "late", "duplicates", "wrong-numbers", "nak", "format-error",
+                              "broken-dumps", "wrong-identity", "unsolicited", "split" })
+        EXPECT_NE(errors.find(word), std::string::npos) << word << " missing in: " << errors;
+
     auto* instrument = platform::midi::getAttachedSimulatedInstrument();
     ASSERT_NE(instrument, nullptr);
     EXPECT_TRUE(instrument->getFaults().nak);
@@ -356,5 +384,46 @@ TEST(SimulatedInstrumentAttachment, FaultNames)
     EXPECT_EQ(all.replyDelayMilliseconds, 6000);
     EXPECT_EQ(all.splitChunkSize, 12);
     EXPECT_EQ(platform::midi::parseSimulatedInstrumentFaults("slow").replyDelayMilliseconds, 1000);
+    EXPECT_EQ(platform::midi::parseSimulatedInstrumentFaults("repeated-acks").acknowledgementRepeatMilliseconds, 100);
     EXPECT_FALSE(platform::midi::parseSimulatedInstrumentFaults("1").nak);
+}
+
+TEST(SimulatedInstrumentAttachment, WordsItDoesNotKnowAreCollected)
+{
+    const struct
+    {
+        const char* value;
+        juce::StringArray unknown;
+    } cases[] = {
+        { "1", {} },
+        { "slow,split", {} },
+        { " NAK , Slow ,", {} },                   // case, blanks and an empty word are fine
+        { "slwo", { "slwo" } },                     // a typo
+        { "nak,slow-ish,1,silnet", { "slow-ish", "silnet" } },
+        { "yes", { "yes" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        juce::StringArray unknown;
+        platform::midi::parseSimulatedInstrumentFaults(c.value, &unknown);
+        EXPECT_EQ(unknown, c.unknown);
+    }
+
+    juce::StringArray unknown;
+    const auto faults = platform::midi::parseSimulatedInstrumentFaults("slwo,nak", &unknown);
+    EXPECT_TRUE(faults.nak);
+    EXPECT_EQ(faults.replyDelayMilliseconds, 0);
+}
+
+TEST(SimulatedInstrumentAttachment, AValueItUnderstandsWritesNoComplaint)
+{
+    setenv(platform::midi::simulatedInstrumentVariable, "Slow, duplicates", 1);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(platform::midi::attachSimulatedInstrumentFromEnvironment());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::GetCapturedStdout();
+    platform::midi::detachSimulatedInstrument();
+    unsetenv(platform::midi::simulatedInstrumentVariable);
 }

@@ -1,0 +1,231 @@
+#include "application/ApplicationFileOperations.h"
+
+#include "application/ApplicationUndoManager.h"
+#include "application/DataEditStatus.h"
+#include "application/LastSavedFileStatus.h"
+#include "data/CurrentProgramData.h"
+#include "data/DataCenter.h"
+#include "data/DataChangeBroadcaster.h"
+#include "data/PresetDataChangeBroadcaster.h"
+#include "data/SetProgramDataAction.h"
+#include "file/FileExtensions.h"
+#include "file/LibraryFileReader.h"
+#include "file/LibraryFileWriter.h"
+#include "file/PresetFileManager.h"
+#include "file/PresetFileReader.h"
+#include "file/ProgramFileReader.h"
+#include "ui/AlertDialogComponent.h"
+#include "ui/CDWXResource.h"
+#include "ui/FileChoice.h"
+#include "ui/ModalDialogState.h"
+#include "ui/ProgramDialog.h"
+#include "ui/SelectedProgramStatus.h"
+#include "ui/TextKeyTable.h"
+
+namespace x58316_application
+{
+namespace
+{
+x58316_data::LibraryData& documentLibrary()
+{
+    return x58316_data::DataCenter::getInstance()->getLibraryData();
+}
+
+void markDocumentSavedAs(const juce::File& file)
+{
+    application::LastSavedFileStatus::getInstance()->setLastSavedFile(file.getFullPathName());
+    application::DataEditStatus::getInstance()->markSaved();
+}
+
+// The text of the first child of entry whose tag is "File" (ignoring case).
+juce::String storedFileNameOf(const juce::XmlElement& entry)
+{
+    for (const auto* child : entry.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase(x58316_file::PresetFileManager::fileTag))
+            return child->getAllSubText();
+    return {};
+}
+
+file::ReadError readStoredPreset(const juce::String& fileName, x58316_data::PresetData& preset)
+{
+    // The index is outside input: a name that is not a stored preset's
+    // (a path, say) is not followed.
+    if (!x58316_file::PresetFileManager::isStoredFileName(fileName))
+        return file::ReadError::openFile;
+    x58316_file::PresetFileReader reader(preset);
+    return reader.read(x58316_file::PresetFileManager::getPresetFolder().getChildFile(fileName));
+}
+
+void showErrorAlert(const juce::String& key)
+{
+    showAlert(CDWXResource::getString("CommonErrorDialogTitle"), CDWXResource::getString(key));
+}
+} // namespace
+
+file::ReadError loadLibraryFile(const juce::File& file)
+{
+    x58316_data::LibraryData loaded;
+    x58316_file::LibraryFileReader reader(loaded);
+    const auto result = reader.read(file);
+    if (result != file::ReadError::noError)
+        return result;
+
+    documentLibrary() = loaded;
+    data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
+    x58316_data::CurrentProgramData::getInstance()->libraryChanged();
+    markDocumentSavedAs(file);
+    application::ApplicationUndoManager::getInstance()->clearUndoHistory();
+    return file::ReadError::noError;
+}
+
+file::WriteError saveLibraryFile(const juce::File& file)
+{
+    x58316_file::LibraryFileWriter writer(documentLibrary());
+    const auto result = writer.write(file);
+    if (result == file::WriteError::noError)
+        markDocumentSavedAs(file);
+    return result;
+}
+
+file::ReadError loadProgramFile(const juce::File& file, int programIndex)
+{
+    x58316_data::ProgramData loaded;
+    x58316_file::ProgramFileReader reader(loaded);
+    const auto result = reader.read(file);
+    if (result == file::ReadError::noError)
+    {
+        auto* undoManager = application::ApplicationUndoManager::getInstance();
+        undoManager->beginNewTransaction("LoadProgram");
+        undoManager->perform(new x58316_action::SetProgramDataAction(programIndex, loaded));
+    }
+    return result;
+}
+
+file::ReadError importPreset(const juce::File& file)
+{
+    if (!x58316_file::PresetFileManager::getInstance()->importPresetFile(file))
+        return file::ReadError::failedToImportPresetData;
+    return rebuildPresetList();
+}
+
+file::ReadError rebuildPresetList()
+{
+    auto& presets = x58316_data::DataCenter::getInstance()->getPresetLibrary().presets;
+    presets.clear();
+
+    auto firstFailure = file::ReadError::noError;
+    for (const auto* entry : x58316_file::PresetFileManager::getInstance()->getIndex().getChildIterator())
+    {
+        x58316_data::PresetData preset;
+        const auto result = readStoredPreset(storedFileNameOf(*entry), preset);
+        if (result == file::ReadError::noError)
+            presets.push_back(preset);
+        else if (firstFailure == file::ReadError::noError)
+            firstFailure = result;
+    }
+
+    data::PresetDataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
+    x58316_data::CurrentProgramData::getInstance()->libraryChanged();
+    return firstFailure;
+}
+
+bool saveLibrary()
+{
+    const auto path = application::LastSavedFileStatus::getInstance()->getLastSavedFile();
+    if (path.isEmpty())
+        return saveLibraryAs();
+
+    const auto result = saveLibraryFile(juce::File(path));
+    if (result != file::WriteError::noError)
+        showWriteErrorDialog(result);
+    return result == file::WriteError::noError;
+}
+
+bool saveLibraryAs()
+{
+    if (ui::ModalDialogState::getInstance()->isModal())
+        return false;
+
+    const auto chosen = ui::chooseFileToSave("FileSaveLibraryTitle", x58316_file::FileExtensions::library);
+    if (!chosen)
+        return false;
+
+    const auto result = saveLibraryFile(*chosen);
+    if (result != file::WriteError::noError)
+        showWriteErrorDialog(result);
+    return result == file::WriteError::noError;
+}
+
+int getFirstSelectedProgram()
+{
+    const auto& selection = ui::SelectedProgramStatus::getInstance()->getSelection();
+    return selection.empty() ? -1 : selection.front();
+}
+
+int confirmDiscardChanges()
+{
+    if (!application::DataEditStatus::getInstance()->isEdited())
+        return goOn;
+
+    int answer = 0;
+    {
+        ui::ScopedModalDialog modal;
+        if (!modal.anotherDialogIsOpen())
+        {
+            AlertDialogComponent question(AlertDialogComponent::yesNoCancelKind,
+                                          CDWXResource::getString("FileDiscardCheckMessage"));
+            answer = ui::runProgramDialog(question, CDWXResource::getString("FileDiscardCheckTitle"));
+        }
+    }
+
+    switch (answer)
+    {
+        case 1:
+            return saveLibrary() ? goOn : stopCancelled;
+        case 2:
+            return goOn;
+        case 0:
+            return stopCancelled;
+        default:
+            return stopOther;
+    }
+}
+
+void openLibraryFile(const juce::File& file)
+{
+    if (confirmDiscardChanges() != goOn)
+        return;
+    const auto result = loadLibraryFile(file);
+    if (result != file::ReadError::noError)
+        showReadErrorDialog(result);
+}
+
+void openProgramFile(const juce::File& file)
+{
+    const auto& selection = ui::SelectedProgramStatus::getInstance()->getSelection();
+    if (selection.size() != 1)
+        return;
+    const auto result = loadProgramFile(file, selection.front());
+    if (result != file::ReadError::noError)
+        showReadErrorDialog(result);
+}
+
+void openPresetFile(const juce::File& file)
+{
+    const auto result = importPreset(file);
+    if (result != file::ReadError::noError)
+        showReadErrorDialog(result);
+}
+
+void showReadErrorDialog(file::ReadError code)
+{
+    const auto key = file::getReadErrorKey(code);
+    showErrorAlert(key.isNotEmpty() ? key : juce::String(ui::unknownResultKey));
+}
+
+void showWriteErrorDialog(file::WriteError code)
+{
+    const auto key = file::getWriteErrorKey(code);
+    showErrorAlert(key.isNotEmpty() ? key : juce::String(ui::unknownResultKey));
+}
+} // namespace x58316_application

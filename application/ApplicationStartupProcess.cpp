@@ -1,0 +1,41 @@
+#include "application/ApplicationStartupProcess.h"
+
+#include "menu/ApplicationMenuManager.h"
+#include "menu/CommandIds.h"
+#include "midi/MidiDeviceManager.h"
+#include "preferences/PreferencesData.h"
+
+namespace x58316_application
+{
+ApplicationStartupProcess::ApplicationStartupProcess()
+{
+    midi::MidiDeviceManager::getInstance()->addListener(this);
+}
+
+ApplicationStartupProcess::~ApplicationStartupProcess()
+{
+    cancelPendingUpdate();
+    if (midi::MidiDeviceManager::hasInstance())
+        midi::MidiDeviceManager::getInstance()->removeListener(this);
+}
+
+void ApplicationStartupProcess::deviceScanFinished()
+{
+    triggerAsyncUpdate();
+}
+
+void ApplicationStartupProcess::handleAsyncUpdate()
+{
+    if (done)
+        return;
+
+    // Marked first: the receive runs a modal loop in which a later scan's end
+    // may arrive.
+    done = true;
+    if (!fileOpened && x58316_preferences::PreferencesData::getInstance()->getBool(x58316_preferences::autoReceiveKey, true))
+    {
+        auto& commandManager = x58316_menu::ApplicationMenuManager::getInstance()->getCommandManager();
+        commandManager.invoke(juce::ApplicationCommandTarget::InvocationInfo(x58316_menu::midiReceiveLibrary), false);
+    }
+}
+} // namespace x58316_application

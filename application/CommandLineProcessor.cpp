@@ -1,0 +1,54 @@
+#include "application/CommandLineProcessor.h"
+
+#include "application/ApplicationFileOperations.h"
+#include "application/ApplicationStartupProcess.h"
+#include "application/CommandLineTokens.h"
+#include "ui/ModalDialogState.h"
+
+namespace x58316_application
+{
+void CommandLineProcessor::process(const juce::String& commandLine)
+{
+    if (ui::ModalDialogState::getInstance()->isModal())
+        return;
+
+    const auto toOpen = findFileToOpen(splitCommandLine(commandLine));
+    const juce::File file(toOpen.path);
+
+    switch (toOpen.kind)
+    {
+        case OpenableFileKind::library:
+        {
+            if (confirmDiscardChanges() != 0)
+                return;
+            const auto code = loadLibraryFile(file);
+            if (code == file::ReadError::noError)
+                startupProcess.fileOpened = true;
+            else
+                showReadErrorDialog(code);
+            return;
+        }
+        case OpenableFileKind::program:
+        {
+            const int index = getFirstSelectedProgram();
+            if (index < 0)
+                return;
+            const auto code = loadProgramFile(file, index);
+            if (code == file::ReadError::noError)
+                startupProcess.fileOpened = true;
+            else
+                showReadErrorDialog(code);
+            return;
+        }
+        case OpenableFileKind::preset:
+        {
+            const auto code = importPreset(file);
+            if (code != file::ReadError::noError)
+                showReadErrorDialog(code);
+            return;
+        }
+        case OpenableFileKind::none:
+            return;
+    }
+}
+} // namespace x58316_application

@@ -1,0 +1,48 @@
+#include "menu/CommandEnabling.h"
+
+#include "application/ApplicationUndoManager.h"
+#include "menu/CommandIds.h"
+#include "ui/ModalDialogState.h"
+#include "ui/SelectedProgramStatus.h"
+
+namespace x58316_menu
+{
+CommandEnablingState CommandEnablingState::current()
+{
+    CommandEnablingState state;
+    state.modalDialogOpen = ui::ModalDialogState::getInstance()->isModal();
+    state.numSelectedPrograms = ui::SelectedProgramStatus::getInstance()->getSelection().size();
+    auto* undoManager = application::ApplicationUndoManager::getInstance();
+    state.canUndo = undoManager->canUndo();
+    state.canRedo = undoManager->canRedo();
+    return state;
+}
+
+bool isCommandEnabled(int commandId, const CommandEnablingState& state)
+{
+    if (state.modalDialogOpen)
+        return false;
+
+    switch (commandId)
+    {
+        case fileLoadProgram:
+        case fileSaveProgram:
+        case editCut:
+        case editCopy:
+        case editPaste:
+        case editProgramName:
+        case editProgramTuning:
+            return state.numSelectedPrograms == 1;
+        case editClear:
+        case midiReceiveProgram:
+        case midiWriteProgram:
+            return state.numSelectedPrograms >= 1;
+        case editUndo:
+            return state.canUndo;
+        case editRedo:
+            return state.canRedo;
+        default:
+            return true;
+    }
+}
+} // namespace x58316_menu

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "ui/WindowPlacement.h"
+
+using Box = juce::Rectangle<int>;
+
+TEST(WindowPlacement, AWindowOffEveryDisplayComesBackOntoOne)
+{
+    const juce::Array<Box> oneDisplay { Box(0, 0, 1600, 1200) };
+    // A second display to the right of the main one.
+    const juce::Array<Box> twoDisplays { Box(0, 0, 1600, 1200), Box(1600, 0, 1920, 1080) };
+
+    const struct
+    {
+        const char* what;
+        Box stored;
+        juce::Array<Box> displays;
+        Box expected;
+    } cases[] = {
+        { "wholly on the display", { 40, 50, 250, 500 }, oneDisplay, { 40, 50, 250, 500 } },
+        { "on a display that is gone", { 3000, 2000, 250, 500 }, oneDisplay, { 1350, 700, 250, 500 } },
+        { "hanging over the right edge", { 1500, 100, 250, 500 }, oneDisplay, { 1350, 100, 250, 500 } },
+        { "taller than the display", { 100, 900, 250, 1500 }, oneDisplay, { 100, 0, 250, 1200 } },
+        { "wholly on the second display", { 2000, 100, 250, 500 }, twoDisplays, { 2000, 100, 250, 500 } },
+        { "mostly on the second display", { 1550, 900, 250, 500 }, twoDisplays, { 1600, 580, 250, 500 } },
+        { "beyond the second display", { 9000, 100, 250, 500 }, twoDisplays, { 1350, 100, 250, 500 } },
+        { "no display known", { 9000, 9000, 250, 500 }, {}, { 9000, 9000, 250, 500 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::keepOnDisplay(c.stored, c.displays), c.expected) << c.what;
+}

@@ -1,0 +1,66 @@
+#include "ui/FileChoice.h"
+
+#include "file/FileExtensionChecker.h"
+#include "ui/AlertDialogComponent.h"
+#include "ui/CDWXResource.h"
+#include "ui/ModalDialogState.h"
+#include "ui/ProgramDialog.h"
+
+namespace ui
+{
+namespace
+{
+FileChooserAnswerer* installedAnswerer = nullptr;
+
+std::optional<juce::File> showChooser(const FileChooserRequest& request)
+{
+    if (installedAnswerer != nullptr)
+        return installedAnswerer->answer(request);
+
+    juce::FileChooser chooser(request.title, juce::File(), request.pattern, true, false, nullptr);
+    if (!chooser.showDialog(request.flags, nullptr))
+        return std::nullopt;
+    const auto chosen = chooser.getResult();
+    if (chosen == juce::File())
+        return std::nullopt;
+    return chosen;
+}
+
+// Shown whatever else is open: the chooser that asked may itself run inside
+// a dialog, and the file must not be replaced unasked.
+bool confirmReplacing(const juce::File& file)
+{
+    ScopedModalDialog modal;
+    AlertDialogComponent question(AlertDialogComponent::okCancelKind,
+                                  CDWXResource::getString("FileReplaceCheckMessage") + "\n"
+                                      + file.getFullPathName());
+    return runProgramDialog(question, CDWXResource::getString("FileReplaceCheckTitle")) == 1;
+}
+} // namespace
+
+void setFileChooserAnswererForTesting(FileChooserAnswerer* answerer)
+{
+    installedAnswerer = answerer;
+}
+
+std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::String& pattern, int flags)
+{
+    const FileChooserRequest request { CDWXResource::getString(titleKey), pattern, flags };
+    ScopedModalDialog modal;
+    return showChooser(request);
+}
+
+std::optional<juce::File> chooseFileToSave(const juce::String& titleKey, const juce::String& extension)
+{
+    const file::FileExtensionChecker checker(extension);
+    const auto chosen = chooseFile(titleKey, "*" + checker.getExtension(), FileChoiceFlags::save);
+    if (!chosen)
+        return std::nullopt;
+
+    const auto target = checker.getFileWithExtension(*chosen);
+    // The chooser warned only about the name as typed.
+    if (target != *chosen && target.exists() && !confirmReplacing(target))
+        return std::nullopt;
+    return target;
+}
+} // namespace ui

@@ -1,0 +1,63 @@
+#include "ui/presetwindow/PresetWindowManager.h"
+
+#include "preferences/PreferencesData.h"
+#include "ui/BundleImage.h"
+#include "ui/CDWXResource.h"
+#include "ui/presetwindow/PresetListComponent.h"
+#include "ui/presetwindow/PresetWindowPlacement.h"
+
+namespace x58316_ui
+{
+namespace
+{
+constexpr int unlimitedSize = 0x3fffffff;
+}
+
+PresetWindowManager::~PresetWindowManager()
+{
+    cancelPendingUpdate();
+    window.reset();
+}
+
+void PresetWindowManager::showWindow()
+{
+    if (window != nullptr)
+        return;
+
+    auto newWindow = std::make_unique<PresetWindow>(CDWXResource::getString("PresetWindowTitle"));
+    // The native title bar first, so that fitting the content gives the
+    // content's own size and not that less the framework's title bar.
+    newWindow->setUsingNativeTitleBar(true);
+    newWindow->setContentOwned(new PresetListComponent(), true);
+
+    const auto placement = PresetWindowPlacement::fromPreferences(newWindow->getWidth(), newWindow->getHeight());
+    // The same limits on every run, the first included, so the window never
+    // gets smaller than the size it would be opened with next time.
+    newWindow->setResizeLimits(PresetWindowPlacement::minimumSize, PresetWindowPlacement::minimumSize, unlimitedSize,
+                               unlimitedSize);
+    if (placement.centred)
+    {
+        newWindow->centreWithSize(placement.bounds.getWidth(), placement.bounds.getHeight());
+    }
+    else
+    {
+        newWindow->setBounds(placement.bounds);
+        newWindow->lastBounds = placement.bounds;
+    }
+
+    newWindow->setIcon(ui::loadBundleImage(ui::presetWindowIconImageName));
+    newWindow->setVisible(true);
+    newWindow->setResizable(true, false);
+
+    window = std::move(newWindow);
+    x58316_preferences::PreferencesData::getInstance()->setBool(x58316_preferences::showPresetWindowKey, true);
+}
+
+void PresetWindowManager::handleAsyncUpdate()
+{
+    if (window == nullptr)
+        return;
+    window.reset();
+    x58316_preferences::PreferencesData::getInstance()->setBool(x58316_preferences::showPresetWindowKey, false);
+}
+} // namespace x58316_ui
