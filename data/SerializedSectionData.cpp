@@ -4,7 +4,6 @@
 #include "data/SerializedDataHeader.h"
 
 #include <cstring>
-#include <limits>
 
 namespace data
 {
@@ -115,11 +114,8 @@ juce::MemoryBlock informationSectionFromXml(const juce::XmlElement& element)
 
 std::unique_ptr<juce::XmlElement> xmlFromInformationSection(const juce::MemoryBlock& section)
 {
-    const auto* bytes = static_cast<const char*>(section.getData());
-    const auto length = (size_t) (std::find(bytes, bytes + section.getSize(), '\0') - bytes);
-    if (length > (size_t) std::numeric_limits<int>::max())
-        return nullptr;
-    return parseXmlSafely(juce::String::fromUTF8(bytes, (int) length));
+    // The text ends at its terminating zero byte.
+    return parseXmlSafely(section.getData(), section.getSize());
 }
 
 void copySectionDataInto(const juce::MemoryBlock& section, void* target, size_t targetSize)

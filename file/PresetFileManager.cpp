@@ -1,6 +1,7 @@
 #include "file/PresetFileManager.h"
 
 #include <cstdio>
+#include <set>
 
 #include "data/PresetData.h"
 #include "data/SafeXmlParser.h"
@@ -130,20 +131,25 @@ void PresetFileManager::loadIndex()
 
 juce::String PresetFileManager::makeStoredFileName(const juce::String& dataID)
 {
-    juce::String name;
+    // Built in one buffer and cut at a character boundary once the name's
+    // UTF-8 is full, so a DataID of any length costs only the name's length.
+    juce::MemoryOutputStream name;
     for (auto c : dataID)
-        name += isRefusedCharacter(c) ? juce::juce_wchar('_') : c;
-    name = name.trim();
+    {
+        const auto replaced = isRefusedCharacter(c) ? juce::juce_wchar('_') : c;
+        if (name.getDataSize() == 0 && juce::CharacterFunctions::isWhitespace(replaced))
+            continue;
+        if (name.getDataSize() + juce::CharPointer_UTF8::getBytesRequiredFor(replaced) > (size_t) maximumNameBytes)
+            break;
+        name.appendUTF8Char(replaced);
+    }
+    auto stem = name.toUTF8().trimEnd();
     // "." would hide the file, "~" would make the name a path in home.
-    if (name.startsWithChar('.') || name.startsWithChar('~'))
-        name = "_" + name.substring(1);
-
-    // Cut at a character boundary so the name's UTF-8 stays within bounds.
-    while ((int) name.getNumBytesAsUTF8() > maximumNameBytes)
-        name = name.dropLastCharacters(1);
-    if (name.isEmpty())
-        name = "Preset";
-    return name + FileExtensions::storedPreset;
+    if (stem.startsWithChar('.') || stem.startsWithChar('~'))
+        stem = "_" + stem.substring(1);
+    if (stem.isEmpty())
+        stem = "Preset";
+    return stem + FileExtensions::storedPreset;
 }
 
 bool PresetFileManager::isStoredFileName(const juce::String& name)
@@ -167,21 +173,22 @@ const juce::XmlElement* PresetFileManager::findEntry(const juce::String& dataID)
 
 juce::String PresetFileManager::chooseNewFileName(const juce::String& dataID) const
 {
+    // Every name taken by a file in the folder or an index entry, gathered
+    // once and compared ignoring case: the first free "name (k)" is then
+    // found in at most one step per taken name.
+    std::set<juce::String> taken;
+    const auto take = [&](const juce::String& name) { taken.insert(name.toLowerCase()); };
     const auto folder = getPresetFolder();
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
+        take(entry.getFile().getFileName());
+    for (const auto* entry : index->getChildIterator())
+        if (!entry->isTextElement())
+            take(childText(*entry, fileTag));
+
     const auto preferred = makeStoredFileName(dataID);
     const auto stem = preferred.dropLastCharacters(FileExtensions::storedPreset.length());
-
-    const auto isTaken = [&](const juce::String& name) {
-        if (folder.getChildFile(name).exists())
-            return true;
-        for (const auto* entry : index->getChildIterator())
-            if (!entry->isTextElement() && childText(*entry, fileTag).equalsIgnoreCase(name))
-                return true;
-        return false;
-    };
-
     auto name = preferred;
-    for (int suffix = 2; isTaken(name); ++suffix)
+    for (int suffix = 2; taken.count(name.toLowerCase()) != 0; ++suffix)
         name = stem + " (" + juce::String(suffix) + ")" + FileExtensions::storedPreset;
     return name;
 }

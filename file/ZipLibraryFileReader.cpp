@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
+#include "data/LibraryData.h"
 #include "data/SafeXmlParser.h"
 #include "file/LibraryFileFormat.h"
 #include "file/PresetInformationXml.h"
@@ -16,8 +18,15 @@ namespace
 {
 std::unique_ptr<juce::XmlElement> parseEntry(const juce::MemoryBlock& bytes)
 {
-    return data::parseXmlSafely(bytes.toString());
+    return data::parseXmlSafely(bytes.getData(), bytes.getSize());
 }
+
+// No file of the format holds more items of a kind than a library (or, for
+// the preset information, a preset file) does.
+constexpr size_t maximumPrograms = x58316_data::LibraryData::numPrograms;
+constexpr size_t maximumPresetInformations = 1;
+constexpr size_t maximumTuneScales = x58316_data::LibraryData::numTuneScales;
+constexpr size_t maximumTuneOcts = x58316_data::LibraryData::numTuneOcts;
 
 // The texts of two children of an item element; false when one is missing.
 bool itemNames(const juce::XmlElement& item, const juce::String& binaryTag, juce::String& informationName,
@@ -82,7 +91,8 @@ ReadError ZipLibraryFileReader::readFromFile()
                      [&](const juce::String& name) { return productText.contains(name); }))
         return ReadError::differentTargetDevice;
 
-    collectItems(*contents);
+    if (!collectItems(*contents))
+        return ReadError::invalidXmlDocument;
 
     auto result = readPresetInformations();
     if (result == ReadError::noError)
@@ -94,39 +104,57 @@ ReadError ZipLibraryFileReader::readFromFile()
     return result;
 }
 
-void ZipLibraryFileReader::collectItems(const juce::XmlElement& contents)
+bool ZipLibraryFileReader::collectItems(const juce::XmlElement& contents)
 {
+    // Every entry belongs to one item: a manifest naming an entry twice, or
+    // listing more items than the format holds, would only multiply the
+    // work and memory of reading the same bytes.
+    std::set<juce::String> names;
+    const auto claim = [&](const juce::String& name) { return names.insert(name).second; };
+
     for (const auto* element : contents.getChildIterator())
     {
         const auto& tag = element->getTagName();
         if (tag.equalsIgnoreCase(format::programDataTag))
         {
             ProgramFileInformation item;
-            if (itemNames(*element, format::programBinaryTag, item.informationName, item.binaryName))
-                programs.push_back(item);
+            if (!itemNames(*element, format::programBinaryTag, item.informationName, item.binaryName))
+                continue;
+            if (programs.size() == maximumPrograms || !claim(item.informationName) || !claim(item.binaryName))
+                return false;
+            programs.push_back(std::move(item));
         }
         else if (tag.equalsIgnoreCase(format::presetInformationTag))
         {
-            if (const auto* file = format::findChildIgnoringCase(*element, format::fileTag))
-            {
-                PresetInformationFileInformation item;
-                item.name = file->getAllSubText();
-                presetInformations.push_back(item);
-            }
+            const auto* file = format::findChildIgnoringCase(*element, format::fileTag);
+            if (file == nullptr)
+                continue;
+            PresetInformationFileInformation item;
+            item.name = file->getAllSubText();
+            if (presetInformations.size() == maximumPresetInformations || !claim(item.name))
+                return false;
+            presetInformations.push_back(std::move(item));
         }
         else if (tag.equalsIgnoreCase(format::tuneScaleDataTag))
         {
             TuneScaleFileInformation item;
-            if (itemNames(*element, format::tuneScaleBinaryTag, item.informationName, item.binaryName))
-                tuneScales.push_back(item);
+            if (!itemNames(*element, format::tuneScaleBinaryTag, item.informationName, item.binaryName))
+                continue;
+            if (tuneScales.size() == maximumTuneScales || !claim(item.informationName) || !claim(item.binaryName))
+                return false;
+            tuneScales.push_back(std::move(item));
         }
         else if (tag.equalsIgnoreCase(format::tuneOctDataTag))
         {
             TuneOctFileInformation item;
-            if (itemNames(*element, format::tuneOctBinaryTag, item.informationName, item.binaryName))
-                tuneOcts.push_back(item);
+            if (!itemNames(*element, format::tuneOctBinaryTag, item.informationName, item.binaryName))
+                continue;
+            if (tuneOcts.size() == maximumTuneOcts || !claim(item.informationName) || !claim(item.binaryName))
+                return false;
+            tuneOcts.push_back(std::move(item));
         }
     }
+    return true;
 }
 
 ReadError ZipLibraryFileReader::readPresetInformations()

@@ -16,6 +16,9 @@ namespace x58316_file
 // Reads one file of the application's own format: extracts the archive,
 // checks the manifest and reads every item it lists, in manifest order, into
 // the item lists. The per-kind readers copy from the lists what they need.
+// A manifest that lists more than 100 programs, one preset information, 6
+// user scales or 6 user octaves, or that names one entry for two items, is
+// an invalid manifest.
 // Construct on one file, call readFromFile() once.
 class ZipLibraryFileReader
 {
@@ -68,7 +71,9 @@ public:
     const std::vector<TuneOctFileInformation>& getTuneOcts() const { return tuneOcts; }
 
 private:
-    void collectItems(const juce::XmlElement& contents);
+    // False when the manifest lists more items of a kind than the format
+    // holds, or names one entry for two items.
+    bool collectItems(const juce::XmlElement& contents);
     file::ReadError readPresetInformations();
     file::ReadError readPrograms();
     file::ReadError readTuneScales();

@@ -7,6 +7,7 @@ SZO_BUILD_PACKAGES=(
     juce-modules-source juce-tools
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxcomposite-dev libxext-dev zlib1g-dev libpng-dev libjpeg-dev
+    libexpat1-dev
     fonts-dejavu-core fonts-noto-cjk
 )
 

@@ -44,3 +44,144 @@ TEST(SafeXmlParser, ParsesOrdinaryDocuments)
     EXPECT_EQ(element->getChildByName("Child")->getAllSubText(), "text");
     EXPECT_EQ(data::parseXmlSafely("not xml"), nullptr);
 }
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> parseBytes(const std::string& bytes)
+{
+    return data::parseXmlSafely(bytes.data(), bytes.size());
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string result;
+    result.reserve(text.size() * (size_t) times);
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+std::string nested(int depth)
+{
+    return repeated("<a>", depth) + repeated("</a>", depth);
+}
+
+// The framework's own parser builds the tree the readers were written for:
+// on well-formed documents ours must build the same one.
+class SameTreeAsTheFrameworkParser : public testing::TestWithParam<const char*>
+{
+};
+} // namespace
+
+TEST_P(SameTreeAsTheFrameworkParser, OnWellFormedDocuments)
+{
+    const juce::String text = juce::String::fromUTF8(GetParam());
+    const auto expected = juce::XmlDocument(text).getDocumentElement();
+    ASSERT_NE(expected, nullptr) << GetParam();
+    const auto parsed = data::parseXmlSafely(text);
+    ASSERT_NE(parsed, nullptr) << GetParam();
+    EXPECT_TRUE(parsed->isEquivalentTo(expected.get(), false))
+        << GetParam() << "\nours:\n" << parsed->toString() << "\nframework's:\n" << expected->toString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, SameTreeAsTheFrameworkParser, testing::Values(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Root>\r\n  <Child>text</Child>\r\n  <Empty/>\r\n</Root>\r\n",
+    "<a>  spaced  words \r\n second line </a>",
+    "<a>&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#169;</a>",
+    "<a>before<b>inside</b>after<c/></a>",
+    "<a>one<!-- a comment -->run</a>",
+    "<a>text<![CDATA[<raw> & ]]>more</a>",
+    "<a><![CDATA[ ]]></a>",
+    "<a>   </a>",
+    "<a x=\"1\" y='two &amp; &#10;' z=\"\"/>",
+    "<!-- before --><a>\xc3\x9c" "ber \xe2\x82\xac</a>",
+    "<a><b><c><d>deep</d></c></b></a>",
+    "<a>x</a>  trailing text is not read",
+    "<A.b-c_d:e>colon and points</A.b-c_d:e>"));
+
+namespace
+{
+struct RefusedDocument
+{
+    const char* description;
+    std::string bytes;
+};
+
+class RefusedDocuments : public testing::TestWithParam<RefusedDocument>
+{
+};
+} // namespace
+
+TEST_P(RefusedDocuments, GiveNoElement)
+{
+    EXPECT_EQ(parseBytes(GetParam().bytes), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedDocuments, testing::Values(
+    RefusedDocument { "malformed UTF-8 at the end", "<a>\xff" },
+    RefusedDocument { "malformed UTF-8 inside a text", "<a>x\xff y</a>" },
+    RefusedDocument { "an overlong UTF-8 tag name", "<\xc1\x83/>" },
+    RefusedDocument { "an unfinished character reference", "<a>&#x" },
+    RefusedDocument { "an unknown entity", "<a>&unknown;</a>" },
+    RefusedDocument { "a reference to a character XML forbids", "<a>&#0;</a>" },
+    RefusedDocument { "a processing instruction inside an element", "<a><?x?>b</a>" },
+    RefusedDocument { "an unterminated processing instruction", "<a><?x b</a>" },
+    RefusedDocument { "a processing instruction before the element", "<?style x?><a/>" },
+    RefusedDocument { "nesting 30000 deep", repeated("<a>", 30000) },
+    RefusedDocument { "nesting one deeper than allowed", nested(data::XmlReadLimits::maximumDepth + 1) },
+    RefusedDocument { "a long close tag under deep nesting", repeated("<a>", 3000) + "</" + std::string(100000, 'x') },
+    RefusedDocument { "one node more than allowed", "<r>" + repeated("<b/>", data::XmlReadLimits::maximumNodes) + "</r>" },
+    RefusedDocument { "too many attributes", "<r" + [] {
+                          std::string attributes;
+                          for (int i = 0; i < 300; ++i)
+                              attributes += " a" + std::to_string(i) + "=\"\"";
+                          return attributes;
+                      }() + "/>" },
+    RefusedDocument { "a document one byte above the limit",
+                      "<a>" + std::string(data::XmlReadLimits::maximumDocumentBytes - 6, 'x') + "</a>" },
+    RefusedDocument { "a zero byte inside the element", std::string("<a>x\0</a>", 9) },
+    RefusedDocument { "an unclosed element", "<a><b></a>" },
+    RefusedDocument { "text only", "just text" },
+    RefusedDocument { "nothing", "" }));
+
+TEST(SafeXmlParser, AcceptsDocumentsAtItsLimits)
+{
+    using Limits = data::XmlReadLimits;
+    EXPECT_NE(parseBytes(nested(Limits::maximumDepth)), nullptr);
+    // The root and its children are the nodes.
+    const auto wide = parseBytes("<r>" + repeated("<b/>", Limits::maximumNodes - 1) + "</r>");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->getNumChildElements(), Limits::maximumNodes - 1);
+    const auto large = parseBytes("<a>" + std::string(Limits::maximumDocumentBytes - 7, 'x') + "</a>");
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->getAllSubText().length(), (int) Limits::maximumDocumentBytes - 7);
+}
+
+TEST(SafeXmlParser, ReadsBytesUpToTheirFirstZeroByte)
+{
+    // An information section on the clipboard ends with a zero byte.
+    const auto element = parseBytes(std::string("<a>x</a>\0<b>", 12));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->getAllSubText(), "x");
+}
+
+TEST(SafeXmlParser, WhatItReadsTheFrameworkWritesReadablyAgain)
+{
+    // A loaded document is saved again by the framework's writer (the
+    // preferences are): the saved text must load to the same tree.
+    const std::string texts[] = {
+        "<\xc3\x9c" "ber a=\"line&#10;next&#9;tab\">\xe2\x82\xac &amp; <i>x</i></\xc3\x9c" "ber>",
+        "<a><b c='&lt;&quot;'/>t &gt; u</a>",
+    };
+    for (const auto& text : texts)
+    {
+        const auto first = parseBytes(text);
+        ASSERT_NE(first, nullptr) << text;
+        juce::XmlElement::TextFormat format;
+        format.lineWrapLength = 60;
+        const auto written = first->toString(format);
+        const auto second = data::parseXmlSafely(written);
+        ASSERT_NE(second, nullptr) << written;
+        EXPECT_TRUE(second->isEquivalentTo(first.get(), false)) << written;
+    }
+}

@@ -395,6 +395,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenLibraryFiles, testing::Values(
     withManifestText("a listed preset information that is missing", "NumTuneOctData=\"6\">",
                      "NumTuneOctData=\"6\"><PresetInformation><File>PresetInformation.xml</File></PresetInformation>",
                      ReadError::failedToReadPresetInformation),
+    withManifestText("one program's entries listed twice", "</Contents>",
+                     "<ProgramData><Information>Prog_000.prog_info</Information>"
+                     "<ProgramBinary>Prog_000.prog_bin</ProgramBinary></ProgramData></Contents>",
+                     ReadError::invalidXmlDocument),
+    withManifestText("a program binary listed as a user scale's", "</Contents>",
+                     "<TuneScaleData><Information>TunS_000.TunS_info</Information>"
+                     "<TuneScaleBinary>Prog_007.prog_bin</TuneScaleBinary></TuneScaleData></Contents>",
+                     ReadError::invalidXmlDocument),
+    withEntries("a 101st program",
+                [](Entries& e) {
+                    e.insert(e.begin(), Entry { "Prog_100.prog_bin", entryNamed(e, "Prog_000.prog_bin") });
+                    e.insert(e.begin(), Entry { "Prog_100.prog_info", entryNamed(e, "Prog_000.prog_info") });
+                    replaceAll(manifestOf(e), "</Contents>",
+                               "<ProgramData><Information>Prog_100.prog_info</Information>"
+                               "<ProgramBinary>Prog_100.prog_bin</ProgramBinary></ProgramData></Contents>");
+                },
+                ReadError::invalidXmlDocument),
+    withEntries("a seventh user octave",
+                [](Entries& e) {
+                    e.insert(e.begin(), Entry { "TunO_006.TunO_bin", entryNamed(e, "TunO_000.TunO_bin") });
+                    e.insert(e.begin(), Entry { "TunO_006.TunO_info", entryNamed(e, "TunO_000.TunO_info") });
+                    replaceAll(manifestOf(e), "</Contents>",
+                               "<TuneOctData><Information>TunO_006.TunO_info</Information>"
+                               "<TuneOctBinary>TunO_006.TunO_bin</TuneOctBinary></TuneOctData></Contents>");
+                },
+                ReadError::invalidXmlDocument),
+    withEntries("a second preset information",
+                [](Entries& e) {
+                    const std::string preset = "<solvarine_Preset><DataID>d</DataID></solvarine_Preset>";
+                    e.insert(e.begin(), Entry { "P1.xml", preset });
+                    e.insert(e.begin(), Entry { "P2.xml", preset });
+                    replaceAll(manifestOf(e), "NumTuneOctData=\"6\">",
+                               "NumTuneOctData=\"6\"><PresetInformation><File>P1.xml</File></PresetInformation>"
+                               "<PresetInformation><File>P2.xml</File></PresetInformation>");
+                },
+                ReadError::invalidXmlDocument),
+    withEntries("a program information nested 65 deep",
+                [](Entries& e) {
+                    std::string nested = "<solvarine_ProgramInformation>";
+                    for (int i = 1; i < 65; ++i)
+                        nested += "<a>";
+                    for (int i = 1; i < 65; ++i)
+                        nested += "</a>";
+                    entryNamed(e, "Prog_010.prog_info") = nested + "</solvarine_ProgramInformation>";
+                },
+                ReadError::failedToReadProgramInformation),
     withEntries("a preset information with another root",
                 [](Entries& e) {
                     replaceAll(manifestOf(e), "NumTuneOctData=\"6\">",
@@ -427,14 +473,16 @@ TEST_F(LibraryFiles, AcceptWhatTheFormatAllows)
         { "a program image of 500 bytes, cut to 448",
           [](Entries& e) { entryNamed(e, "Prog_000.prog_bin") += std::string(52, '\x7F'); },
           [](const auto& r) { expectSameProgram(r.getPrograms()[0].data, makeProgram(0)); } },
-        { "the manifest listing Prog_005 first",
+        { "the manifest listing Prog_005 first and Prog_000 sixth",
           [](Entries& e) {
-              replaceAll(manifestOf(e), "<Information>Prog_000.prog_info", "<Information>Prog_005.prog_info");
-              replaceAll(manifestOf(e), "<ProgramBinary>Prog_000.prog_bin", "<ProgramBinary>Prog_005.prog_bin");
+              replaceAll(manifestOf(e), ">Prog_000.", ">Prog_swap.");
+              replaceAll(manifestOf(e), ">Prog_005.", ">Prog_000.");
+              replaceAll(manifestOf(e), ">Prog_swap.", ">Prog_005.");
           },
           [](const auto& r) {
               EXPECT_EQ(r.getPrograms()[0].data.getProgramName(), "Program 5   ");
               EXPECT_EQ(r.getPrograms()[0].binaryName, "Prog_005.prog_bin");
+              EXPECT_EQ(r.getPrograms()[5].data.getProgramName(), "Program 0   ");
           } },
         { "a program element without its binary, skipped",
           [](Entries& e) { replaceAll(manifestOf(e), "<ProgramBinary>Prog_000.prog_bin</ProgramBinary>", ""); },

@@ -10,6 +10,7 @@
 #include "file/PresetFileWriter.h"
 #include "file/ProgramFileWriter.h"
 #include "preferences/PreferencesData.h"
+#include "fuzz/FuzzCorpus.h"
 #include "support/HandBuiltZip.h"
 #include "support/TemporaryFolder.h"
 
@@ -307,4 +308,55 @@ TEST_F(PresetStore, TheFactoryPresetIsAmongTheResources)
     ASSERT_TRUE(store().importPresetFile(factory));
     ASSERT_EQ(store().getStoredPresetFiles().size(), 1);
     EXPECT_EQ(testsupport::readBytes(store().getStoredPresetFiles()[0]), testsupport::readBytes(factory));
+}
+
+TEST_F(PresetStore, AMegabyteDataIDIsStoredUnderANameCutToTheFileSystemsLimit)
+{
+    // Its stored name was once built a character at a time: minutes.
+    const auto hostile = fuzzcorpus::file("libfile", "preset-huge-dataid.qarnpreset");
+    ASSERT_TRUE(store().importPresetFile(hostile));
+
+    const auto files = store().getStoredPresetFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].getFileName(), juce::String::repeatedString("A", 200) + ".iqarnpreset");
+    EXPECT_TRUE(files[0].hasIdenticalContentTo(hostile));
+
+    // The index keeps the whole DataID and reads back at the next start.
+    delete PresetFileManager::getInstance();
+    const auto entries = indexOnDisk();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].dataID, std::string(1000000, 'A'));
+    EXPECT_EQ(store().getStoredPresetFiles(), files);
+}
+
+TEST_F(PresetStore, ThousandsOfTakenNamesLeadToTheFirstFreeOne)
+{
+    // The index lists "FuzzPresetID.iqarnpreset" and "FuzzPresetID (k)" for
+    // k from 2 to 8001, each under another DataID.
+    presetFolder();
+    delete PresetFileManager::getInstance();
+    ASSERT_TRUE(fuzzcorpus::file("presetindex", "preset-index-taken-names.PresetFileInformation.xml")
+                    .copyFileTo(PresetFileManager::getPresetIndexFile()));
+    ASSERT_EQ(store().getIndex().getNumChildElements(), 8001);
+
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("FuzzPresetID")));
+    EXPECT_EQ(store().getIndex().getNumChildElements(), 8002);
+    const auto entries = indexOnDisk();
+    ASSERT_EQ(entries.size(), 8002u);
+    EXPECT_EQ(entries.back().dataID, "FuzzPresetID");
+    EXPECT_EQ(entries.back().file, "FuzzPresetID (8002).iqarnpreset");
+    EXPECT_TRUE(presetFolder().getChildFile("FuzzPresetID (8002).iqarnpreset").existsAsFile());
+}
+
+TEST_F(PresetStore, IndexesThatHungTheParserAreKeptAside)
+{
+    for (const auto* name : { "xml-pi-hang.PresetFileInformation.xml", "F2-pi-hang.fuzz_presetindex.timeout.xml" })
+    {
+        reset();
+        const auto hostile = fuzzcorpus::file("presetindex", name);
+        ASSERT_TRUE(hostile.copyFileTo(PresetFileManager::getPresetIndexFile())) << name;
+        EXPECT_EQ(store().getIndex().getNumChildElements(), 0) << name;
+        EXPECT_TRUE(presetFolder().getChildFile("PresetFileInformation.xml.unreadable").hasIdenticalContentTo(hostile))
+            << name;
+    }
 }

@@ -297,3 +297,33 @@ TEST_F(Preferences, AFailedSaveIsReportedAndKeepsTheStore)
     preferences->save();
     EXPECT_TRUE(file.existsAsFile());
 }
+
+TEST_F(Preferences, HostileFilesAreKeptAsideAndTheNextStartReadsWhatWasSaved)
+{
+    // Nesting that overflowed the stack at every start, a processing
+    // instruction that never returned, and a tag name in overlong UTF-8 that
+    // was loaded and then saved as a file no start could read.
+    const char* names[] = { "xml-deep-nesting.PreferencesData.xml", "xml-pi-hang.PreferencesData.xml",
+                            "prefs-saved-not-loadable.PreferencesData.xml", "F2-pi-hang.fuzz_prefs.timeout.xml",
+                            "F4-saved-not-loadable.fuzz_prefs.min.xml" };
+    const auto kept = file.getSiblingFile("PreferencesData.xml.unreadable");
+    for (const auto* name : names)
+    {
+        if (PreferencesData::hasInstance())
+            delete PreferencesData::getInstance();
+        kept.deleteFile();
+        const auto hostile = juce::File(SZO_SOURCE_DIR).getChildFile("tests/fuzz/corpus/prefs").getChildFile(name);
+        ASSERT_TRUE(hostile.copyFileTo(file)) << name;
+
+        auto* preferences = PreferencesData::getInstance();
+        EXPECT_TRUE(kept.hasIdenticalContentTo(hostile)) << name;
+        EXPECT_EQ(preferences->getRoot().getNumChildElements(), 0) << name;
+        preferences->writeDefaults();
+        preferences->setInt(x58316_preferences::mainWindowWidthKey, 1234);
+
+        kept.deleteFile();
+        preferences = reopen(); // saves, then loads what was saved
+        EXPECT_FALSE(kept.existsAsFile()) << name;
+        EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowWidthKey, 0), 1234) << name;
+    }
+}
