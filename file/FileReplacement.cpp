@@ -1,22 +1,59 @@
 #include "file/FileReplacement.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace file
 {
 namespace
 {
+// As many links as the system itself follows before it calls it a loop.
+constexpr int mostLinksFollowed = 40;
+
 bool statFile(const juce::File& file, struct stat& info)
 {
     return ::stat(file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+
+// The file at the end of a chain of symbolic links (the file itself when it
+// is none; it need not exist). A relative link is read from its own folder.
+// False for a loop or a chain too long.
+bool followLinks(const juce::File& start, juce::File& end)
+{
+    end = start;
+    for (int followed = 0; followed <= mostLinksFollowed; ++followed)
+    {
+        std::vector<char> buffer(4096);
+        const auto length = ::readlink(end.getFullPathName().toRawUTF8(), buffer.data(), buffer.size());
+        if (length < 0)
+            return true; // not a link (or nothing there): the end of the chain
+        if ((size_t) length >= buffer.size())
+            return false;
+        const juce::String linked = juce::String::fromUTF8(buffer.data(), (int) length);
+        // The link's folder as the system sees it, in case a folder on the
+        // way is itself a link and the link climbs out of it with "..".
+        auto folder = end.getParentDirectory();
+        if (char* real = ::realpath(folder.getFullPathName().toRawUTF8(), nullptr))
+        {
+            folder = juce::File(juce::String::fromUTF8(real));
+            std::free(real);
+        }
+        end = folder.getChildFile(linked);
+    }
+    return false;
 }
 } // namespace
 
 WriteError replaceFileContents(const juce::File& requestedTarget, const juce::MemoryBlock& bytes)
 {
-    const auto target = requestedTarget.isSymbolicLink() ? requestedTarget.getLinkedTarget() : requestedTarget;
+    // The file the links lead to is replaced; the links stay.
+    juce::File target;
+    if (!followLinks(requestedTarget, target))
+        return WriteError::openFile;
 
     struct stat existing {};
     const bool targetExists = statFile(target, existing);

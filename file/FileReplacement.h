@@ -10,11 +10,12 @@ namespace file
 // missing file behind: the bytes go into a new hidden file beside the target,
 // which is renamed over the target only once all of them are on disk. When
 // anything fails, the previous file is exactly as it was and nothing stays
-// beside it. A symbolic link is followed (the link stays); the replaced file
-// keeps its permissions.
+// beside it. Symbolic links are followed to the file they finally lead to
+// (the links stay); the replaced file keeps its permissions.
 //
 // deleteFile: the target is a folder or a read-only file (it is left alone).
-// openFile: no file can be created beside it (a missing or read-only folder).
+// openFile: no file can be created beside it (a missing or read-only folder),
+// or its links go round in a loop.
 // writeData: writing or the final rename failed.
 WriteError replaceFileContents(const juce::File& target, const juce::MemoryBlock& bytes);
 } // namespace file

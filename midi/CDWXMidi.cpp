@@ -33,6 +33,22 @@ struct CDWXMidi::PendingSend
 {
     juce::WaitableEvent finished { true };
     std::atomic<bool> cancelled { false };
+
+    // The sender's hook: run by the completion while the sender still waits,
+    // else by the sender when it stops waiting; never both, never later.
+    std::mutex hookLock;
+    std::function<void()> whenSent;
+
+    void runHookOnce()
+    {
+        std::lock_guard<std::mutex> lock(hookLock);
+        if (whenSent)
+        {
+            auto hook = std::move(whenSent);
+            whenSent = nullptr;
+            hook();
+        }
+    }
 };
 
 // What the layer's callbacks hold: they reach the wrapper only while owner is
@@ -312,55 +328,81 @@ void CDWXMidi::removeAllListeners()
 
 void CDWXMidi::sendMessage(const uint8_t* bytes, int length)
 {
-    if (bytes == nullptr || length <= 0)
-        return;
+    sendMessage(bytes, length, {});
+}
 
-    if (bytes[0] != 0xF0)
+void CDWXMidi::sendMessage(const uint8_t* bytes, int length, const std::function<void()>& whenSent)
+{
+    std::shared_ptr<PendingSend> pending;
+    if (bytes != nullptr && length > 0)
     {
-        uint8_t message[3] = { 0, 0, 0 };
-        std::copy(bytes, bytes + std::min(length, 3), message);
-        layer::PacketList packets;
-        packets.packets.push_back({ 0, std::vector<uint8_t>(message, message + getMessageLength(message[0])) });
-
-        const juce::ScopedLock ports(portLock);
-        if (outputPort != 0)
-            layer::send(outputPort, destination, packets);
+        if (bytes[0] == 0xF0)
+            pending = startSysExSend(bytes, length, whenSent);
+        else
+            sendShortMessage(bytes, length);
+    }
+    if (pending == nullptr)
+    {
+        if (whenSent)
+            whenSent();
         return;
     }
 
-    auto pending = std::make_shared<PendingSend>();
-    {
-        const juce::ScopedLock ports(portLock);
-        if (outputPort == 0)
-            return;
+    // Gone out, given up after the wait, or cancelled by closing: the send
+    // counts as done either way. Without its completion it counts as done
+    // now; the layer delivers nothing that follows a completion before it.
+    pending->finished.wait(midi::protocolTimeout(sysExSendTimeoutMs));
+    pending->runHookOnce();
 
-        layer::SysexSendRequest request;
-        request.destination = destination;
-        request.bytes.assign(bytes, bytes + length);
-        request.completion = [target = callbackTarget, pending, length] {
-            if (!pending->cancelled.load())
+    std::lock_guard<std::mutex> lock(pendingLock);
+    pendingSends.erase(std::remove(pendingSends.begin(), pendingSends.end(), pending), pendingSends.end());
+}
+
+void CDWXMidi::sendShortMessage(const uint8_t* bytes, int length)
+{
+    uint8_t message[3] = { 0, 0, 0 };
+    std::copy(bytes, bytes + std::min(length, 3), message);
+    layer::PacketList packets;
+    packets.packets.push_back({ 0, std::vector<uint8_t>(message, message + getMessageLength(message[0])) });
+
+    const juce::ScopedLock ports(portLock);
+    if (outputPort != 0)
+        layer::send(outputPort, destination, packets);
+}
+
+std::shared_ptr<CDWXMidi::PendingSend> CDWXMidi::startSysExSend(const uint8_t* bytes, int length,
+                                                                const std::function<void()>& whenSent)
+{
+    auto pending = std::make_shared<PendingSend>();
+    pending->whenSent = whenSent;
+
+    const juce::ScopedLock ports(portLock);
+    if (outputPort == 0)
+        return nullptr;
+
+    layer::SysexSendRequest request;
+    request.destination = destination;
+    request.bytes.assign(bytes, bytes + length);
+    request.completion = [target = callbackTarget, pending, length] {
+        if (!pending->cancelled.load())
+        {
             {
                 std::lock_guard<std::mutex> lock(target->mutex);
                 if (target->owner != nullptr)
                     target->owner->sysExSent(length);
             }
-            pending->finished.signal();
-        };
-
-        {
-            std::lock_guard<std::mutex> lock(pendingLock);
-            pendingSends.push_back(pending);
+            pending->runHookOnce();
         }
-        if (layer::sendSysex(std::move(request)) != layer::noError)
-            pending->finished.signal();
+        pending->finished.signal();
+    };
+
+    {
+        std::lock_guard<std::mutex> lock(pendingLock);
+        pendingSends.push_back(pending);
     }
-
-    // Gone out, given up after the wait, or cancelled by closing: the send
-    // counts as done either way.
-    pending->finished.wait(midi::protocolTimeout(sysExSendTimeoutMs));
-
-    std::lock_guard<std::mutex> lock(pendingLock);
-    pendingSends.erase(std::remove(pendingSends.begin(), pendingSends.end(), pending), pendingSends.end());
+    if (layer::sendSysex(std::move(request)) != layer::noError)
+        pending->finished.signal();
+    return pending;
 }
 
 void CDWXMidi::cancelPendingSends()
@@ -399,8 +441,16 @@ int CDWXMidi::getNumberOfDestinations()
     return layer::getNumberOfDestinations();
 }
 
+void CDWXMidi::waitForDeliveryInProgress()
+{
+    const juce::ScopedLock lock(listenerLock);
+}
+
 void CDWXMidi::readPackets(const layer::PacketList& packets)
 {
+    // One read is delivered whole under the listener lock, so that
+    // waitForDeliveryInProgress can wait for what arrived together.
+    const juce::ScopedLock lock(listenerLock);
     for (const auto& packet : packets.packets)
         parser.parse(packet.bytes.data(), (int) packet.bytes.size());
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -68,6 +69,9 @@ public:
     // Drops every listener: none hears anything from then on.
     void removeAllListeners();
     juce::CriticalSection& getListenerLock() noexcept { return listenerLock; }
+    // Returns once the read being delivered now (which may hold several
+    // messages that arrived together) has reached every listener.
+    void waitForDeliveryInProgress();
 
     // Sends one message on the output; nothing without an output. A
     // system-exclusive message (first byte 0xF0) goes out whole and the call
@@ -77,6 +81,14 @@ public:
     // from there would wait its full time, as the completion comes on the
     // same thread.
     void sendMessage(const uint8_t* bytes, int length);
+
+    // As sendMessage, and whenSent runs exactly once before the call
+    // returns: for a system-exclusive message at its completion, on the
+    // layer's thread, before anything the layer delivers after that
+    // completion; when the wait ends without it (given up, cancelled by
+    // closing), on the calling thread as the send counts as done; for
+    // anything else, or without an output, at once.
+    void sendMessage(const uint8_t* bytes, int length, const std::function<void()>& whenSent);
 
     // The length of a message by its status byte (3 for a data byte).
     static int getMessageLength(uint8_t status);
@@ -93,6 +105,11 @@ private:
     struct CallbackTarget;
     class ParserSink;
 
+    void sendShortMessage(const uint8_t* bytes, int length);
+    // Hands a system-exclusive message to the layer; nullptr without an
+    // output (nothing is pending then).
+    std::shared_ptr<PendingSend> startSysExSend(const uint8_t* bytes, int length,
+                                                const std::function<void()>& whenSent);
     void readPackets(const platform::midi::PacketList& packets);
     void setupChanged();
     void sysExSent(int length);

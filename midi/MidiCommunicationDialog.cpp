@@ -61,7 +61,6 @@ MidiCommunicationDialog::MidiCommunicationDialog(MidiCommunicationProcess& proce
 
 MidiCommunicationDialog::~MidiCommunicationDialog()
 {
-    // The worker reads the process's observers: stop it before they change.
     if (thread->isThreadRunning())
     {
         thread->signalThreadShouldExit();
@@ -69,11 +68,12 @@ MidiCommunicationDialog::~MidiCommunicationDialog()
             std::puts("cannot stop MIDI communication thread.");
     }
 
-    process.removeListener(this);
     cancelPendingUpdate();
     thread->removeListener(this);
-    // Waits for the thread when it is still running.
+    // Waits for the thread when it is still running. The worker reads the
+    // process's observers, so they change only once it has ended.
     thread.reset();
+    process.removeListener(this);
     leaveDeviceLock();
 
     for (auto* child : getChildren())
@@ -102,8 +102,17 @@ void MidiCommunicationDialog::visibilityChanged()
     started = true;
 
     enterDeviceLock();
-    if (!MidiDeviceManager::getInstance()->openPorts())
+    auto* manager = MidiDeviceManager::getInstance();
+    if (!manager->openPorts())
+    {
+        // Decided now: a scan that openPorts has just started may end before
+        // the error is shown, and the instrument counts as not found all the
+        // same. In automatic mode without a found instrument it is "not
+        // found"; otherwise the ports failed.
+        const bool instrumentKnown = !manager->autoScan || (manager->scanDone && manager->scanner.hasFound());
+        connectionErrorKey = instrumentKnown ? "ConnectionErrorFailedToOpenPort" : "ConnectionErrorNotFoundsolvarine";
         startFailure = StartFailure::portsNotOpened;
+    }
     else if (!thread->start())
         startFailure = StartFailure::threadNotStarted;
     else
@@ -122,13 +131,7 @@ void MidiCommunicationDialog::handleAsyncUpdate()
 
 void MidiCommunicationDialog::showConnectionError()
 {
-    // In automatic mode without a found instrument (also while the scan that
-    // openPorts has just started runs), the instrument is "not found".
-    auto* manager = MidiDeviceManager::getInstance();
-    const bool instrumentKnown = !manager->autoScan || (manager->scanDone && manager->scanner.hasFound());
-    statusLabel.setText(CDWXResource::getString(instrumentKnown ? "ConnectionErrorFailedToOpenPort"
-                                                                : "ConnectionErrorNotFoundsolvarine"),
-                        juce::dontSendNotification);
+    statusLabel.setText(CDWXResource::getString(connectionErrorKey), juce::dontSendNotification);
     setDetailText({});
     closeButton.setButtonText(CDWXResource::getString("CommonOK"));
     showCloseButton();

@@ -67,6 +67,8 @@ private:
     // The device manager's lock while this dialog holds it.
     juce::CriticalSection* heldDeviceLock = nullptr;
     StartFailure startFailure = StartFailure::none;
+    // The text key of the connection error, chosen when the ports failed.
+    juce::String connectionErrorKey;
 
     ui::ProgressBarComponent progressBar { "ProgressBar" };
     juce::TextButton closeButton { "Button" };

@@ -116,12 +116,34 @@ int MidiCommunicationTask::requestResultOf(const AnalyzedInformation& reply, int
 
 int MidiCommunicationTask::sendDump(const juce::MemoryBlock& dump, int timeoutMilliseconds)
 {
-    const auto reply = exchange(
-        dump, { AnalyzedKind::Broken, AnalyzedKind::DataLoadCompleted, AnalyzedKind::DataLoadError },
-        timeoutMilliseconds);
+    if (dropQueuedNotingRefusal())
+        return MidiCommunicationResult::ErrorReceiveNakOnWrite;
+
+    // Whatever arrives until the dump has gone out answers an earlier one.
+    bool refusedWhileSending = false;
+    const auto dropAnswersToEarlierDumps = [this, &refusedWhileSending] {
+        refusedWhileSending = dropQueuedNotingRefusal();
+    };
+    if (port != nullptr)
+        port->sendMessage(static_cast<const uint8_t*>(dump.getData()), (int) dump.getSize(),
+                          dropAnswersToEarlierDumps);
+    else
+        dropAnswersToEarlierDumps();
+    if (refusedWhileSending)
+        return MidiCommunicationResult::ErrorReceiveNakOnWrite;
+
+    const auto reply = waitForReply(
+        { AnalyzedKind::Broken, AnalyzedKind::DataLoadCompleted, AnalyzedKind::DataLoadError },
+        (juce::uint32) juce::jmax(0, timeoutMilliseconds));
     switch (reply.kind)
     {
         case AnalyzedKind::DataLoadCompleted:
+            // A refusal right behind the confirmation (a duplicate of an
+            // older one came first) wins.
+            if (port != nullptr)
+                port->waitForDeliveryInProgress();
+            if (dropQueuedNotingRefusal())
+                return MidiCommunicationResult::ErrorReceiveNakOnWrite;
             return MidiCommunicationResult::NoError;
         case AnalyzedKind::Broken:
             return MidiCommunicationResult::ErrorMessageBroken;
@@ -130,5 +152,14 @@ int MidiCommunicationTask::sendDump(const juce::MemoryBlock& dump, int timeoutMi
         default:
             return MidiCommunicationResult::ErrorTimeout;
     }
+}
+
+bool MidiCommunicationTask::dropQueuedNotingRefusal()
+{
+    bool refused = false;
+    for (const auto& message : queue.takeAll())
+        if (analyzeMessage(message.getBytes(), message.getLength(), familyId).kind == AnalyzedKind::DataLoadError)
+            refused = true;
+    return refused;
 }
 } // namespace x58316_midi

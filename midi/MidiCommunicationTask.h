@@ -68,6 +68,14 @@ protected:
 
     // Sends a dump and waits for the instrument's verdict: 0 when it confirmed
     // the dump, else 3 (no reply), 6 (it refused) or 8 (broken dump).
+    //
+    // Acknowledgements carry no number, so only their timing tells which dump
+    // they answer. One that arrives before this dump has finished going out
+    // (a late or repeated answer to an earlier dump) does not answer it. A
+    // refusal, though, refuses the write whichever dump it answers: one
+    // queued since the task was built or its previous exchange ended keeps
+    // this dump from being sent, and one that arrives while it goes out or
+    // together with its confirmation wins over the confirmation.
     int sendDump(const juce::MemoryBlock& dump, int timeoutMilliseconds);
 
     // The instrument family code put into and looked for in every message.
@@ -96,6 +104,8 @@ private:
 
     bool isAcceptable(const AnalyzedInformation& reply, const std::vector<int>& expectedKinds,
                       int expectedNumber) const;
+    // Empties the queue; true when it held a refusal (a data load error).
+    bool dropQueuedNotingRefusal();
 
     const int familyId;
     PortListener portListener { *this };

@@ -14,6 +14,7 @@ namespace midi
 namespace
 {
 constexpr int settleDelayMs = 100;
+constexpr int replyTimeoutMs = 1500;
 constexpr int searchReplyLength = 15;
 
 // A 14-bit code of the search reply, low byte first.
@@ -63,9 +64,9 @@ std::vector<uint8_t> MidiDeviceScanner::makeSearchRequest(int outputIndex)
 
 void MidiDeviceScanner::startScan(int familyId, int memberId)
 {
-    timeoutMs = 1500;
     {
         std::lock_guard<std::mutex> lock(resultLock);
+        timeoutMs = replyTimeoutMs;
         scanFamilyId = familyId;
         scanMemberId = memberId;
     }
@@ -168,8 +169,10 @@ void MidiDeviceScanner::closeAllDevices()
 void MidiDeviceScanner::run()
 {
     std::vector<std::pair<layer::EndpointRef, int>> targets;
+    int timeout = 0;
     {
         std::lock_guard<std::mutex> lock(resultLock);
+        timeout = timeoutMs;
         found = false;
         foundInputIndex = foundOutputIndex = -1;
         for (size_t k = 0; k < outputs.size(); ++k)
@@ -184,7 +187,7 @@ void MidiDeviceScanner::run()
         layer::send(outputPort, destination, packets);
     }
 
-    replyReceived.wait(protocolTimeout(timeoutMs));
+    replyReceived.wait(protocolTimeout(timeout));
     if (!threadShouldExit())
         triggerAsyncUpdate();
 }

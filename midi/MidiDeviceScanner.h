@@ -69,11 +69,12 @@ private:
     bool scanning = false;
 
     juce::WaitableEvent replyReceived;
-    int timeoutMs = 1500;
 
-    // Guards what the layer's thread reads or writes: the codes of the scan,
-    // the output indexes and the result.
+    // Guards what the scanner thread and the layer's thread read or write:
+    // the time-out and the codes of the scan, the output indexes and the
+    // result. startScan writes them while a scan may be running.
     mutable std::mutex resultLock;
+    int timeoutMs = 1500;
     std::vector<int> outputIndexes;
     int scanFamilyId = -1;
     int scanMemberId = -1;

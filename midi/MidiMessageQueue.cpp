@@ -42,6 +42,15 @@ void MidiMessageQueue::clear()
     messageArrived.reset();
 }
 
+std::deque<CDWXMidiMessage> MidiMessageQueue::takeAll()
+{
+    const juce::ScopedLock scopedLock(lock);
+    std::deque<CDWXMidiMessage> taken;
+    taken.swap(messages);
+    messageArrived.reset();
+    return taken;
+}
+
 bool MidiMessageQueue::waitForMessage(int timeoutMilliseconds)
 {
     if (!isEmpty())

@@ -33,6 +33,8 @@ public:
     size_t size() const;
     // Drops every unread message.
     void clear();
+    // Moves every unread message out, oldest first, in one step.
+    std::deque<CDWXMidiMessage> takeAll();
 
     // True at once when a message is queued; otherwise sleeps until one is
     // appended (true) or the milliseconds have passed (false). A true result

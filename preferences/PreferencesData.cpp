@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/SafeXmlParser.h"
+#include "file/FileReplacement.h"
 #include "platform/UserFolders.h"
 
 namespace x58316_preferences
@@ -61,11 +62,17 @@ void PreferencesData::load()
 
     if (root == nullptr && file.existsAsFile())
     {
-        // The file will be replaced at the next save: keep the unreadable
-        // original beside it rather than lose it.
+        // The file would be replaced at the next save: keep the unreadable
+        // original beside it first, or, when that fails, never replace it.
         const auto keep = file.getSiblingFile(fileName + ".unreadable");
-        file.copyFileTo(keep);
-        std::printf("Unreadable preferences file kept as %s\n", keep.getFullPathName().toRawUTF8());
+        if (file.copyFileTo(keep))
+            std::printf("Unreadable preferences file kept as %s\n", keep.getFullPathName().toRawUTF8());
+        else
+        {
+            mustNotOverwriteFile = true;
+            std::printf("Unreadable preferences file %s could not be copied to %s; it will not be overwritten\n",
+                        file.getFullPathName().toRawUTF8(), keep.getFullPathName().toRawUTF8());
+        }
     }
 
     if (root == nullptr)
@@ -78,9 +85,19 @@ void PreferencesData::save()
     if (file == juce::File())
         return;
 
+    if (mustNotOverwriteFile)
+    {
+        std::printf("Preferences not saved: %s is the only copy of the unreadable file\n",
+                    file.getFullPathName().toRawUTF8());
+        return;
+    }
+
     juce::XmlElement::TextFormat format;
     format.lineWrapLength = 60;
-    if (!root->writeTo(file, format))
+    juce::MemoryOutputStream text;
+    root->writeTo(text, format);
+    // Through every link to the real file, which is replaced whole.
+    if (file::replaceFileContents(file, text.getMemoryBlock()) != file::WriteError::noError)
         std::printf("Cannot write preferences file %s\n", file.getFullPathName().toRawUTF8());
 }
 

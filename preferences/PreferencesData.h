@@ -66,7 +66,9 @@ public:
     bool hasElement(const juce::String& key) const { return findElement(key) != nullptr; }
 
     // Writes the whole tree through a temporary file, so a failed write
-    // leaves the previous file in place.
+    // leaves the previous file in place; links are followed to the real
+    // file. An unreadable file that could not be kept aside is never
+    // overwritten: nothing is saved then.
     void save();
 
     // The start-up defaults for the keys that have one.
@@ -80,6 +82,8 @@ private:
     void load();
 
     std::unique_ptr<juce::XmlElement> root;
+    // The file did not parse and no copy of it could be made.
+    bool mustNotOverwriteFile = false;
 };
 
 // The integer reading of a preference text, like C's atoi: leading blanks,

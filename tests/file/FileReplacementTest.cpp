@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "file/FileReplacement.h"
 #include "support/FileSizeLimit.h"
@@ -81,6 +82,52 @@ TEST(FileReplacement, WritesThroughASymbolicLink)
     EXPECT_EQ(file::replaceFileContents(link, toBlock("new")), WriteError::noError);
     EXPECT_TRUE(link.isSymbolicLink());
     EXPECT_EQ(readBytes(real), "new");
+}
+
+// Every link of a chain is followed, relative ones from their own folder:
+// the real file gets the bytes and every link stays a link.
+TEST(FileReplacement, WritesThroughAChainOfSymbolicLinks)
+{
+    TemporaryFolder folder;
+    const auto sub = folder.getFile("sub");
+    ASSERT_TRUE(sub.createDirectory());
+    const auto real = sub.getChildFile("real.qarnlib");
+    writeBytes(real, "old");
+    const auto middle = sub.getChildFile("middle.qarnlib");
+    const auto first = folder.getFile("first.qarnlib");
+    ASSERT_EQ(::symlink("real.qarnlib", middle.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(::symlink("sub/middle.qarnlib", first.getFullPathName().toRawUTF8()), 0);
+    const auto absolute = folder.getFile("absolute.qarnlib");
+    ASSERT_TRUE(first.createSymbolicLink(absolute, true));
+
+    EXPECT_EQ(file::replaceFileContents(first, toBlock("new")), WriteError::noError);
+    EXPECT_EQ(readBytes(real), "new");
+    EXPECT_EQ(file::replaceFileContents(absolute, toBlock("newer")), WriteError::noError);
+    EXPECT_EQ(readBytes(real), "newer");
+    for (const auto& link : { first, middle, absolute })
+        EXPECT_TRUE(link.isSymbolicLink()) << link.getFileName();
+    EXPECT_EQ(namesIn(sub), juce::StringArray({ "middle.qarnlib", "real.qarnlib" }));
+
+    // A chain that ends nowhere makes the file it names.
+    const auto dangling = folder.getFile("dangling.qarnlib");
+    ASSERT_EQ(::symlink("sub/missing.qarnlib", dangling.getFullPathName().toRawUTF8()), 0);
+    EXPECT_EQ(file::replaceFileContents(dangling, toBlock("made")), WriteError::noError);
+    EXPECT_EQ(readBytes(sub.getChildFile("missing.qarnlib")), "made");
+    EXPECT_TRUE(dangling.isSymbolicLink());
+}
+
+TEST(FileReplacement, LinksInALoopAreRefusedAndLeftAlone)
+{
+    TemporaryFolder folder;
+    const auto a = folder.getFile("a.qarnlib");
+    const auto b = folder.getFile("b.qarnlib");
+    ASSERT_EQ(::symlink("b.qarnlib", a.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(::symlink("a.qarnlib", b.getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_EQ(file::replaceFileContents(a, toBlock("new")), WriteError::openFile);
+    EXPECT_TRUE(a.isSymbolicLink());
+    EXPECT_TRUE(b.isSymbolicLink());
+    EXPECT_EQ(namesIn(folder.getFolder()), juce::StringArray({ "a.qarnlib", "b.qarnlib" }));
 }
 
 TEST(FileReplacement, LeavesReadOnlyFilesAndFoldersAlone)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
 #include "midi/CDWXMidi.h"
 #include "midi/ProtocolTimeout.h"
+#include "platform/midi/MidiSystem.h"
 #include "support/RecordingMidiListener.h"
 #include "support/VirtualMidi.h"
 
@@ -275,6 +277,64 @@ TEST_F(PortWrapper, AMissingCompletionEndsTheSendAfterItsWait)
     ASSERT_TRUE(virtualMidi->waitUntilIdle());
     EXPECT_EQ(virtualMidi->getReceived(destinationB).size(), 2u);
     EXPECT_EQ(listener.count(Kind::sysExSent), 0u);
+}
+
+// The sender's hook marks the moment a system-exclusive message has gone
+// out: at its completion, before any reply to it reaches the listeners; at
+// the end of the wait when the completion does not come in time (what came
+// meanwhile counts as before); at once when nothing waits. Never twice,
+// never after the call.
+TEST_F(PortWrapper, TheSentHookRunsOnceWhenTheMessageHasGoneOut)
+{
+    // A destination that answers every message at once on sourceB.
+    auto* system = &*virtualMidi;
+    const auto echo = virtualMidi->addDestination("Echo", "In", [system, this](const Bytes& bytes) {
+        system->inject(sourceB, bytes);
+    });
+    ASSERT_EQ(platform::midi::getDestination(2), echo);
+    ASSERT_TRUE(port->openInput(1));
+    ASSERT_TRUE(port->openOutput(2));
+    midi::setProtocolTimeoutScaleForTesting(0.02); // waits of 10 ms
+
+    struct Case
+    {
+        const char* name;
+        int completionDelay;
+        Bytes message;
+        bool closeOutputFirst;
+        bool onLayerThread;
+    };
+    const Case cases[] = {
+        { "completion in time", 0, { 0xF0, 0x01, 0xF7 }, false, true },
+        { "completion after the wait", 200, { 0xF0, 0x02, 0xF7 }, false, false },
+        { "no completion", VirtualMidiSystem::neverComplete, { 0xF0, 0x03, 0xF7 }, false, false },
+        { "a short message", 0, { 0x90, 0x3C, 0x40 }, false, false },
+        { "no output", 0, { 0xF0, 0x04, 0xF7 }, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        virtualMidi->setSysexCompletionDelay(c.completionDelay);
+        if (c.closeOutputFirst)
+            port->closeOutput();
+        listener.clear();
+
+        std::atomic<int> runs { 0 };
+        std::atomic<bool> onLayerThread { false };
+        std::atomic<size_t> repliesSeenFirst { 0 };
+        port->sendMessage(c.message.data(), (int) c.message.size(), [&] {
+            ++runs;
+            onLayerThread = virtualMidi->isSystemThread();
+            repliesSeenFirst = listener.getMessages(Kind::sysExMessage).size();
+        });
+        EXPECT_EQ(runs.load(), 1);
+        EXPECT_EQ(onLayerThread.load(), c.onLayerThread);
+        if (c.onLayerThread)
+            EXPECT_EQ(repliesSeenFirst.load(), 0u) << "the completion comes before the reply";
+
+        ASSERT_TRUE(virtualMidi->waitUntilIdle());
+        EXPECT_EQ(runs.load(), 1) << "a late completion runs nothing";
+    }
 }
 
 TEST_F(PortWrapper, ClosingTheOutputEndsAWaitingSend)

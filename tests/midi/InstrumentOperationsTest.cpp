@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +36,7 @@ constexpr int programDump = 0x4C;
 constexpr int userScaleDumpRequest = 0x14;
 constexpr int userOctaveDumpRequest = 0x15;
 constexpr int userScaleDump = 0x44;
+constexpr int userOctaveDump = 0x45;
 
 juce::String text(const char* key)
 {
@@ -474,6 +477,89 @@ TEST_F(InstrumentOperations, OneUserScaleOrOctaveIsReceivedOrWrittenInItsSlot)
     x58316_midi::TransmitTuneScaleProcess refused(2, &scale);
     EXPECT_EQ(runOnWorker(refused), 6);
     EXPECT_EQ(refused.getStatus(), text("MidiCommunicationErrorReceiveNakOnWrite"));
+}
+
+// Acknowledgements carry no number. This instrument hears a dump 20 ms after
+// it starts going out and repeats every verdict 10 ms after the first, so
+// the repeat of one verdict reaches the application while the next dump is
+// still on its way. A refused dump still ends the write with the refusal,
+// and no dump follows the refused one.
+TEST_F(InstrumentOperations, RepeatedAcknowledgementsNeitherHideARefusalNorLetADumpFollowIt)
+{
+    midi::setProtocolTimeoutScaleForTesting(0.2);
+    constexpr int cableMilliseconds = 20;
+    bench.getSystem().setSysexCompletionDelay(cableMilliseconds);
+    SimulatedInstrumentFaults repeating;
+    repeating.replyDelayMilliseconds = cableMilliseconds;
+    repeating.acknowledgementRepeatMilliseconds = 10;
+    auto refusing = repeating;
+    refusing.nak = true;
+
+    using Make = std::function<std::unique_ptr<midi::MidiCommunicationProcess>(const LibraryData&)>;
+    auto selected = [](std::vector<int> numbers) -> Make {
+        return [numbers](const LibraryData& library) {
+            return std::make_unique<x58316_midi::WriteSelectedProgramProcess>(numbers, &library);
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        Make make;
+        SimulatedRequest refusedKind;
+        int refusedNumber; // -1: nothing refused
+        int expected;
+    };
+    const Case cases[] = {
+        { "program 2 of 0-3 refused", selected({ 0, 1, 2, 3 }), SimulatedRequest::programDump, 2, 6 },
+        { "the last selected program refused", selected({ 0, 1, 2 }), SimulatedRequest::programDump, 2, 6 },
+        { "the last user octave of the library refused",
+          [](const LibraryData& library) { return std::make_unique<x58316_midi::WriteLibraryProcess>(&library); },
+          SimulatedRequest::userOctaveDump, 5, 6 },
+        { "nothing refused", selected({ 0, 1, 2, 3, 4 }), SimulatedRequest::programDump, -1, 0 },
+    };
+
+    const auto isDump = [](SimulatedRequest kind) {
+        return kind == SimulatedRequest::programDump || kind == SimulatedRequest::userScaleDump
+               || kind == SimulatedRequest::userOctaveDump;
+    };
+    const auto kindOf = [](int function) {
+        switch (function)
+        {
+            case programDump: return SimulatedRequest::programDump;
+            case userScaleDump: return SimulatedRequest::userScaleDump;
+            case userOctaveDump: return SimulatedRequest::userOctaveDump;
+            default: return SimulatedRequest::unknown;
+        }
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bench.getInstrument().clearRequestLog();
+        onRequest([&](int function, int number, int) {
+            const bool refuse = kindOf(function) == c.refusedKind && number == c.refusedNumber;
+            bench.getInstrument().setFaults(refuse ? refusing : repeating);
+            return true;
+        });
+
+        const LibraryData library;
+        auto process = c.make(library);
+        EXPECT_EQ(runOnWorker(*process), c.expected);
+        ASSERT_TRUE(bench.getSystem().waitUntilIdle());
+
+        std::vector<std::pair<int, int>> dumps; // kind, number
+        for (const auto& entry : bench.getInstrument().getRequestLog())
+            if (isDump(entry.kind))
+                dumps.emplace_back((int) entry.kind, entry.number);
+        ASSERT_FALSE(dumps.empty());
+        if (c.refusedNumber >= 0)
+            EXPECT_EQ(dumps.back(), std::make_pair((int) c.refusedKind, c.refusedNumber)) << "nothing after the refusal";
+        else
+            EXPECT_EQ(dumps.size(), 5u);
+        auto sorted = dumps;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "every dump goes out once";
+    }
 }
 
 TEST(InstrumentOperationWindows, TitlesAndCancelFollowTheOperation)

@@ -432,6 +432,69 @@ TEST_F(InstrumentTask, AConfirmationLeftOverFromBeforeDoesNotConfirmAWrite)
     EXPECT_EQ(transmitter.sendProgramData(0, patternProgram(0)), 3);
 }
 
+// Acknowledgements carry no number, so timing alone tells which dump one
+// answers: what arrives while the dump is still going out (here 40 ms on the
+// cable) answers an earlier dump. A refusal among it means that earlier dump
+// was refused, which refuses the write.
+TEST_F(InstrumentTask, WhatArrivesWhileTheDumpGoesOutDoesNotAnswerIt)
+{
+    midi::setProtocolTimeoutScaleForTesting(0.3);
+    virtualMidi->setSysexCompletionDelay(40);
+    setFaults(faultsWith([](auto& f) { f.silent = true; }));
+    const auto completed = closedHeader(*instrument, SimulatedInstrument::dataLoadCompletedFunction);
+    const auto refused = closedHeader(*instrument, SimulatedInstrument::dataLoadErrorFunction);
+
+    struct Case
+    {
+        const char* name;
+        Bytes whileSending;
+        Bytes afterwards;
+        int expected;
+    };
+    const Case cases[] = {
+        { "an old confirmation, then a refusal", completed, refused, 6 },
+        { "an old confirmation, then nothing", completed, {}, 3 },
+        { "an old refusal, then a confirmation", refused, completed, 6 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProgramDataTransmitter transmitter(port, instrumentChannel);
+        instrument->sendBytes(c.whileSending, { 0, 0, 5 });
+        if (!c.afterwards.empty())
+            instrument->sendBytes(c.afterwards, { 0, 0, 100 });
+        EXPECT_EQ(transmitter.sendProgramData(0, patternProgram(0)), c.expected);
+        ASSERT_TRUE(virtualMidi->waitUntilIdle());
+    }
+}
+
+// A duplicate of an older confirmation arriving together with the refusal of
+// this dump does not hide the refusal.
+TEST_F(InstrumentTask, ARefusalRightBehindAConfirmationWins)
+{
+    setFaults(faultsWith([](auto& f) { f.silent = true; }));
+    auto both = closedHeader(*instrument, SimulatedInstrument::dataLoadCompletedFunction);
+    const auto refused = closedHeader(*instrument, SimulatedInstrument::dataLoadErrorFunction);
+    both.insert(both.end(), refused.begin(), refused.end());
+    instrument->sendBytes(both, { 0, 0, 20 });
+    EXPECT_EQ(ProgramDataTransmitter(port, instrumentChannel).sendProgramData(0, patternProgram(0)), 6);
+}
+
+// A refusal that arrives after a dump was confirmed refuses that dump after
+// all: the next dump is not sent.
+TEST_F(InstrumentTask, ARefusalAfterTheConfirmationKeepsTheNextDumpFromGoingOut)
+{
+    ProgramDataTransmitter transmitter(port, instrumentChannel);
+    ASSERT_EQ(transmitter.sendProgramData(0, patternProgram(0)), 0);
+    instrument->sendBytes(closedHeader(*instrument, SimulatedInstrument::dataLoadErrorFunction));
+    ASSERT_TRUE(virtualMidi->waitUntilIdle());
+
+    EXPECT_EQ(transmitter.sendProgramData(1, patternProgram(1)), 6);
+    ASSERT_TRUE(virtualMidi->waitUntilIdle());
+    ASSERT_EQ(requestsOf(SimulatedRequest::programDump).size(), 1u);
+    EXPECT_EQ(requestsOf(SimulatedRequest::programDump)[0].number, 0);
+}
+
 // The channel nibble of a reply is not examined: a confirmation on channel 5
 // ends a write sent on channel 0.
 TEST_F(InstrumentTask, AReplyOnAnotherChannelIsAccepted)

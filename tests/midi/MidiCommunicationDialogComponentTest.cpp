@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <thread>
 
 #include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationManager.h"
@@ -129,6 +130,19 @@ void click(juce::Component& window, const char* name)
 {
     dynamic_cast<juce::Button&>(child(window, name)).triggerClick();
 }
+
+// Whether another thread could take the lock now. The lock is recursive:
+// asked on a thread that holds it, tryEnter would succeed all the same.
+bool freeForOtherThreads(juce::CriticalSection& lock)
+{
+    bool free = false;
+    std::thread([&] {
+        free = lock.tryEnter();
+        if (free)
+            lock.exit();
+    }).join();
+    return free;
+}
 } // namespace
 
 TEST_F(CommunicationDialog, ASuccessfulOperationClosesTheDialogByItself)
@@ -176,9 +190,7 @@ TEST_F(CommunicationDialog, ASuccessfulOperationClosesTheDialogByItself)
 
     testsupport::pumpMessages();
     EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
-    // The lock is free again.
-    ASSERT_TRUE(deviceManager->lock.tryEnter());
-    deviceManager->lock.exit();
+    EXPECT_TRUE(freeForOtherThreads(deviceManager->lock)) << "the lock is free again";
 }
 
 TEST_F(CommunicationDialog, AFailureLeavesItsTextsOnScreenUntilOk)
@@ -373,9 +385,7 @@ TEST_F(CommunicationDialog, PortsThatCannotBeOpenedShowTheConnectionErrorAndNeve
             status = statusText(window);
             height = dialogIn(window).getHeight();
             EXPECT_FALSE(child(window, "CancelButton").isVisible());
-            // The lock was left with the error.
-            EXPECT_TRUE(deviceManager->lock.tryEnter());
-            deviceManager->lock.exit();
+            EXPECT_TRUE(freeForOtherThreads(deviceManager->lock)) << "the lock was left with the error";
             click(window, "Button");
             return true;
         } });
@@ -427,8 +437,7 @@ TEST_F(CommunicationDialog, AnOperationWhoseThreadCannotStartShowsAnErrorThatCan
             return false;
         status = statusText(window);
         EXPECT_FALSE(child(window, "CancelButton").isVisible());
-        EXPECT_TRUE(deviceManager->lock.tryEnter()) << "the lock was left with the error";
-        deviceManager->lock.exit();
+        EXPECT_TRUE(freeForOtherThreads(deviceManager->lock)) << "the lock was left with the error";
         click(window, "Button");
         return true;
     } });
@@ -443,4 +452,65 @@ TEST_F(CommunicationDialog, AnOperationWhoseThreadCannotStartShowsAnErrorThatCan
     EXPECT_TRUE(script.isComplete());
     EXPECT_FALSE(ran.load());
     EXPECT_EQ(status, text("MidiCommunicationErrorFailedToOpenDialog"));
+}
+
+// The text of a connection error is the state when the ports failed: a scan
+// that openPorts started and that finds the instrument before the error is
+// shown does not turn "not found" into "cannot open".
+TEST_F(CommunicationDialog, TheConnectionErrorIsTheOneOfTheMomentThePortsFailed)
+{
+    deviceManager->autoScan = true;
+    ScriptedProcess process([](ScriptedProcess&) { return 0; });
+    midi::MidiCommunicationDialog dialog(process);
+    dialog.setVisible(true); // opens the ports: starts a scan, fails
+
+    // The scan finds the instrument and ends before the dialog shows the error.
+    const auto start = juce::Time::getMillisecondCounter();
+    while (!deviceManager->scanner.hasFound() && juce::Time::getMillisecondCounter() - start < 10000)
+        juce::Thread::sleep(5);
+    ASSERT_TRUE(deviceManager->scanner.hasFound());
+    deviceManager->scanner.handleUpdateNowIfNeeded();
+    ASSERT_TRUE(deviceManager->scanDone);
+    dialog.handleUpdateNowIfNeeded();
+
+    EXPECT_EQ(dynamic_cast<juce::Label&>(*findNamedComponent(dialog, "StatusMessage")).getText(),
+              text("ConnectionErrorNotFoundsolvarine"));
+    EXPECT_TRUE(freeForOtherThreads(deviceManager->lock));
+}
+
+// A worker that does not stop when asked still reads the process's observer
+// list after the dialog has given up waiting for it: the dialog takes its
+// observer off only once the worker has ended.
+TEST_F(CommunicationDialog, TheObserverStaysUntilAWorkerThatWouldNotStopHasEnded)
+{
+    std::atomic<bool> running { false };
+    std::atomic<bool> sawNoObserver { false };
+    ScriptedProcess process([&](ScriptedProcess& self) {
+        running = true;
+        // Ignores the cancel request for longer than the dialog's wait.
+        const auto start = juce::Time::getMillisecondCounter();
+        while (juce::Time::getMillisecondCounter() - start < 2600)
+        {
+            if (self.getNumListeners() == 0)
+                sawNoObserver = true;
+            juce::Thread::sleep(5);
+        }
+        return 0;
+    });
+
+    testing::internal::CaptureStdout();
+    {
+        midi::MidiCommunicationDialog dialog(process);
+        dialog.setVisible(true);
+        const auto start = juce::Time::getMillisecondCounter();
+        while (!running && juce::Time::getMillisecondCounter() - start < 5000)
+            juce::Thread::sleep(1);
+        ASSERT_TRUE(running.load());
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+
+    EXPECT_NE(said.find("cannot stop MIDI communication thread."), std::string::npos) << said;
+    EXPECT_FALSE(sawNoObserver.load());
+    EXPECT_EQ(process.getNumListeners(), 0);
+    EXPECT_TRUE(freeForOtherThreads(deviceManager->lock));
 }

@@ -142,6 +142,51 @@ TEST_F(Preferences, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
     }
 }
 
+// When the unreadable file cannot be copied aside (here a folder holds the
+// name of the copy), it is the only copy: no save may replace it.
+TEST_F(Preferences, AnUnreadableFileThatCannotBeKeptAsideIsNeverOverwritten)
+{
+    const auto keep = file.getSiblingFile("PreferencesData.xml.unreadable");
+    ASSERT_TRUE(keep.getChildFile("blocker").create().wasOk());
+    file.replaceWithText("not xml at all");
+
+    testing::internal::CaptureStdout();
+    auto* preferences = PreferencesData::getInstance();
+    preferences->writeDefaults();
+    preferences->save();
+    delete preferences; // saves once more
+    const auto said = juce::String(testing::internal::GetCapturedStdout());
+
+    EXPECT_EQ(file.loadFileAsString(), "not xml at all");
+    EXPECT_FALSE(said.contains("kept as")) << said;
+    EXPECT_TRUE(said.contains("will not be overwritten")) << said;
+    EXPECT_TRUE(keep.isDirectory());
+}
+
+// The preferences file may be a chain of links into another folder: the
+// real file gets the settings and the links stay.
+TEST_F(Preferences, SavingFollowsLinksToTheRealFile)
+{
+    const auto elsewhere = file.getParentDirectory().getSiblingFile("dotfiles");
+    ASSERT_TRUE(elsewhere.createDirectory());
+    const auto real = elsewhere.getChildFile("preferences.xml");
+    const auto middle = elsewhere.getChildFile("current.xml");
+    real.replaceWithText("<PreferencesData><MidiInPort Value=\"old\"/></PreferencesData>");
+    ASSERT_TRUE(real.createSymbolicLink(middle, true));
+    ASSERT_TRUE(middle.createSymbolicLink(file, true));
+
+    auto* preferences = PreferencesData::getInstance();
+    EXPECT_EQ(preferences->getString(x58316_preferences::midiInPortKey, {}), "old");
+    preferences->setString(x58316_preferences::midiInPortKey, "new");
+    preferences->save();
+
+    EXPECT_TRUE(file.isSymbolicLink());
+    EXPECT_TRUE(middle.isSymbolicLink());
+    EXPECT_TRUE(real.loadFileAsString().contains("<MidiInPort Value=\"new\"/>")) << real.loadFileAsString();
+    delete preferences;
+    elsewhere.deleteRecursively();
+}
+
 struct IntegerCase
 {
     const char* text;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "application/ApplicationFonts.h"
+#include "support/ApplicationFontsForTests.h"
 #include "ui/BundleImage.h"
 #include "ui/FontLibrary.h"
 #include "ui/ImageTextButton.h"
@@ -13,13 +13,10 @@ class SmallWidgets : public testing::Test
 protected:
     void SetUp() override
     {
-        if (ui::FontLibrary::hasInstance())
-            delete ui::FontLibrary::getInstance();
-        x58316_application::initialiseLanguageAndFonts();
-        x58316_application::registerApplicationFonts();
+        testsupport::registerApplicationFontsAfresh();
     }
 
-    void TearDown() override { delete ui::FontLibrary::getInstance(); }
+    void TearDown() override { testsupport::forgetApplicationFonts(); }
 
     static int countBrightPixels(const juce::Image& image, juce::Rectangle<int> area)
     {

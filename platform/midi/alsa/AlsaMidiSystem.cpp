@@ -404,7 +404,8 @@ Status AlsaMidiSystem::getIntegerProperty(EndpointRef endpoint, IntegerProperty 
 
 // ---- sending ------------------------------------------------------------------
 
-Status AlsaMidiSystem::sendBytes(int alsaPort, const Address& destination, const std::vector<uint8_t>& bytes)
+Status AlsaMidiSystem::sendBytes(int alsaPort, const Address& destination, const std::vector<uint8_t>& bytes,
+                                 std::function<void()> completion)
 {
     auto events = alsa::bytesToEvents(bytes.data(), (int) bytes.size());
     std::lock_guard<std::mutex> lock(sequencerMutex);
@@ -415,6 +416,13 @@ Status AlsaMidiSystem::sendBytes(int alsaPort, const Address& destination, const
         snd_seq_ev_set_direct(&event);
         if (snd_seq_event_output_direct(sequencer, &event) < 0)
             return errorMessageSendError;
+    }
+    // Queued before the sequencer is free again, so that the input thread,
+    // which reads under the same lock, finds the completion with any reply.
+    if (completion)
+    {
+        std::lock_guard<std::mutex> completionLock(completionMutex);
+        completions.push_back(std::move(completion));
     }
     return noError;
 }
@@ -459,14 +467,8 @@ Status AlsaMidiSystem::sendSysex(SysexSendRequest request)
     if (alsaPort < 0)
         return errorInvalidPort;
 
-    if (auto status = sendBytes(alsaPort, address, request.bytes); status != noError)
+    if (auto status = sendBytes(alsaPort, address, request.bytes, std::move(request.completion)); status != noError)
         return status;
-
-    if (request.completion)
-    {
-        std::lock_guard<std::mutex> lock(stateMutex);
-        completions.push_back(std::move(request.completion));
-    }
     wake();
     return noError;
 }
@@ -511,9 +513,11 @@ void AlsaMidiSystem::run()
         bool readable = false;
         for (size_t i = 1; i < descriptors.size(); ++i)
             readable = readable || (descriptors[i].revents & POLLIN) != 0;
-        if (readable)
-            deliver(readPendingEvents());
+        // A send's completion goes before every event read after the send,
+        // so a reply never overtakes the completion of what it answers.
+        auto incoming = readable ? readPendingEvents() : std::vector<Incoming> {};
         runCompletions();
+        deliver(incoming);
     }
 }
 
@@ -613,7 +617,7 @@ void AlsaMidiSystem::runCompletions()
 {
     std::deque<std::function<void()>> ready;
     {
-        std::lock_guard<std::mutex> lock(stateMutex);
+        std::lock_guard<std::mutex> lock(completionMutex);
         ready.swap(completions);
     }
     std::lock_guard<std::recursive_mutex> callbacks(callbackMutex);

@@ -87,7 +87,10 @@ private:
     std::vector<Address> listEndpoints(bool sources);
     EndpointRef refFor(const Address& address);
     bool findAddress(EndpointRef endpoint, Address& address);
-    Status sendBytes(int alsaPort, const Address& destination, const std::vector<uint8_t>& bytes);
+    // Sends the bytes; a completion is queued for the input thread once they
+    // have gone out.
+    Status sendBytes(int alsaPort, const Address& destination, const std::vector<uint8_t>& bytes,
+                     std::function<void()> completion = {});
 
     void run();
     std::vector<Incoming> readPendingEvents();
@@ -110,6 +113,9 @@ private:
     std::map<Address, EndpointRef> refsByAddress;
     std::map<EndpointRef, Address> addressesByRef;
     std::map<EndpointRef, std::map<IntegerProperty, int32_t>> properties;
+
+    // Taken inside the sequencer lock by senders, alone by the input thread.
+    std::mutex completionMutex;
     std::deque<std::function<void()>> completions;
 
     // Held while any callback runs; recursive so that callbacks may dispose.

@@ -26,6 +26,18 @@ uint8_t high7(int value)
 {
     return (uint8_t) ((value >> 8) & 0x7F);
 }
+
+// The instrument's verdict on a dump it received: completed, load error or
+// format error.
+bool isAcknowledgement(const std::vector<uint8_t>& message)
+{
+    if (message.size() < 8 || message[1] != 0x42)
+        return false;
+    const uint8_t function = message[6];
+    return function == SimulatedInstrument::dataLoadCompletedFunction
+           || function == SimulatedInstrument::dataLoadErrorFunction
+           || function == SimulatedInstrument::dataFormatErrorFunction;
+}
 } // namespace
 
 SimulatedInstrument::SimulatedInstrument(std::shared_ptr<VirtualMidiSystem> system_)
@@ -442,5 +454,11 @@ void SimulatedInstrument::reply(std::vector<std::vector<uint8_t>> messages, cons
         chunking.chunkSize = active.splitChunkSize + 1;
     }
     system->inject(source, stream, chunking);
+
+    if (active.acknowledgementRepeatMilliseconds > 0)
+        for (const auto& message : messages)
+            if (isAcknowledgement(message))
+                system->inject(source, message,
+                               { 0, 0, active.replyDelayMilliseconds + active.acknowledgementRepeatMilliseconds });
 }
 } // namespace platform::midi

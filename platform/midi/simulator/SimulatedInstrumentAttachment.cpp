@@ -49,6 +49,8 @@ SimulatedInstrumentFaults parseSimulatedInstrumentFaults(const juce::String& val
             faults.replyDelayMilliseconds = 6000;
         else if (word == "duplicates")
             faults.duplicateReplies = true;
+        else if (word == "repeated-acks")
+            faults.acknowledgementRepeatMilliseconds = 100;
         else if (word == "wrong-numbers")
             faults.wrongNumbers = true;
         else if (word == "nak")

@@ -10,7 +10,8 @@ namespace platform::midi
 // application: set to "1" (or any text but "0"), the application's MIDI
 // layer is a virtual MIDI system holding only the simulated instrument.
 // A comma-separated list of fault names turns faults on: "silent", "slow"
-// (replies after 1 s), "late" (after 6 s), "duplicates", "wrong-numbers",
+// (replies after 1 s), "late" (after 6 s), "duplicates", "repeated-acks"
+// (every acknowledgement or refusal once more 100 ms later), "wrong-numbers",
 // "nak", "format-error", "broken-dumps", "wrong-identity", "unsolicited",
 // "split" (12-byte packets with real-time bytes inside).
 constexpr const char* simulatedInstrumentVariable = "SZO_SIMULATED_INSTRUMENT";

@@ -10,6 +10,9 @@ struct SimulatedInstrumentFaults
     bool silent = false;            // answers nothing at all
     int replyDelayMilliseconds = 0; // slow, or with a long delay late, replies
     bool duplicateReplies = false;  // every reply message comes twice
+    // Every acknowledgement or refusal of a dump comes once more this many
+    // milliseconds after the first (0: once only).
+    int acknowledgementRepeatMilliseconds = 0;
     bool wrongNumbers = false;      // dumps carry the next program number or slot
     bool nak = false;               // data load error instead of a dump or an acknowledgement
     bool formatError = false;       // data format error instead of a dump or an acknowledgement

@@ -379,18 +379,22 @@ Status VirtualMidiSystem::sendSysex(SysexSendRequest request)
             return errorUnknownEndpoint;
     }
     const auto destination = request.destination;
-    const auto delivered = schedule([this, destination, bytes = std::move(request.bytes)] {
-        deliverToDestination(destination, bytes);
-    }, 0, destination);
-
     const int completionDelay = sysexCompletionDelay.load();
+
+    // Both under one hold of the queue, so that nothing the destination's
+    // handler sends in reply can be delivered before the completion.
+    std::lock_guard<std::mutex> lock(queueMutex);
+    auto delivered = std::max(Clock::now(), lastDueOfStream[destination]);
+    lastDueOfStream[destination] = delivered;
+    queue.emplace(std::make_pair(delivered, nextSequence++),
+                  [this, destination, bytes = std::move(request.bytes)] { deliverToDestination(destination, bytes); });
     if (completionDelay != neverComplete && request.completion)
-        scheduleAt(delivered + std::chrono::milliseconds(completionDelay),
-                   [this, completion = std::move(request.completion)] {
-                       std::lock_guard<std::recursive_mutex> callbacks(callbackMutex);
-                       completion();
-                   },
-                   0);
+        queue.emplace(std::make_pair(delivered + std::chrono::milliseconds(completionDelay), nextSequence++),
+                      [this, completion = std::move(request.completion)] {
+                          std::lock_guard<std::recursive_mutex> callbacks(callbackMutex);
+                          completion();
+                      });
+    queueChanged.notify_all();
     return noError;
 }
 
@@ -443,18 +447,6 @@ VirtualMidiSystem::Clock::time_point VirtualMidiSystem::schedule(Action action, 
     queue.emplace(std::make_pair(due, nextSequence++), std::move(action));
     queueChanged.notify_all();
     return due;
-}
-
-void VirtualMidiSystem::scheduleAt(Clock::time_point due, Action action, ObjectRef stream)
-{
-    std::lock_guard<std::mutex> lock(queueMutex);
-    if (stream != 0)
-    {
-        due = std::max(due, lastDueOfStream[stream]);
-        lastDueOfStream[stream] = due;
-    }
-    queue.emplace(std::make_pair(due, nextSequence++), std::move(action));
-    queueChanged.notify_all();
 }
 
 void VirtualMidiSystem::run()

@@ -163,7 +163,6 @@ private:
     // Schedules an action at now + delay, but not before the last action of
     // the same stream (a source or destination; 0 = no stream).
     Clock::time_point schedule(Action action, int delayMilliseconds, ObjectRef stream = 0);
-    void scheduleAt(Clock::time_point due, Action action, ObjectRef stream);
     void run();
 
     void deliverToPorts(EndpointRef source, const PacketList& packets);

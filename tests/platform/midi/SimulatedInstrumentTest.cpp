@@ -290,6 +290,24 @@ TEST_F(Simulator, ShowsEveryFault)
         c.check(exchange(c.request));
     }
 
+    // Repeated acknowledgements: a dump's verdict comes twice, a requested
+    // dump once.
+    SimulatedInstrumentFaults repeating;
+    repeating.acknowledgementRepeatMilliseconds = 30;
+    instrument->setFaults(repeating);
+    Bytes octaveDump { 0xF0, 0x42, 0x35, 0x00, 0x01, 0x44, 0x45, 0x01 };
+    octaveDump.resize(8 + 36, 0x11);
+    octaveDump.push_back(0xF7);
+    EXPECT_EQ(exchange(octaveDump), (std::vector<Bytes> { message({ 0x23 }), message({ 0x23 }) }));
+    repeating.nak = true;
+    instrument->setFaults(repeating);
+    EXPECT_EQ(exchange(octaveDump), (std::vector<Bytes> { message({ 0x24 }), message({ 0x24 }) }));
+    repeating.nak = false;
+    instrument->setFaults(repeating);
+    const auto requested = exchange(request);
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_TRUE(isDump(requested[0]));
+
     // Real-time bytes inside the packets came through as well.
     instrument->setFaults({});
     SimulatedInstrumentFaults split;
@@ -356,5 +374,6 @@ TEST(SimulatedInstrumentAttachment, FaultNames)
     EXPECT_EQ(all.replyDelayMilliseconds, 6000);
     EXPECT_EQ(all.splitChunkSize, 12);
     EXPECT_EQ(platform::midi::parseSimulatedInstrumentFaults("slow").replyDelayMilliseconds, 1000);
+    EXPECT_EQ(platform::midi::parseSimulatedInstrumentFaults("repeated-acks").acknowledgementRepeatMilliseconds, 100);
     EXPECT_FALSE(platform::midi::parseSimulatedInstrumentFaults("1").nak);
 }
