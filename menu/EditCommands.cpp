@@ -1,12 +1,26 @@
 #include "menu/EditCommands.h"
 
 #include "application/ApplicationUndoManager.h"
+#include "data/DataCenter.h"
 #include "data/InitializeProgramDataAction.h"
+#include "data/SetProgramDataAction.h"
 #include "menu/ApplicationMenuCommands.h"
+#include "ui/CDWXClipboard.h"
+#include "ui/ProgramClipboard.h"
 #include "ui/SelectedProgramStatus.h"
+#include "ui/programlist/ProgramTuningEditComponent.h"
+#include "ui/programlist/ScaleSetItems.h"
 
 namespace x58316_menu
 {
+namespace
+{
+const std::vector<int>& selection()
+{
+    return ui::SelectedProgramStatus::getInstance()->getSelection();
+}
+} // namespace
+
 bool performEditUndo(ApplicationMenuCommands&)
 {
     auto* undoManager = application::ApplicationUndoManager::getInstance();
@@ -21,41 +35,79 @@ bool performEditRedo(ApplicationMenuCommands&)
 
 bool performEditCut(ApplicationMenuCommands&)
 {
-    // Will copy the first selected program to the clipboard and reset it as
-    // the undoable step "CutProgramData".
+    if (selection().empty())
+        return false;
+    const int program = selection().front();
+    // A program that did not reach the clipboard is not reset: it would be lost.
+    if (!x58316_ui::copyProgramToClipboard(program))
+        return false;
+
+    auto* undoManager = application::ApplicationUndoManager::getInstance();
+    undoManager->beginNewTransaction("CutProgramData");
+    undoManager->perform(new x58316_action::InitializeProgramDataAction(program));
     return true;
 }
 
 bool performEditCopy(ApplicationMenuCommands&)
 {
-    // Will copy the first selected program to the clipboard.
+    if (selection().empty())
+        return false;
+    x58316_ui::copyProgramToClipboard(selection().front());
     return true;
 }
 
 bool performEditPaste(ApplicationMenuCommands&)
 {
-    // Will paste the clipboard's program into the first selected program as
-    // the undoable step "PasteProgramData".
-    return true;
+    if (!CDWXClipboard().hasProgramData() || selection().empty())
+        return false;
+    // Opens "PasteProgramData" only for bytes that read as a whole program;
+    // anything else changes nothing.
+    return x58316_ui::pasteProgramFromClipboard(selection().front());
 }
 
 bool performEditClear(ApplicationMenuCommands&)
 {
-    const auto selection = ui::SelectedProgramStatus::getInstance()->getSelection();
-    if (selection.empty())
+    const auto programs = selection();
+    if (programs.empty())
         return false;
 
     auto* undoManager = application::ApplicationUndoManager::getInstance();
     undoManager->beginNewTransaction("ClearProgramData");
-    for (const int program : selection)
+    for (const int program : programs)
         undoManager->perform(new x58316_action::InitializeProgramDataAction(program));
     return true;
 }
 
 bool performEditProgramTuning(ApplicationMenuCommands&)
 {
-    // Will show the program tuning dialog for the first selected program and
-    // store the chosen scale set as the undoable step "PasteProgramData".
+    if (selection().empty())
+        return false;
+    const int program = selection().front();
+    auto& library = x58316_data::DataCenter::getInstance()->getLibraryData();
+
+    auto dialog = std::make_unique<ProgramTuningEditComponent>();
+    const int shownByte = library.getProgramData(program).image[x58316_data::ProgramData::scaleSetOffset];
+    dialog->chooseEntry(x58316_ui::scaleSetByteToItemId(shownByte) - 1);
+
+    int chosenEntry = -1;
+    const auto result = ApplicationMenuCommands::showCommandDialog(
+        std::move(dialog), "ProgramTuningDialogTitle", [&](juce::Component& content, int closedWith) {
+            if (closedWith == 1)
+                chosenEntry = static_cast<ProgramTuningEditComponent&>(content).getResult().scaleSet;
+        });
+    if (!result.has_value())
+        return false;
+
+    const int chosenByte = x58316_ui::scaleSetItemIdToByte(chosenEntry + 1);
+    if (chosenByte < 0)
+        return true; // cancelled (or no entry was chosen)
+
+    auto changed = library.getProgramData(program);
+    changed.image[x58316_data::ProgramData::scaleSetOffset] = (uint8_t) chosenByte;
+    changed.updateHash();
+    auto* undoManager = application::ApplicationUndoManager::getInstance();
+    undoManager->beginNewTransaction("PasteProgramData");
+    undoManager->perform(new x58316_action::SetProgramDataAction(program, changed));
     return true;
 }
 } // namespace x58316_menu

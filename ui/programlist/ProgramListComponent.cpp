@@ -1,7 +1,7 @@
 #include "ui/programlist/ProgramListComponent.h"
 
 #include "data/TuningEditState.h"
-#include "preferences/PreferencesData.h"
+#include "preferences/ProgramListHeight.h"
 #include "ui/PresetDataDragItem.h"
 #include "ui/ProgramListDragItem.h"
 #include "ui/programlist/DropMarker.h"
@@ -36,7 +36,7 @@ ProgramListComponent::ProgramListComponent(ui::ProgramListViewInterface& listVie
     ui::SelectedTabStatus::getInstance()->addListener(this);
 
     setName("Program List");
-    setRowHeight(x58316_preferences::PreferencesData::getInstance()->getInt(x58316_preferences::programListHeightKey, 0));
+    setRowHeight(x58316_preferences::readProgramListHeight());
     table->setHeaderHeight(headerHeight);
 
     table->setColour(juce::ListBox::backgroundColourId, juce::Colours::black);

@@ -1,7 +1,7 @@
 #include "ui/programlist/ProgramListView.h"
 
 #include "data/ParameterText.h"
-#include "preferences/PreferencesData.h"
+#include "preferences/ProgramListHeight.h"
 #include "ui/CDWXResource.h"
 #include "ui/FontLibrary.h"
 #include "ui/programlist/ProgramListColumns.h"
@@ -25,7 +25,7 @@ juce::String bytesAsText(const std::string& bytes)
 
 int preferredRowHeight()
 {
-    return x58316_preferences::PreferencesData::getInstance()->getInt(x58316_preferences::programListHeightKey, 0);
+    return x58316_preferences::readProgramListHeight();
 }
 } // namespace
 
