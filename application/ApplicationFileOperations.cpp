@@ -103,9 +103,19 @@ file::ReadError loadProgramFile(const juce::File& file, int programIndex)
 
 file::ReadError importPreset(const juce::File& file)
 {
-    if (!x58316_file::PresetFileManager::getInstance()->importPresetFile(file))
+    // The DataID names the imported preset in the rebuilt list.
+    x58316_data::PresetData incoming;
+    if (x58316_file::PresetFileReader(incoming).read(file) != file::ReadError::noError
+        || !x58316_file::PresetFileManager::getInstance()->importPresetFile(file))
         return file::ReadError::failedToImportPresetData;
-    return rebuildPresetList();
+
+    // Another stored preset that cannot be read is left out of the list; it
+    // says nothing about this import.
+    const auto rebuilt = rebuildPresetList();
+    for (const auto& preset : x58316_data::DataCenter::getInstance()->getPresetLibrary().presets)
+        if (preset.information.dataID.equalsIgnoreCase(incoming.information.dataID))
+            return file::ReadError::noError;
+    return rebuilt != file::ReadError::noError ? rebuilt : file::ReadError::failedToImportPresetData;
 }
 
 file::ReadError rebuildPresetList()

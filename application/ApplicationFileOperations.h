@@ -25,8 +25,10 @@ file::WriteError saveLibraryFile(const juce::File& file);
 // one undoable step "LoadProgram". A failure changes nothing.
 file::ReadError loadProgramFile(const juce::File& file, int programIndex);
 
-// Stores the preset file in the preset store and rebuilds the preset list;
-// failedToImportPresetData when the store refused it.
+// Stores the preset file in the preset store and rebuilds the preset list.
+// noError when the preset was stored and is in the rebuilt list, whatever
+// other stored presets failed to read; failedToImportPresetData when the
+// store refused it.
 file::ReadError importPreset(const juce::File& file);
 
 // Reads every preset the store's index lists into the preset list, in index

@@ -2,10 +2,15 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "AllocationMeter.h"
+#include "BenchLibrary.h"
+#include "ProcessTimer.h"
 #include "data/LibraryData.h"
 #include "file/FileReplacement.h"
 #include "file/LibraryFileReader.h"
@@ -13,42 +18,13 @@
 #include "file/MemoryBasedZipBuilder.h"
 #include "file/MemoryBasedZipUncompressor.h"
 
-// Writing and reading a whole library file, beside Python's zipfile doing the
-// same with the same entries at the same compression level on this machine,
-// and how quickly and with how little memory hostile files are refused.
+// Writing and reading a whole library file, in this process and as whole
+// processes beside Python's zipfile doing the same with the same entries at
+// the same compression level on this machine, and how quickly and with how
+// little memory hostile files are refused.
 
 namespace
 {
-std::unique_ptr<x58316_data::LibraryData> makeLibrary()
-{
-    auto library = std::make_unique<x58316_data::LibraryData>();
-    for (int i = 0; i < x58316_data::LibraryData::numPrograms; ++i)
-    {
-        auto& program = library->getProgramData(i);
-        program.setProgramName("Program " + std::to_string(i));
-        for (int b = 100; b < x58316_data::ProgramData::imageSize; b += 7)
-            program.image[b] = (uint8_t) ((b * i) & 0x7F);
-        program.updateHash();
-        program.information.programmer = "Programmer " + juce::String(i);
-        program.information.comment = "A comment of ordinary length for program " + juce::String(i);
-    }
-    for (int s = 0; s < x58316_data::LibraryData::numTuneScales; ++s)
-    {
-        auto& scale = library->getTuneScaleData(s);
-        for (int k = 0; k < x58316_data::TuneScaleData::numNotes; ++k)
-            scale.notes[k].centH = (uint8_t) ((k * s) & 0x7F);
-        scale.updateHash();
-        scale.information.comment = "Scale " + juce::String(s);
-    }
-    for (int o = 0; o < x58316_data::LibraryData::numTuneOcts; ++o)
-    {
-        auto& octave = library->getTuneOctData(o);
-        octave.notes[o].centL = 99;
-        octave.updateHash();
-    }
-    return library;
-}
-
 // Appends a zip entry by hand: local header, data, and its directory record.
 void appendEntry(juce::MemoryOutputStream& archive, juce::MemoryOutputStream& directory, const juce::String& name,
                  const juce::MemoryBlock& stored, uint32_t crc, uint32_t claimedSize)
@@ -114,23 +90,24 @@ struct Files
     {
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("szo-bench-", "");
         folder.createDirectory();
-        library = makeLibrary();
+        library = benchlibrary::makeLibrary();
         libraryFile = folder.getChildFile("library.qarnlib");
         x58316_file::LibraryFileWriter(*library).write(libraryFile);
 
         MemoryBasedZipUncompressor zip(libraryFile);
         zip.uncompressAll();
-        const auto entryFolder = folder.getChildFile("entries");
-        entryFolder.createDirectory();
-        juce::StringArray order;
+        juce::MemoryOutputStream entryList;
         for (int i = 0; i < zip.getNumEntries(); ++i)
         {
             const auto name = zip.getEntry(i)->filename;
             entries.emplace_back(name, *zip.findEntry(name));
-            entryFolder.getChildFile(name).replaceWithData(entries.back().second.getData(), entries.back().second.getSize());
-            order.add(name);
+            entryList.writeInt((int) name.getNumBytesAsUTF8());
+            entryList << name;
+            entryList.writeInt((int) entries.back().second.getSize());
+            entryList << entries.back().second;
         }
-        folder.getChildFile("order.txt").replaceWithText(order.joinIntoString("\n"));
+        entryFile = folder.getChildFile("entries.bin");
+        entryFile.replaceWithData(entryList.getData(), entryList.getDataSize());
 
         // A program binary that claims 448 bytes and inflates to 1 GiB.
         {
@@ -167,6 +144,7 @@ struct Files
     juce::File folder;
     std::unique_ptr<x58316_data::LibraryData> library;
     juce::File libraryFile;
+    juce::File entryFile; // the entries in archive order, for Python
     std::vector<std::pair<juce::String, juce::MemoryBlock>> entries;
     juce::File bombFile, hugeFile, doctypeFile;
 };
@@ -185,80 +163,6 @@ MemoryBasedZipBuilder builderWithLibraryEntries()
     return builder;
 }
 
-// Python's zipfile on the same entries: mean seconds per operation, measured
-// once per run.
-struct PythonTimings
-{
-    bool valid = false;
-    double writeInMemory = 0, writeToDisk = 0, readFromMemory = 0, readFromDisk = 0;
-};
-
-const PythonTimings& pythonTimings()
-{
-    static const PythonTimings timings = [] {
-        const auto script = R"PY(
-import io, json, os, sys, time, zipfile
-folder, library = sys.argv[1], sys.argv[2]
-names = open(os.path.join(folder, 'order.txt'), encoding='utf-8').read().split('\n')
-entries = [(n, open(os.path.join(folder, 'entries', n), 'rb').read()) for n in names]
-def build(target):
-    with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED, compresslevel=5) as z:
-        for name, data in entries:
-            z.writestr(name, data)
-def write_in_memory():
-    build(io.BytesIO())
-def write_to_disk():
-    temporary = os.path.join(folder, '.python_temp.zip')
-    with open(temporary, 'wb') as f:
-        build(f)
-        f.flush()
-        os.fsync(f.fileno())
-    os.replace(temporary, os.path.join(folder, 'python.qarnlib'))
-library_bytes = open(library, 'rb').read()
-def read(source):
-    with zipfile.ZipFile(source) as z:
-        return {i.filename: z.read(i) for i in z.infolist()}
-def measure(operation, seconds=1.0):
-    operation()
-    count, start = 0, time.perf_counter()
-    while time.perf_counter() - start < seconds:
-        operation()
-        count += 1
-    return (time.perf_counter() - start) / count
-print(json.dumps({'writeInMemory': measure(write_in_memory), 'writeToDisk': measure(write_to_disk),
-                  'readFromMemory': measure(lambda: read(io.BytesIO(library_bytes))),
-                  'readFromDisk': measure(lambda: read(library))}))
-)PY";
-        PythonTimings result;
-        juce::ChildProcess python;
-        if (!python.start(juce::StringArray { "python3", "-c", script, files().folder.getFullPathName(),
-                                              files().libraryFile.getFullPathName() }))
-            return result;
-        const auto json = juce::JSON::parse(python.readAllProcessOutput());
-        python.waitForProcessToFinish(60000);
-        if (!json.isObject())
-            return result;
-        result.valid = true;
-        result.writeInMemory = json["writeInMemory"];
-        result.writeToDisk = json["writeToDisk"];
-        result.readFromMemory = json["readFromMemory"];
-        result.readFromDisk = json["readFromDisk"];
-        return result;
-    }();
-    return timings;
-}
-
-void reportPython(benchmark::State& state, double PythonTimings::*timing)
-{
-    const auto& timings = pythonTimings();
-    if (!timings.valid)
-    {
-        state.SkipWithError("python3 is not available");
-        return;
-    }
-    for (auto _ : state)
-        state.SetIterationTime(timings.*timing);
-}
 } // namespace
 
 // Writing: the archive of a library's 225 entries.
@@ -274,12 +178,6 @@ static void zipArchiveWriteInMemory(benchmark::State& state)
 }
 BENCHMARK(zipArchiveWriteInMemory)->Unit(benchmark::kMicrosecond);
 
-static void pythonZipfileWriteInMemory(benchmark::State& state)
-{
-    reportPython(state, &PythonTimings::writeInMemory);
-}
-BENCHMARK(pythonZipfileWriteInMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
-
 // On disk: beside the target, flushed to the disk, renamed over the target.
 static void zipArchiveWriteToDisk(benchmark::State& state)
 {
@@ -293,12 +191,6 @@ static void zipArchiveWriteToDisk(benchmark::State& state)
     }
 }
 BENCHMARK(zipArchiveWriteToDisk)->Unit(benchmark::kMicrosecond);
-
-static void pythonZipfileWriteToDisk(benchmark::State& state)
-{
-    reportPython(state, &PythonTimings::writeToDisk);
-}
-BENCHMARK(pythonZipfileWriteToDisk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 // The whole save: information documents, manifest, archive, disk.
 static void libraryFileWrite(benchmark::State& state)
@@ -319,18 +211,6 @@ static void zipArchiveReadFromDisk(benchmark::State& state)
     }
 }
 BENCHMARK(zipArchiveReadFromDisk)->Unit(benchmark::kMicrosecond);
-
-static void pythonZipfileReadFromDisk(benchmark::State& state)
-{
-    reportPython(state, &PythonTimings::readFromDisk);
-}
-BENCHMARK(pythonZipfileReadFromDisk)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
-
-static void pythonZipfileReadFromMemory(benchmark::State& state)
-{
-    reportPython(state, &PythonTimings::readFromMemory);
-}
-BENCHMARK(pythonZipfileReadFromMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 // The whole load: archive, manifest, information documents, hashes.
 static void libraryFileRead(benchmark::State& state)
@@ -361,3 +241,81 @@ BENCHMARK_CAPTURE(hostileFileRead, everyEntryClaims4GiB, [] () -> const juce::Fi
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(hostileFileRead, manifestOfNestedEntities, [] () -> const juce::File& { return files().doctypeFile; })
     ->Unit(benchmark::kMicrosecond);
+
+// What a user pays for saving a library and opening it again, each side in a
+// fresh process: our save-and-load process (written with our writer, flushed
+// to the disk and renamed over the target, then read back), and Python's
+// zipfile writing the same 225 entries at the same deflate level the same way
+// and reading them back. The two run in turns, so both meet the same load of
+// the machine. The counters give the medians of the whole processes and the
+// ratio of ours to Python's (below 1: we are quicker), and the same for the
+// work alone, which each process measures without its start-up.
+static void librarySaveAndLoadBesidePython(benchmark::State& state)
+{
+    // Python itself, not a version manager's launcher script in front of it.
+    const auto interpreter = processtimer::run({ "python3", "-c", "import sys; print(sys.executable)" });
+    if (!interpreter)
+    {
+        state.SkipWithError("python3 is not available");
+        return;
+    }
+    const auto python = juce::String(interpreter->output).trim().toStdString();
+
+    const auto folder = files().folder.getFullPathName().toStdString();
+    const std::vector<std::string> ours { SZO_SAVE_AND_LOAD_PROCESS, folder + "/ours.qarnlib" };
+    const std::vector<std::string> theirs { python, SZO_PYTHON_SAVE_AND_LOAD_SCRIPT,
+                                            files().entryFile.getFullPathName().toStdString(),
+                                            folder + "/python.qarnlib" };
+
+    // Once each first, so that both find their programs in the page cache.
+    if (!processtimer::run(ours) || !processtimer::run(theirs))
+    {
+        state.SkipWithError("a save-and-load process failed");
+        return;
+    }
+
+    struct Times
+    {
+        std::vector<double> whole, work;
+
+        void add(const processtimer::FinishedProcess& process)
+        {
+            whole.push_back(process.wallSeconds);
+            work.push_back(std::atof(process.output.c_str()));
+        }
+    };
+    Times oursTimes, pythonTimes;
+    for (auto _ : state)
+    {
+        const bool oursFirst = oursTimes.whole.size() % 2 == 0;
+        const auto first = processtimer::run(oursFirst ? ours : theirs);
+        const auto second = processtimer::run(oursFirst ? theirs : ours);
+        if (!first || !second)
+        {
+            state.SkipWithError("a save-and-load process failed");
+            return;
+        }
+        oursTimes.add(oursFirst ? *first : *second);
+        pythonTimes.add(oursFirst ? *second : *first);
+        state.SetIterationTime(oursTimes.whole.back());
+    }
+
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const auto middle = values.size() / 2;
+        return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    };
+    const auto report = [&](const char* what, const std::vector<double>& oursSeconds,
+                            const std::vector<double>& pythonSeconds, const std::string& prefix) {
+        const auto oursMedian = median(oursSeconds) * 1000;
+        const auto pythonMedian = median(pythonSeconds) * 1000;
+        state.counters[prefix + "ours_ms"] = oursMedian;
+        state.counters[prefix + "python_ms"] = pythonMedian;
+        state.counters[prefix + "ratio"] = oursMedian / pythonMedian;
+        std::printf("Library save and load, %s, median of %zu: ours %.2f ms, Python's zipfile %.2f ms, ratio %.2f\n",
+                    what, oursSeconds.size(), oursMedian, pythonMedian, oursMedian / pythonMedian);
+    };
+    report("whole processes", oursTimes.whole, pythonTimes.whole, "");
+    report("work without start-up", oursTimes.work, pythonTimes.work, "work_");
+}
+BENCHMARK(librarySaveAndLoadBesidePython)->UseManualTime()->Iterations(41)->Unit(benchmark::kMillisecond);

@@ -106,17 +106,17 @@ static void libraryInformationTexts(benchmark::State& state)
     {
         for (int i = 0; i < x58316_data::LibraryData::numPrograms; ++i)
         {
-            const auto section = data::informationSectionFromXml(*library->getProgramData(i).information.createXml());
+            const auto section = data::informationSectionFromDocument(library->getProgramData(i).information.createXmlDocument());
             benchmark::DoNotOptimize(data::xmlFromInformationSection(section));
         }
         for (int i = 0; i < x58316_data::LibraryData::numTuneScales; ++i)
         {
-            const auto section = data::informationSectionFromXml(*library->getTuneScaleData(i).information.createXml());
+            const auto section = data::informationSectionFromDocument(library->getTuneScaleData(i).information.createXmlDocument());
             benchmark::DoNotOptimize(data::xmlFromInformationSection(section));
         }
         for (int i = 0; i < x58316_data::LibraryData::numTuneOcts; ++i)
         {
-            const auto section = data::informationSectionFromXml(*library->getTuneOctData(i).information.createXml());
+            const auto section = data::informationSectionFromDocument(library->getTuneOctData(i).information.createXmlDocument());
             benchmark::DoNotOptimize(data::xmlFromInformationSection(section));
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/DefaultHashes.h"
 #include "data/Md5Hash.h"
 #include "data/ProgramDataSerializer.h"
 
@@ -11,7 +12,7 @@ namespace x58316_data
 ProgramData::ProgramData()
 {
     std::memcpy(image, initProgramImage, imageSize);
-    updateHash();
+    hash = initialProgramImageHash();
 }
 
 std::string ProgramData::getProgramName() const

@@ -17,7 +17,7 @@ data::SerializedData ProgramDataSerializer::serialize() const
     data::SerializedData serialized;
     data::SerializedSectionDataWriter writer(serialized);
     writer.addSection(programImageSectionIdentifier, juce::MemoryBlock(program->image, ProgramData::imageSize));
-    writer.addSection(programInfoSectionIdentifier, data::informationSectionFromXml(*program->information.createXml()));
+    writer.addSection(programInfoSectionIdentifier, data::informationSectionFromDocument(program->information.createXmlDocument()));
     writer.finish(programContainerIdentifier);
     return serialized;
 }

@@ -11,6 +11,11 @@ std::unique_ptr<juce::XmlElement> ProgramInformation::createXml() const
     return data::createInformationXml(rootTag, programmer, comment);
 }
 
+juce::MemoryBlock ProgramInformation::createXmlDocument() const
+{
+    return data::writeInformationXmlDocument(rootTag, programmer, comment);
+}
+
 bool ProgramInformation::loadFromXml(const juce::XmlElement& element)
 {
     return data::loadInformationXml(element, juce::StringArray(rootTag), programmer, comment);

@@ -95,21 +95,22 @@ bool SerializedSectionDataReader::read()
     return true;
 }
 
+juce::MemoryBlock informationSectionFromDocument(juce::MemoryBlock document)
+{
+    const char terminator = 0;
+    document.append(&terminator, 1);
+    return document;
+}
+
 juce::MemoryBlock informationSectionFromXml(const juce::XmlElement& element)
 {
     juce::XmlElement::TextFormat format;
     format.lineWrapLength = 60;
     format.customEncoding = "UTF-8";
 
-    // Written straight into the section's bytes (the same text as
-    // toString), then the terminating zero byte.
-    juce::MemoryBlock block;
-    {
-        juce::MemoryOutputStream out(block, false);
-        element.writeTo(out, format);
-        out.writeByte(0);
-    }
-    return block;
+    juce::MemoryOutputStream out;
+    element.writeTo(out, format);
+    return informationSectionFromDocument(out.getMemoryBlock());
 }
 
 std::unique_ptr<juce::XmlElement> xmlFromInformationSection(const juce::MemoryBlock& section)

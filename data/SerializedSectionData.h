@@ -60,8 +60,12 @@ private:
     std::vector<Section> sections;
 };
 
-// Turns an information element into the text an information section carries:
-// the XML document's UTF-8 bytes followed by one zero byte.
+// Turns an information document (see x58316_data::ProgramInformation::
+// createXmlDocument) into the text an information section carries: the
+// document's UTF-8 bytes followed by one zero byte.
+juce::MemoryBlock informationSectionFromDocument(juce::MemoryBlock document);
+
+// The same for an element at hand, written by the framework's XML writer.
 juce::MemoryBlock informationSectionFromXml(const juce::XmlElement& element);
 
 // Parses an information section back into an element; null when it holds no

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/DefaultHashes.h"
 #include "data/Md5Hash.h"
 #include "data/TuneOctDataSerializer.h"
 
@@ -31,7 +32,7 @@ const uint8_t (&defaultTuneOctNotes)[tuneOctNotesSize] = equalTemperedOctave.byt
 TuneOctData::TuneOctData()
 {
     std::memcpy(notes, equalTemperedOctave.bytes, notesSize);
-    updateHash();
+    hash = defaultTuneOctHash();
 }
 
 void TuneOctData::updateHash()

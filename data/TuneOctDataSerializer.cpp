@@ -17,7 +17,7 @@ data::SerializedData TuneOctDataSerializer::serialize() const
     data::SerializedData serialized;
     data::SerializedSectionDataWriter writer(serialized);
     writer.addSection(tuneOctNotesSectionIdentifier, juce::MemoryBlock(octave->notes, TuneOctData::notesSize));
-    writer.addSection(tuneOctInfoSectionIdentifier, data::informationSectionFromXml(*octave->information.createXml()));
+    writer.addSection(tuneOctInfoSectionIdentifier, data::informationSectionFromDocument(octave->information.createXmlDocument()));
     writer.finish(tuneOctContainerIdentifier);
     return serialized;
 }

@@ -19,6 +19,11 @@ std::unique_ptr<juce::XmlElement> TuneOctInformation::createXml() const
     return data::createInformationXml(rootTag, programmer, comment);
 }
 
+juce::MemoryBlock TuneOctInformation::createXmlDocument() const
+{
+    return data::writeInformationXmlDocument(rootTag, programmer, comment);
+}
+
 bool TuneOctInformation::loadFromXml(const juce::XmlElement& element)
 {
     return data::loadInformationXml(element, acceptedRootTags, programmer, comment);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/DefaultHashes.h"
 #include "data/Md5Hash.h"
 #include "data/TuneScaleDataSerializer.h"
 
@@ -31,7 +32,7 @@ const uint8_t (&defaultTuneScaleNotes)[tuneScaleNotesSize] = equalTemperedScale.
 TuneScaleData::TuneScaleData()
 {
     std::memcpy(notes, equalTemperedScale.bytes, notesSize);
-    updateHash();
+    hash = defaultTuneScaleHash();
 }
 
 void TuneScaleData::updateHash()

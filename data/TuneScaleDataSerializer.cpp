@@ -17,7 +17,7 @@ data::SerializedData TuneScaleDataSerializer::serialize() const
     data::SerializedData serialized;
     data::SerializedSectionDataWriter writer(serialized);
     writer.addSection(tuneScaleNotesSectionIdentifier, juce::MemoryBlock(scale->notes, TuneScaleData::notesSize));
-    writer.addSection(tuneScaleInfoSectionIdentifier, data::informationSectionFromXml(*scale->information.createXml()));
+    writer.addSection(tuneScaleInfoSectionIdentifier, data::informationSectionFromDocument(scale->information.createXmlDocument()));
     writer.finish(tuneScaleContainerIdentifier);
     return serialized;
 }

@@ -19,6 +19,11 @@ std::unique_ptr<juce::XmlElement> TuneScaleInformation::createXml() const
     return data::createInformationXml(rootTag, programmer, comment);
 }
 
+juce::MemoryBlock TuneScaleInformation::createXmlDocument() const
+{
+    return data::writeInformationXmlDocument(rootTag, programmer, comment);
+}
+
 bool TuneScaleInformation::loadFromXml(const juce::XmlElement& element)
 {
     return data::loadInformationXml(element, acceptedRootTags, programmer, comment);

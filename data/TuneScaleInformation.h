@@ -20,6 +20,10 @@ public:
 
     std::unique_ptr<juce::XmlElement> createXml() const;
 
+    // createXml()'s element as a whole XML document, the bytes the files and
+    // the clipboard carry.
+    juce::MemoryBlock createXmlDocument() const;
+
     // False, with both texts unchanged, when the root is not an accepted one.
     bool loadFromXml(const juce::XmlElement& element);
 };

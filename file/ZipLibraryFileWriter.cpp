@@ -19,11 +19,11 @@ void addItem(ZipLibraryFileWriter& writer,
                      const void* binary,
                      size_t binarySize,
                      const juce::String& informationExtension,
-                     const juce::XmlElement& information)
+                     const juce::MemoryBlock& informationDocument)
 {
     const auto base = format::baseName(prefix, (int) items.size());
     writer.addEntry(base + binaryExtension, juce::MemoryBlock(binary, binarySize));
-    writer.addEntry(base + informationExtension, format::xmlEntryBytes(information));
+    writer.addEntry(base + informationExtension, informationDocument);
     items.emplace_back(base);
 }
 
@@ -46,19 +46,22 @@ void addItemElements(juce::XmlElement& contents,
 void ZipLibraryFileWriter::addProgramData(const x58316_data::ProgramData& program)
 {
     addItem(*this, programs, format::programPrefix, format::programBinaryExtension, program.image,
-            x58316_data::ProgramData::imageSize, format::programInformationExtension, *program.information.createXml());
+            x58316_data::ProgramData::imageSize,
+            format::programInformationExtension, program.information.createXmlDocument());
 }
 
 void ZipLibraryFileWriter::addTuneScaleData(const x58316_data::TuneScaleData& scale)
 {
     addItem(*this, tuneScales, format::tuneScalePrefix, format::tuneScaleBinaryExtension, scale.getNoteBytes(),
-            x58316_data::TuneScaleData::notesSize, format::tuneScaleInformationExtension, *scale.information.createXml());
+            x58316_data::TuneScaleData::notesSize,
+            format::tuneScaleInformationExtension, scale.information.createXmlDocument());
 }
 
 void ZipLibraryFileWriter::addTuneOctData(const x58316_data::TuneOctData& octave)
 {
     addItem(*this, tuneOcts, format::tuneOctPrefix, format::tuneOctBinaryExtension, octave.getNoteBytes(),
-            x58316_data::TuneOctData::notesSize, format::tuneOctInformationExtension, *octave.information.createXml());
+            x58316_data::TuneOctData::notesSize,
+            format::tuneOctInformationExtension, octave.information.createXmlDocument());
 }
 
 void ZipLibraryFileWriter::addPresetInformation(const juce::XmlElement& presetInformation)

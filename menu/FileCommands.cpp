@@ -1,5 +1,7 @@
 #include "menu/FileCommands.h"
 
+#include <cstring>
+
 #include "application/ApplicationFileOperations.h"
 #include "application/ApplicationUndoManager.h"
 #include "application/DataEditStatus.h"
@@ -7,25 +9,142 @@
 #include "data/CurrentProgramData.h"
 #include "data/DataCenter.h"
 #include "data/DataChangeBroadcaster.h"
+#include "data/PresetData.h"
+#include "data/SetTuneOctDataAction.h"
+#include "data/SetTuneScaleDataAction.h"
+#include "data/TuningEditState.h"
 #include "file/FileExtensions.h"
+#include "file/OctScalaFileWriter.h"
+#include "file/PresetFileWriter.h"
+#include "file/ProgramFileWriter.h"
+#include "file/ScalaDataImporter.h"
+#include "file/ScaleScalaFileWriter.h"
+#include "file/TuneMapState.h"
+#include "file/TuneOctFileReader.h"
+#include "file/TuneOctFileWriter.h"
+#include "file/TuneScaleFileReader.h"
+#include "file/TuneScaleFileWriter.h"
+#include "file/VoicingEditorLibraryDataImporter.h"
 #include "menu/ApplicationMenuCommands.h"
 #include "ui/FileChoice.h"
+#include "ui/ModalDialogState.h"
+#include "ui/PresetInformationEditComponent.h"
+#include "ui/tuningeditor/TuningImportComponent.h"
+#include "ui/tuningeditor/TuningTemplateComponent.h"
 
 namespace x58316_menu
 {
 using namespace x58316_application;
 
-bool performFileNew(ApplicationMenuCommands&)
+namespace
 {
-    if (confirmDiscardChanges() != goOn)
-        return true;
+x58316_data::LibraryData& documentLibrary()
+{
+    return x58316_data::DataCenter::getInstance()->getLibraryData();
+}
 
-    x58316_data::DataCenter::getInstance()->getLibraryData().initialize();
+// After the document's library was replaced whole (New, the older editor's
+// import): a new, unnamed, unedited document that cannot be undone.
+void documentReplaced()
+{
     data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
     application::DataEditStatus::getInstance()->markSaved();
     x58316_data::CurrentProgramData::getInstance()->libraryChanged();
     application::LastSavedFileStatus::getInstance()->setLastSavedFile({});
     application::ApplicationUndoManager::getInstance()->clearUndoHistory();
+}
+
+void performUndoable(const juce::String& transactionName, juce::UndoableAction* action)
+{
+    auto* undoManager = application::ApplicationUndoManager::getInstance();
+    undoManager->beginNewTransaction(transactionName);
+    undoManager->perform(action);
+}
+
+void reportRead(file::ReadError result)
+{
+    if (result != file::ReadError::noError)
+        showReadErrorDialog(result);
+    else
+        data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
+}
+
+void reportWrite(file::WriteError result)
+{
+    if (result != file::WriteError::noError)
+        showWriteErrorDialog(result);
+}
+
+bool isUserOctaveSelected()
+{
+    return x58316_data::selectedTuningIndex < x58316_data::firstUserScaleTuningIndex;
+}
+
+// "*.a;*.b" for the extensions ".a" and ".b".
+juce::String patternOf(const juce::StringArray& extensions)
+{
+    juce::StringArray patterns;
+    for (const auto& extension : extensions)
+        patterns.add("*" + extension);
+    return patterns.joinIntoString(";");
+}
+
+std::optional<juce::File> chooseScalaScaleFile()
+{
+    return ApplicationMenuCommands::chooseFile(
+        isUserOctaveSelected() ? "FileImportTuneOctTitle" : "FileImportTuneScaleTitle",
+        "*" + x58316_file::FileExtensions::scalaScale, ui::FileChoiceFlags::open);
+}
+
+std::optional<juce::File> chooseKeyboardMapFile()
+{
+    return ApplicationMenuCommands::chooseFile(
+        isUserOctaveSelected() ? "FileImportTuneMapOctTitle" : "FileImportTuneMapScaleTitle",
+        "*" + x58316_file::FileExtensions::scalaKeyboardMapping, ui::FileChoiceFlags::open);
+}
+
+juce::File chosenOrNone(const std::optional<juce::File>& chosen)
+{
+    return chosen.value_or(juce::File());
+}
+
+// Reads a user tuning file (ours or a sibling's) into the tuning at index
+// as one undoable step; a failed read changes nothing.
+template <class Tuning, class Reader, class SetAction>
+void loadTuning(const char* titleKey, const juce::StringArray& extensions, const char* transactionName, int index)
+{
+    const auto chosen =
+        ApplicationMenuCommands::chooseFile(titleKey, patternOf(extensions), ui::FileChoiceFlags::openSeveral);
+    if (!chosen)
+        return;
+    Tuning loaded;
+    const auto result = Reader(loaded).read(*chosen);
+    if (result != file::ReadError::noError)
+    {
+        showReadErrorDialog(result);
+        return;
+    }
+    performUndoable(transactionName, new SetAction(index, loaded));
+}
+
+// The tuning dialogs take the commands' look and feel, its colours as at
+// start-up. False when another dialog was open.
+bool showWithDialogLookAndFeel(ApplicationMenuCommands& commands, std::unique_ptr<juce::Component> content,
+                               const juce::String& titleKey)
+{
+    auto& lookAndFeel = commands.getDialogLookAndFeel();
+    lookAndFeel.setColourScheme();
+    content->setLookAndFeel(&lookAndFeel);
+    return ApplicationMenuCommands::showCommandDialog(std::move(content), titleKey).has_value();
+}
+} // namespace
+
+bool performFileNew(ApplicationMenuCommands&)
+{
+    if (confirmDiscardChanges() != goOn)
+        return true;
+    documentLibrary().initialize();
+    documentReplaced();
     return true;
 }
 
@@ -76,44 +195,73 @@ bool performFileLoadProgram(ApplicationMenuCommands&)
 
 bool performFileSaveProgram(ApplicationMenuCommands&)
 {
-    // Will write the first selected program to a chosen ".qarnprog" file.
+    const int program = getFirstSelectedProgram();
+    if (program < 0)
+        return true;
+    if (const auto chosen = ui::chooseFileToSave("FileSaveProgramTitle", x58316_file::FileExtensions::program))
+        reportWrite(x58316_file::ProgramFileWriter(documentLibrary().getProgramData(program)).write(*chosen));
     return true;
 }
 
 bool performFileLoadTuning(ApplicationMenuCommands&)
 {
-    // Will read a user octave or user scale file into the selected user
-    // tuning as one undoable step.
+    if (isUserOctaveSelected())
+        loadTuning<x58316_data::TuneOctData, x58316_file::TuneOctFileReader, x58316_action::SetTuneOctDataAction>(
+            "FileLoadTuneOctTitle", x58316_file::FileExtensions::tuneOctFiles, "LoadTuneOct",
+            x58316_data::selectedUserOctaveIndex());
+    else
+        loadTuning<x58316_data::TuneScaleData, x58316_file::TuneScaleFileReader, x58316_action::SetTuneScaleDataAction>(
+            "FileLoadTuneScaleTitle", x58316_file::FileExtensions::tuneScaleFiles, "LoadTuneScale",
+            x58316_data::selectedUserScaleIndex());
     return true;
 }
 
 bool performFileSaveTuning(ApplicationMenuCommands&)
 {
-    // Will write the selected user tuning to a chosen tuning file.
+    // What is written is the tuning as the library holds it, not the edit
+    // buffer.
+    if (isUserOctaveSelected())
+    {
+        if (const auto chosen = ui::chooseFileToSave("FileSaveTuneOctTitle", x58316_file::FileExtensions::tuneOct))
+            reportWrite(x58316_file::TuneOctFileWriter(
+                            documentLibrary().getTuneOctData(x58316_data::selectedUserOctaveIndex()))
+                            .write(*chosen));
+    }
+    else if (const auto chosen =
+                 ui::chooseFileToSave("FileSaveTuneScaleTitle", x58316_file::FileExtensions::tuneScale))
+    {
+        reportWrite(
+            x58316_file::TuneScaleFileWriter(documentLibrary().getTuneScaleData(x58316_data::selectedUserScaleIndex()))
+                .write(*chosen));
+    }
     return true;
 }
 
-bool performFileImportTuningWindow(ApplicationMenuCommands&)
+bool performFileImportTuningWindow(ApplicationMenuCommands& commands)
 {
-    // Will show the tuning import dialog.
-    return true;
+    // The dialog shows a failed import over itself: an alert of ours would
+    // refuse to open while the dialog is modal.
+    auto content = std::make_unique<TuningImportComponent>(
+        TuningImportComponent::makeScalaImport([] { return chosenOrNone(chooseScalaScaleFile()); }),
+        TuningImportComponent::makeMapImport([] { return chosenOrNone(chooseKeyboardMapFile()); }));
+    return showWithDialogLookAndFeel(commands, std::move(content), "ImportTuningDialogTitle");
 }
 
 bool performFileImportTuning(ApplicationMenuCommands&)
 {
-    // Will import a Scala scale into the selected user tuning.
+    importScalaTuning();
     return true;
 }
 
 bool performFileImportTuningMap(ApplicationMenuCommands&)
 {
-    // Will load a Scala keyboard map for later imports.
+    importTuningMap();
     return true;
 }
 
 bool performFileExportTuning(ApplicationMenuCommands&)
 {
-    // Will export the selected user tuning as a Scala scale and keyboard map.
+    exportTuning();
     return true;
 }
 
@@ -128,14 +276,51 @@ bool performFileImportPresetFile(ApplicationMenuCommands&)
 
 bool performFileImportVoicingEditorFile(ApplicationMenuCommands&)
 {
-    // Will replace the library with one read from the older editor's file.
+    // The import replaces the whole document, so unsaved changes are asked
+    // about first, as Open does.
+    if (confirmDiscardChanges() != goOn)
+        return true;
+
+    // The chosen file is read as chosen: its name is not rewritten.
+    const auto chosen = ApplicationMenuCommands::chooseFile(
+        "FileImportVeTitle", "*" + x58316_file::FileExtensions::olderEditorLibrary, ui::FileChoiceFlags::open);
+    if (!chosen)
+        return true;
+
+    // The importer may have copied programs before it fails: only a whole
+    // import replaces the document.
+    x58316_data::LibraryData imported;
+    const auto result = x58316_file::VoicingEditorLibraryDataImporter(imported).read(*chosen);
+    if (result != file::ReadError::noError)
+    {
+        showReadErrorDialog(result);
+        return true;
+    }
+    documentLibrary() = imported;
+    documentReplaced();
     return true;
 }
 
 bool performFileSavePreset(ApplicationMenuCommands&)
 {
-    // Will write the library's programs as a preset file with information
-    // asked for in the preset information dialog.
+    const auto chosen = ui::chooseFileToSave("FileSavePresetTitle", x58316_file::FileExtensions::preset);
+    if (!chosen)
+        return true;
+    const auto information = x58316_ui::askForPresetInformation();
+    if (!information)
+        return true;
+
+    // The preset carries the programs' sounds only, not their texts.
+    x58316_data::PresetData preset;
+    preset.information = *information;
+    for (int i = 0; i < x58316_data::PresetData::numPrograms; ++i)
+    {
+        const auto& source = documentLibrary().getProgramData(i);
+        auto& target = preset.getProgramData(i);
+        std::memcpy(target.image, source.image, sizeof(target.image));
+        target.hash = source.hash;
+    }
+    reportWrite(x58316_file::PresetFileWriter(preset).write(*chosen));
     return true;
 }
 
@@ -147,9 +332,53 @@ bool performFileExit(ApplicationMenuCommands&)
     return true;
 }
 
-bool performFileTuningTemplate(ApplicationMenuCommands&)
+bool performFileTuningTemplate(ApplicationMenuCommands& commands)
 {
-    // Will show the tuning template dialog.
-    return true;
+    // Every choice in the dialog is applied by the dialog itself.
+    return showWithDialogLookAndFeel(commands, std::make_unique<TuningTemplateComponent>(),
+                                     "TuningTemplateDialogTitle");
+}
+
+void importScalaTuning()
+{
+    const auto chosen = chooseScalaScaleFile();
+    if (!chosen)
+        return;
+    reportRead(x58316_file::ScalaDataImporter().read(*chosen));
+}
+
+void importTuningMap()
+{
+    const auto chosen = chooseKeyboardMapFile();
+    if (!chosen)
+        return;
+    reportRead(x58316_file::readTuneMapFile(*chosen));
+}
+
+void exportTuning()
+{
+    if (ui::ModalDialogState::getInstance()->isModal())
+        return;
+
+    const bool octave = isUserOctaveSelected();
+    const auto scaleFile = ui::chooseFileToSave(
+        octave ? "FileExportTuneOctScalaTitle" : "FileExportTuneScaleScalaTitle", x58316_file::FileExtensions::scalaScale);
+    if (!scaleFile)
+        return;
+    // The writer keeps the cents of note 0, from which the map is made.
+    const auto scaleResult = octave ? x58316_file::OctScalaFileWriter().write(*scaleFile)
+                                    : x58316_file::ScaleScalaFileWriter().write(*scaleFile);
+    if (scaleResult != file::WriteError::noError)
+    {
+        showWriteErrorDialog(scaleResult);
+        return;
+    }
+
+    const auto mapFile = ui::chooseFileToSave(octave ? "FileExportTuneOctMapTitle" : "FileExportTuneScaleMapTitle",
+                                              x58316_file::FileExtensions::scalaKeyboardMapping);
+    if (!mapFile)
+        return;
+    reportWrite(octave ? x58316_file::OctScalaFileWriter::writeKeyboardMap(*mapFile)
+                       : x58316_file::ScaleScalaFileWriter::writeKeyboardMap(*mapFile));
 }
 } // namespace x58316_menu

@@ -1,6 +1,7 @@
 # Debian 12 packages the project needs, and a function that installs the
 # missing ones. Sourced by the build scripts.
 
+# Building the application.
 SZO_BUILD_PACKAGES=(
     build-essential cmake pkg-config
     juce-modules-source juce-tools
@@ -9,6 +10,13 @@ SZO_BUILD_PACKAGES=(
     fonts-dejavu-core fonts-noto-cjk
 )
 
+# Starting it on a machine without a display.
+SZO_RUN_PACKAGES=(
+    xvfb xauth
+)
+
+# Building and running the tests and the benchmarks, and the tools the tests
+# check our files with.
 SZO_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth

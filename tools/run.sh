@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the application and starts it.
+# Installs what is missing, builds the application in build-app/ and starts
+# it (under a virtual X server when there is no display). Arguments go to the
+# application.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
+source tools/steps.sh
 
-szo_install_missing_packages "${SZO_BUILD_PACKAGES[@]}" xvfb xauth
+szo_install_missing_packages "${SZO_BUILD_PACKAGES[@]}" "${SZO_RUN_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSZO_BUILD_TESTS=OFF
-cmake --build build --parallel "$(nproc)" --target solvarine-zadov-ozodarezi
+szo_configure build-app RelWithDebInfo \
+    -DSZO_BUILD_TESTS=OFF -DSZO_BUILD_BENCHMARKS=OFF -DSZO_SANITIZE=OFF -DSZO_SANITIZE_THREAD=OFF
+szo_build build-app solvarine-zadov-ozodarezi
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "No display: starting under a virtual X server."
-    exec xvfb-run -a build/bin/solvarine-zadov-ozodarezi "$@"
+    exec xvfb-run -a -s "$SZO_SCREEN" build-app/bin/solvarine-zadov-ozodarezi "$@"
 fi
-exec build/bin/solvarine-zadov-ozodarezi "$@"
+exec build-app/bin/solvarine-zadov-ozodarezi "$@"

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: first the
-# normal build, then a second build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the communication tests once more under
-# ThreadSanitizer. Tests run under a virtual X server, so the component tests
-# have a display.
+# Installs what is missing, builds everything and runs every test, phase by
+# phase; each phase has its own build folder:
+#   build/           the normal build with the benchmarks, all tests
+#   build-sanitize/  AddressSanitizer and UndefinedBehaviorSanitizer, all tests
+#   build-tsan/      ThreadSanitizer, the communication tests
+# Tests run under a virtual X server, so the component tests have a display.
+# A phase that runs no test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
+source tools/steps.sh
 
-szo_install_missing_packages "${SZO_BUILD_PACKAGES[@]}" "${SZO_TEST_PACKAGES[@]}"
-
-jobs="$(nproc)"
+szo_install_missing_packages "${SZO_BUILD_PACKAGES[@]}" "${SZO_RUN_PACKAGES[@]}" "${SZO_TEST_PACKAGES[@]}"
 
 # Tests never see the real home folder.
 test_home="$(mktemp -d /tmp/szo-test-run-XXXXXX)"
@@ -18,33 +19,31 @@ trap 'rm -rf "$test_home"' EXIT
 export HOME="$test_home"
 export XDG_CONFIG_HOME="$test_home/.config"
 
-run_tests()
-{
-    local build_dir="$1"
-    (cd "$build_dir" && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --parallel "$jobs")
-}
-
 echo "== Build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel "$jobs"
+szo_configure build RelWithDebInfo \
+    -DSZO_BUILD_TESTS=ON -DSZO_BUILD_BENCHMARKS=ON -DSZO_SANITIZE=OFF -DSZO_SANITIZE_THREAD=OFF
+szo_build build
 echo "== Tests"
-run_tests build
+szo_run_ctest build
 
 echo "== Sanitizer build"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSZO_SANITIZE=ON -DSZO_BUILD_BENCHMARKS=OFF
-cmake --build build-sanitize --parallel "$jobs"
+szo_configure build-sanitize Debug \
+    -DSZO_BUILD_TESTS=ON -DSZO_BUILD_BENCHMARKS=OFF -DSZO_SANITIZE=ON -DSZO_SANITIZE_THREAD=OFF
+szo_build build-sanitize
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
-run_tests build-sanitize
+szo_run_ctest build-sanitize
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 echo "== ThreadSanitizer build of the communication tests"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSZO_SANITIZE_THREAD=ON -DSZO_BUILD_BENCHMARKS=OFF
-cmake --build build-tsan --parallel "$jobs" --target solvarine_communication_tests
+szo_configure build-tsan RelWithDebInfo \
+    -DSZO_BUILD_TESTS=ON -DSZO_BUILD_BENCHMARKS=OFF -DSZO_SANITIZE=OFF -DSZO_SANITIZE_THREAD=ON
+szo_build build-tsan solvarine_communication_tests
 echo "== Communication tests under ThreadSanitizer"
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp" \
-    xvfb-run -a -s "-screen 0 1600x1200x24" build-tsan/bin/solvarine_communication_tests
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp"
+szo_run_gtest build-tsan/bin/solvarine_communication_tests
+unset TSAN_OPTIONS
 
 echo "All tests passed."

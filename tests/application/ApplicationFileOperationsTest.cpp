@@ -247,6 +247,21 @@ TEST_F(FileOperations, AnUnreadableStoredPresetDoesNotHideTheOnesAfterIt)
     EXPECT_TRUE(testsupport::pumpMessagesUntil([&] { return changes.count > 0; })) << "the new list is announced";
 }
 
+TEST_F(FileOperations, AnImportReportsItsOwnResultWhateverAnOlderStoredPresetDoes)
+{
+    ASSERT_EQ(importPreset(writePresetFile("broken.qarnpreset", "broken")), ReadError::noError);
+    ASSERT_TRUE(x58316_file::PresetFileManager::getInstance()->getStoredPresetFiles()[0].replaceWithText("damaged"));
+
+    EXPECT_EQ(importPreset(writePresetFile("good.qarnpreset", "good")), ReadError::noError);
+    const auto& presets = x58316_data::DataCenter::getInstance()->getPresetLibrary().presets;
+    ASSERT_EQ(presets.size(), 1u);
+    EXPECT_EQ(presets[0].information.dataID, "good");
+
+    // Importing the broken one's DataID again replaces it with a good file.
+    EXPECT_EQ(importPreset(writePresetFile("mended.qarnpreset", "broken")), ReadError::noError);
+    EXPECT_EQ(presets.size(), 2u);
+}
+
 TEST_F(FileOperations, TheUnsavedChangesCheckLetsACleanDocumentGoOnWithoutAsking)
 {
     EXPECT_FALSE(isEdited());

@@ -203,3 +203,44 @@ print('archive ok')
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.output.contains("archive ok")) << run.output;
 }
+
+// One compressor serves the whole archive; every entry must still be
+// compressed as if it were the only one: nothing of an earlier entry (its
+// window, its end) may reach a later one.
+TEST(MemoryBasedZipBuilder, EveryEntryIsCompressedAsIfItWereTheOnlyOne)
+{
+    std::string incompressible;
+    uint32_t state = 12345;
+    for (int i = 0; i < 70000; ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        incompressible.push_back((char) (state >> 24));
+    }
+    const std::string text = "<Comment>A comment of ordinary length</Comment>";
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        { "first", text },
+        { "the same again", text },
+        { "empty after data", "" },
+        { "pieces", patternBytes() },
+        { "larger than any piece and incompressible", incompressible },
+        { "the first again", text },
+    };
+
+    MemoryBasedZipBuilder builder;
+    for (const auto& [name, content] : entries)
+        builder.addEntry(name, toBlock(content));
+    juce::MemoryOutputStream out;
+    ASSERT_TRUE(builder.writeToStream(out));
+    const auto archive = toBytes(out.getMemoryBlock());
+
+    for (const auto& [name, content] : entries)
+    {
+        SCOPED_TRACE(name);
+        const auto local = findLocalHeader(archive, name);
+        ASSERT_NE(local, std::string::npos);
+        const auto expected = rawDeflate(content, 5); // a new zlib stream for this entry alone
+        EXPECT_EQ(getInt(archive, local + 14), crc32Of(content));
+        ASSERT_EQ(getInt(archive, local + 18), expected.size());
+        EXPECT_EQ(archive.substr(local + 30 + name.size(), expected.size()), expected);
+    }
+}

@@ -10,6 +10,7 @@
 #include "menu/ApplicationMenuCommands.h"
 #include "menu/EditCommands.h"
 #include "support/DialogContentRun.h"
+#include "support/HelperProcess.h"
 #include "support/LibraryEditFixture.h"
 #include "ui/CDWXClipboard.h"
 #include "ui/ModalDialogState.h"
@@ -37,13 +38,18 @@ protected:
         program.updateHash();
         program.information.programmer = "Mira";
         program.information.comment = "two <layers> & a long tail";
+        // Each test starts with nothing of ours on the clipboard (and leaves
+        // its copy for a helper's starter to find).
+        CDWXClipboard::getPasteboardFolder().deleteRecursively();
         juce::SystemClipboard::copyTextToClipboard("nothing of ours");
+        // A round trip to the display server sends the claim now, not at a
+        // later flush after a helper process has claimed the clipboard.
+        juce::SystemClipboard::getTextFromClipboard();
     }
 
     void TearDown() override
     {
         testsupport::expectNoDialogLeftOpen();
-        CDWXClipboard::getPasteboardFolder().deleteRecursively();
         delete ui::ModalDialogState::getInstance();
         LibraryEditFixture::TearDown();
     }
@@ -193,6 +199,56 @@ TEST_F(EditCommandsOnTheClipboard, CopyingTwiceLeavesOnlyTheSecondProgram)
     select({ 1 });
     ASSERT_TRUE(performEditPaste(commands));
     expectSameProgram(library().getProgramData(1), second);
+}
+
+namespace
+{
+// The program another run of the application copies: the library filled as
+// for this tag, with program 5 named and described.
+ProgramData programCopiedInAnotherRun()
+{
+    LibraryData library;
+    testsupport::fillDistinctly(library, "copied in another run");
+    auto program = library.getProgramData(5);
+    program.setProgramName("Far Shore   ");
+    program.updateHash();
+    program.information.programmer = "Oleg";
+    program.information.comment = "copied, then the application quit";
+    return program;
+}
+} // namespace
+
+// Runs only inside the helper process started by the test below.
+TEST_F(EditCommandsOnTheClipboard, DISABLED_CopyAndQuit)
+{
+    if (testsupport::helperSetting("SZO_TEST_HOME").isEmpty())
+        GTEST_SKIP() << "runs only as a helper process";
+    library().getProgramData(5) = programCopiedInAnotherRun();
+    select({ 5 });
+    ASSERT_TRUE(performEditCopy(commands));
+    testsupport::pumpMessages(50);
+}
+
+TEST_F(EditCommandsOnTheClipboard, AProgramCopiedBeforeARestartPastesUnchanged)
+{
+    const auto home = testsupport::helperSetting("HOME");
+    ASSERT_TRUE(home.startsWith("/"));
+    testsupport::HelperProcess copying("EditCommandsOnTheClipboard.DISABLED_CopyAndQuit", { { "SZO_TEST_HOME", home } });
+    ASSERT_TRUE(copying.hasStarted());
+    ASSERT_TRUE(copying.finishedWell());
+
+    const LibraryData before = library();
+    select({ 9 });
+    ASSERT_TRUE(performEditPaste(commands));
+    expectSameProgram(library().getProgramData(9), programCopiedInAnotherRun());
+    auto expected = before;
+    expected.getProgramData(9) = library().getProgramData(9);
+    EXPECT_EQ(firstDifference(library(), expected), "");
+
+    // Text copied afterwards hides it.
+    juce::SystemClipboard::copyTextToClipboard("copied after the restart");
+    select({ 10 });
+    EXPECT_FALSE(performEditPaste(commands));
 }
 
 namespace

@@ -7,10 +7,12 @@
 
 #include "platform/PrivatePasteboard.h"
 #include "support/MessageLoop.h"
-#include "support/ScopedEnvironment.h"
+#include "support/HelperProcess.h"
 #include "support/TemporaryFolder.h"
 
 using platform::PrivatePasteboard;
+using testsupport::HelperProcess;
+using testsupport::helperSetting;
 
 namespace
 {
@@ -32,69 +34,30 @@ bool sameBytes(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp(a.getData(), b.getData(), a.getSize()) == 0);
 }
 
-// Another process: this test program started again to run one helper below.
-// It inherits the display and is told what to do through the environment.
-class HelperProcess
-{
-public:
-    HelperProcess(const juce::String& helperName, const std::map<std::string, juce::String>& settings)
-    {
-        testsupport::ScopedEnvironment environment;
-        for (const auto& [name, value] : settings)
-            environment.set(name, value.toRawUTF8());
-        const auto self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
-        started = process.start(juce::StringArray { self.getFullPathName(),
-                                                    "--gtest_filter=PasteboardHelper.DISABLED_" + helperName,
-                                                    "--gtest_also_run_disabled_tests" },
-                                0);
-    }
-
-    ~HelperProcess()
-    {
-        if (process.isRunning())
-            process.kill();
-    }
-
-    bool hasStarted() const noexcept { return started; }
-    bool finishedWell(int timeoutMs = 20000)
-    {
-        return process.waitForProcessToFinish(timeoutMs) && process.getExitCode() == 0;
-    }
-
-private:
-    juce::ChildProcess process;
-    bool started = false;
-};
-
-juce::String setting(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? juce::String::fromUTF8(value) : juce::String();
-}
 } // namespace
 
 // The helpers run only inside a helper process started by the tests below.
 TEST(PasteboardHelper, DISABLED_WriteAndQuit)
 {
-    const auto folder = setting("SZO_PASTEBOARD_FOLDER");
+    const auto folder = helperSetting("SZO_PASTEBOARD_FOLDER");
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as a helper process";
     juce::MemoryBlock bytes;
-    ASSERT_TRUE(juce::File(setting("SZO_PASTEBOARD_PAYLOAD")).loadFileAsData(bytes));
+    ASSERT_TRUE(juce::File(helperSetting("SZO_PASTEBOARD_PAYLOAD")).loadFileAsData(bytes));
     ASSERT_TRUE(PrivatePasteboard(juce::File(folder)).write(programType, bytes));
     testsupport::pumpMessages(50);
 }
 
 TEST(PasteboardHelper, DISABLED_CopyTextAndServeIt)
 {
-    const auto stopFile = juce::File(setting("SZO_PASTEBOARD_STOP_FILE"));
-    if (setting("SZO_PASTEBOARD_STOP_FILE").isEmpty())
+    const auto stopFile = juce::File(helperSetting("SZO_PASTEBOARD_STOP_FILE"));
+    if (helperSetting("SZO_PASTEBOARD_STOP_FILE").isEmpty())
         GTEST_SKIP() << "runs only as a helper process";
-    juce::SystemClipboard::copyTextToClipboard(setting("SZO_PASTEBOARD_TEXT"));
+    juce::SystemClipboard::copyTextToClipboard(helperSetting("SZO_PASTEBOARD_TEXT"));
     // A round trip to the display server sends the claim on the clipboard
     // before the test is told to look.
-    EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), setting("SZO_PASTEBOARD_TEXT"));
-    juce::File(setting("SZO_PASTEBOARD_READY_FILE")).create();
+    EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), helperSetting("SZO_PASTEBOARD_TEXT"));
+    juce::File(helperSetting("SZO_PASTEBOARD_READY_FILE")).create();
     // The owner of the clipboard answers other programs from its message loop.
     EXPECT_TRUE(testsupport::pumpMessagesUntil([&] { return stopFile.exists(); }, 20000));
 }
@@ -167,7 +130,7 @@ TEST_F(PrivatePasteboardTest, TextThatAnotherRunningProgramCopiedHidesTheItem)
 
     const auto ready = temporary.getFile("ready");
     const auto stop = temporary.getFile("stop");
-    HelperProcess other("CopyTextAndServeIt", { { "SZO_PASTEBOARD_TEXT", "text from another program" },
+    HelperProcess other("PasteboardHelper.DISABLED_CopyTextAndServeIt", { { "SZO_PASTEBOARD_TEXT", "text from another program" },
                                                 { "SZO_PASTEBOARD_READY_FILE", ready.getFullPathName() },
                                                 { "SZO_PASTEBOARD_STOP_FILE", stop.getFullPathName() } });
     ASSERT_TRUE(other.hasStarted());
@@ -190,7 +153,7 @@ TEST_F(PrivatePasteboardTest, AnItemWrittenByAProgramThatHasQuitIsReadBack)
     const auto written = patternBlock(5000, 6);
     ASSERT_TRUE(payload.replaceWithData(written.getData(), written.getSize()));
 
-    HelperProcess writer("WriteAndQuit", { { "SZO_PASTEBOARD_FOLDER", folder.getFullPathName() },
+    HelperProcess writer("PasteboardHelper.DISABLED_WriteAndQuit", { { "SZO_PASTEBOARD_FOLDER", folder.getFullPathName() },
                                            { "SZO_PASTEBOARD_PAYLOAD", payload.getFullPathName() } });
     ASSERT_TRUE(writer.hasStarted());
     ASSERT_TRUE(writer.finishedWell());

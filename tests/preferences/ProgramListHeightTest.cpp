@@ -2,6 +2,7 @@
 
 #include "preferences/PreferencesData.h"
 #include "preferences/ProgramListHeight.h"
+#include "ui/presetwindow/PresetListComponent.h"
 
 using namespace x58316_preferences;
 
@@ -35,4 +36,17 @@ TEST(ProgramListHeight, EachHeightFindsTheFirstOfferedHeightAtLeastAsTall)
                                           { 35, 3 }, { 36, 4 }, { 40, 4 }, { 41, 4 }, { 1000, 4 } };
     for (const auto& [height, position] : cases)
         EXPECT_EQ(programListHeightPosition(height), position) << height;
+}
+
+TEST(ProgramListHeight, ThePresetListTakesTheKeptHeight)
+{
+    const std::pair<const char*, int> cases[] = { { "31", 31 }, { "2147483647", 40 }, { "-7", 20 }, { "0", 20 } };
+    auto* preferences = PreferencesData::getInstance();
+    for (const auto& [stored, height] : cases)
+    {
+        preferences->setString(programListHeightKey, stored);
+        EXPECT_EQ(PresetListComponent::getRowHeight(), height) << stored;
+    }
+    delete PreferencesData::getInstance();
+    PreferencesData::getPreferencesFile().deleteFile();
 }

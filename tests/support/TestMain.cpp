@@ -7,7 +7,20 @@
 #include <dlfcn.h>
 
 // Every test run gets its own home and configuration folders, so no test can
-// read or write the user's real preferences or preset store.
+// read or write the user's real preferences or preset store. A helper process
+// that a test starts may be given the test's home instead (SZO_TEST_HOME), to
+// see the same application folder, as the application does after a restart;
+// that home then belongs to the test and stays.
+static bool useHomeOfTheStartingTest()
+{
+    const char* home = std::getenv("SZO_TEST_HOME");
+    if (home == nullptr || *home != '/')
+        return false;
+    setenv("HOME", home, 1);
+    setenv("XDG_CONFIG_HOME", (juce::String(home) + "/.config").toRawUTF8(), 1);
+    return true;
+}
+
 static void isolateUserFolders()
 {
     char pattern[] = "/tmp/szo-test-home-XXXXXX";
@@ -43,7 +56,9 @@ static void keepXLibrariesLoaded()
 int main(int argc, char** argv)
 {
     keepXLibrariesLoaded();
-    isolateUserFolders();
+    const bool homeOfAnotherRun = useHomeOfTheStartingTest();
+    if (!homeOfAnotherRun)
+        isolateUserFolders();
     juce::JUCEApplicationBase::createInstance = &createNoApplication;
     testing::InitGoogleTest(&argc, argv);
 
@@ -51,7 +66,7 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     juce::DeletedAtShutdown::deleteAll();
 
-    if (const char* home = std::getenv("HOME"))
+    if (const char* home = std::getenv("HOME"); home != nullptr && !homeOfAnotherRun)
         juce::File(home).deleteRecursively();
     return result;
 }

@@ -1,7 +1,7 @@
 #include "ui/presetwindow/PresetListComponent.h"
 
 #include "data/DataCenter.h"
-#include "preferences/PreferencesData.h"
+#include "preferences/ProgramListHeight.h"
 #include "ui/presetwindow/PresetDataItem.h"
 #include "ui/presetwindow/PresetProgramRows.h"
 #include "ui/presetwindow/PresetRootItem.h"
@@ -56,9 +56,7 @@ void PresetListComponent::preferencesDataChanged()
 
 int PresetListComponent::getRowHeight()
 {
-    const int height =
-        x58316_preferences::PreferencesData::getInstance()->getInt(x58316_preferences::programListHeightKey, 0);
-    return juce::jmax(0, height);
+    return x58316_preferences::readProgramListHeight();
 }
 
 void PresetListComponent::rebuildTree()

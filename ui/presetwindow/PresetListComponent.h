@@ -39,7 +39,7 @@ public:
     juce::TreeView& getTree() noexcept { return *tree; }
 
     // The height of every preset and program row: the preference
-    // "ProgramListHeight", 0 when it is missing or negative.
+    // "ProgramListHeight", kept within the heights the preferences offer.
     static int getRowHeight();
 
 private:

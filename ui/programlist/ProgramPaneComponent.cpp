@@ -1,7 +1,7 @@
 #include "ui/programlist/ProgramPaneComponent.h"
 
+#include "application/FileDrops.h"
 #include "menu/ApplicationMenuManager.h"
-#include "ui/DocumentFileDrop.h"
 
 namespace
 {
@@ -31,10 +31,10 @@ juce::ApplicationCommandTarget* ProgramPaneComponent::getNextCommandTarget()
 
 bool ProgramPaneComponent::isInterestedInFileDrag(const juce::StringArray& files)
 {
-    return x58316_ui::isInterestedInDocumentFiles(files);
+    return x58316_application::isInterestedInDroppedFiles(files);
 }
 
 void ProgramPaneComponent::filesDropped(const juce::StringArray& files, int, int)
 {
-    x58316_ui::openDroppedDocumentFiles(files);
+    x58316_application::openDroppedFiles(files);
 }

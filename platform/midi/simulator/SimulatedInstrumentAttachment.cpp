@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,40 +36,59 @@ public:
 };
 } // namespace
 
-SimulatedInstrumentFaults parseSimulatedInstrumentFaults(const juce::String& value)
+namespace
+{
+struct FaultWord
+{
+    const char* word;
+    void (*turnOn)(SimulatedInstrumentFaults&);
+};
+
+// "1" asks for the instrument without faults.
+const FaultWord faultWords[] = {
+    { "1", [](SimulatedInstrumentFaults&) {} },
+    { "silent", [](SimulatedInstrumentFaults& f) { f.silent = true; } },
+    { "slow", [](SimulatedInstrumentFaults& f) { f.replyDelayMilliseconds = 1000; } },
+    { "late", [](SimulatedInstrumentFaults& f) { f.replyDelayMilliseconds = 6000; } },
+    { "duplicates", [](SimulatedInstrumentFaults& f) { f.duplicateReplies = true; } },
+    { "repeated-acks", [](SimulatedInstrumentFaults& f) { f.acknowledgementRepeatMilliseconds = 100; } },
+    { "wrong-numbers", [](SimulatedInstrumentFaults& f) { f.wrongNumbers = true; } },
+    { "nak", [](SimulatedInstrumentFaults& f) { f.nak = true; } },
+    { "format-error", [](SimulatedInstrumentFaults& f) { f.formatError = true; } },
+    { "broken-dumps", [](SimulatedInstrumentFaults& f) { f.brokenDumps = true; } },
+    { "wrong-identity", [](SimulatedInstrumentFaults& f) { f.wrongIdentity = true; } },
+    { "unsolicited", [](SimulatedInstrumentFaults& f) { f.unsolicitedTraffic = true; } },
+    { "split",
+      [](SimulatedInstrumentFaults& f) {
+          f.splitChunkSize = 12;
+          f.splitGapMilliseconds = 1;
+          f.realTimeInsideSplits = true;
+      } },
+};
+} // namespace
+
+juce::StringArray simulatedInstrumentWords()
+{
+    juce::StringArray words;
+    for (const auto& fault : faultWords)
+        words.add(fault.word);
+    return words;
+}
+
+SimulatedInstrumentFaults parseSimulatedInstrumentFaults(const juce::String& value, juce::StringArray* unknownWords)
 {
     SimulatedInstrumentFaults faults;
     for (auto word : juce::StringArray::fromTokens(value, ",", ""))
     {
         word = word.trim().toLowerCase();
-        if (word == "silent")
-            faults.silent = true;
-        else if (word == "slow")
-            faults.replyDelayMilliseconds = 1000;
-        else if (word == "late")
-            faults.replyDelayMilliseconds = 6000;
-        else if (word == "duplicates")
-            faults.duplicateReplies = true;
-        else if (word == "repeated-acks")
-            faults.acknowledgementRepeatMilliseconds = 100;
-        else if (word == "wrong-numbers")
-            faults.wrongNumbers = true;
-        else if (word == "nak")
-            faults.nak = true;
-        else if (word == "format-error")
-            faults.formatError = true;
-        else if (word == "broken-dumps")
-            faults.brokenDumps = true;
-        else if (word == "wrong-identity")
-            faults.wrongIdentity = true;
-        else if (word == "unsolicited")
-            faults.unsolicitedTraffic = true;
-        else if (word == "split")
-        {
-            faults.splitChunkSize = 12;
-            faults.splitGapMilliseconds = 1;
-            faults.realTimeInsideSplits = true;
-        }
+        if (word.isEmpty())
+            continue;
+        const auto* known = std::find_if(std::begin(faultWords), std::end(faultWords),
+                                         [&](const FaultWord& fault) { return word == fault.word; });
+        if (known != std::end(faultWords))
+            known->turnOn(faults);
+        else if (unknownWords != nullptr)
+            unknownWords->add(word);
     }
     return faults;
 }
@@ -81,10 +101,21 @@ bool attachSimulatedInstrumentFromEnvironment()
     if (AttachedInstrument::current != nullptr)
         return true;
 
+    juce::StringArray unknownWords;
+    const auto faults = parseSimulatedInstrumentFaults(value, &unknownWords);
+    if (!unknownWords.isEmpty())
+    {
+        // A mistyped fault must not go unnoticed: the instrument would answer
+        // without it and the run would seem to show the fault handled.
+        std::fprintf(stderr, "%s: not understood: %s. The words are: %s.\n", simulatedInstrumentVariable,
+                     unknownWords.joinIntoString(", ").toRawUTF8(),
+                     simulatedInstrumentWords().joinIntoString(", ").toRawUTF8());
+        std::fflush(stderr);
+    }
+
     auto system = std::make_shared<VirtualMidiSystem>();
     auto replaced = installBackend(system);
-    AttachedInstrument::current = new AttachedInstrument(system, std::move(replaced),
-                                                         parseSimulatedInstrumentFaults(value));
+    AttachedInstrument::current = new AttachedInstrument(system, std::move(replaced), faults);
     std::printf("Simulated instrument attached (%s=%s)\n", simulatedInstrumentVariable, value);
     std::fflush(stdout);
     return true;

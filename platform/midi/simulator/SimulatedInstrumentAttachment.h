@@ -16,12 +16,20 @@ namespace platform::midi
 // "split" (12-byte packets with real-time bytes inside).
 constexpr const char* simulatedInstrumentVariable = "SZO_SIMULATED_INSTRUMENT";
 
-// The faults a value of the variable names; unknown words are ignored.
-SimulatedInstrumentFaults parseSimulatedInstrumentFaults(const juce::String& value);
+// The words the variable understands: "1" (no fault) and the fault names.
+juce::StringArray simulatedInstrumentWords();
+
+// The faults a value of the variable names (words compared ignoring case and
+// surrounding blanks). Words it does not know turn nothing on; they are added
+// to unknownWords when one is given.
+SimulatedInstrumentFaults parseSimulatedInstrumentFaults(const juce::String& value,
+                                                         juce::StringArray* unknownWords = nullptr);
 
 // Attaches the simulated instrument when the variable says so: installs a
 // virtual MIDI system as the layer's backend, with the instrument on it,
-// until shut-down. Call once at start-up, before anything opens a MIDI
+// until shut-down. Words of the variable it does not understand are named on
+// standard error together with the words there are; the instrument is
+// attached all the same. Call once at start-up, before anything opens a MIDI
 // client. True when the instrument was attached.
 bool attachSimulatedInstrumentFromEnvironment();
 

@@ -348,10 +348,20 @@ TEST(SimulatedInstrumentAttachment, TheEnvironmentVariableAttachesTheInstrumentW
     setenv(platform::midi::simulatedInstrumentVariable, "0", 1);
     EXPECT_FALSE(platform::midi::attachSimulatedInstrumentFromEnvironment());
 
-    setenv(platform::midi::simulatedInstrumentVariable, "nak, split,unknown-word", 1);
+    setenv(platform::midi::simulatedInstrumentVariable, "nak, split,slwo", 1);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(platform::midi::attachSimulatedInstrumentFromEnvironment());
+    const auto errors = testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
+
+    // The mistyped word is named, with every word there is.
+    EXPECT_NE(errors.find("SZO_SIMULATED_INSTRUMENT"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("slwo"), std::string::npos) << errors;
+    for (const auto* word : { "silent", "slow", "late", "duplicates", "wrong-numbers", "nak", "format-error",
+                              "broken-dumps", "wrong-identity", "unsolicited", "split" })
+        EXPECT_NE(errors.find(word), std::string::npos) << word << " missing in: " << errors;
+
     auto* instrument = platform::midi::getAttachedSimulatedInstrument();
     ASSERT_NE(instrument, nullptr);
     EXPECT_TRUE(instrument->getFaults().nak);
@@ -376,4 +386,44 @@ TEST(SimulatedInstrumentAttachment, FaultNames)
     EXPECT_EQ(platform::midi::parseSimulatedInstrumentFaults("slow").replyDelayMilliseconds, 1000);
     EXPECT_EQ(platform::midi::parseSimulatedInstrumentFaults("repeated-acks").acknowledgementRepeatMilliseconds, 100);
     EXPECT_FALSE(platform::midi::parseSimulatedInstrumentFaults("1").nak);
+}
+
+TEST(SimulatedInstrumentAttachment, WordsItDoesNotKnowAreCollected)
+{
+    const struct
+    {
+        const char* value;
+        juce::StringArray unknown;
+    } cases[] = {
+        { "1", {} },
+        { "slow,split", {} },
+        { " NAK , Slow ,", {} },                   // case, blanks and an empty word are fine
+        { "slwo", { "slwo" } },                     // a typo
+        { "nak,slow-ish,1,silnet", { "slow-ish", "silnet" } },
+        { "yes", { "yes" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        juce::StringArray unknown;
+        platform::midi::parseSimulatedInstrumentFaults(c.value, &unknown);
+        EXPECT_EQ(unknown, c.unknown);
+    }
+
+    juce::StringArray unknown;
+    const auto faults = platform::midi::parseSimulatedInstrumentFaults("slwo,nak", &unknown);
+    EXPECT_TRUE(faults.nak);
+    EXPECT_EQ(faults.replyDelayMilliseconds, 0);
+}
+
+TEST(SimulatedInstrumentAttachment, AValueItUnderstandsWritesNoComplaint)
+{
+    setenv(platform::midi::simulatedInstrumentVariable, "Slow, duplicates", 1);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(platform::midi::attachSimulatedInstrumentFromEnvironment());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::GetCapturedStdout();
+    platform::midi::detachSimulatedInstrument();
+    unsetenv(platform::midi::simulatedInstrumentVariable);
 }

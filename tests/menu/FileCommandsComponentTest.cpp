@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "application/ApplicationFileOperations.h"
+#include "application/ApplicationFileOperationsFixture.h"
+#include "data/InitializeProgramDataAction.h"
+#include "data/TuningEditState.h"
+#include "data/TuningTemplates.h"
+#include "file/PresetFileReader.h"
+#include "file/TuneMapState.h"
+#include "menu/ApplicationMenuCommands.h"
+#include "menu/FileCommands.h"
+#include "support/ComponentSnapshot.h"
+#include "support/DialogContentRun.h"
+#include "support/ModalDialogDriver.h"
+#include "support/OlderEditorLibraryFile.h"
+#include "support/ScriptedFileChooser.h"
+#include "ui/AlertDialogComponent.h"
+#include "ui/CDWXResource.h"
+#include "ui/PresetInformationEditComponent.h"
+#include "ui/tuningeditor/TuningImportComponent.h"
+#include "ui/tuningeditor/TuningTemplateComponent.h"
+
+using namespace x58316_menu;
+using testsupport::firstDifference;
+using testsupport::ScriptedFileChooser;
+using testsupport::WhenModalDialogShows;
+using x58316_data::LibraryData;
+
+namespace
+{
+juce::String text(const char* key)
+{
+    return CDWXResource::getString(key);
+}
+
+// What the first alert that showed said; it is answered with OK.
+struct AlertRecorder
+{
+    AlertRecorder()
+        : driver([this](juce::DialogWindow& dialog) {
+              title = dialog.getName();
+              if (auto* alert = testsupport::findComponentOfClass<AlertDialogComponent>(dialog))
+                  message = alert->getMessageEditor().getText();
+              EXPECT_TRUE(testsupport::clickButton(dialog, text("CommonOK")));
+          })
+    {
+    }
+
+    bool shown() const { return driver.dialogWasShown(); }
+
+    juce::String title, message;
+    WhenModalDialogShows driver;
+};
+
+// The File commands' dialogs and error alerts, driven on the display.
+class FileCommandDialogs : public testsupport::ApplicationFileOperationsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationFileOperationsFixture::SetUp();
+        testsupport::prepareDialogFonts();
+        x58316_file::clearTuneMap();
+    }
+
+    void TearDown() override
+    {
+        testsupport::expectNoDialogLeftOpen();
+        x58316_file::clearTuneMap();
+        ApplicationFileOperationsFixture::TearDown();
+    }
+
+    juce::File write(const juce::String& name, const juce::String& content)
+    {
+        const auto file = folder.getFile(name);
+        file.replaceWithText(content);
+        return file;
+    }
+
+    void editAProgram()
+    {
+        undoManager().beginNewTransaction("ClearProgramData");
+        undoManager().perform(new x58316_action::InitializeProgramDataAction(4));
+        ASSERT_TRUE(isEdited());
+    }
+
+    ApplicationMenuCommands commands;
+};
+
+const char* const twelveKeyMap = "! twelve.kbm\n12\n0\n127\n60\n69\n440.0\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n";
+} // namespace
+
+TEST_F(FileCommandDialogs, AFailedReadShowsTheTextOfItsCodeAndChangesNothing)
+{
+    struct Case
+    {
+        const char* command;
+        std::function<bool(ApplicationMenuCommands&)> perform;
+        uint8_t tuning;
+        const char* fileName;
+        const char* content; // null: no such file
+        const char* errorKey;
+    };
+    const Case cases[] = {
+        { "load program", performFileLoadProgram, 8, "broken.qarnprog", "no program", "ReadErrorFailedToUncompressZipFile" },
+        { "load octave", performFileLoadTuning, 2, "broken.qarntuno", "no octave", "ReadErrorFailedToUncompressZipFile" },
+        { "load scale", performFileLoadTuning, 8, "missing.qarntuns", nullptr, "ReadErrorFailedToUncompressZipFile" },
+        { "Scala import", performFileImportTuning, 8, "broken.scl", "! broken.scl\n!\nno count\n",
+          "ReadErrorFailedToImportScalaData" },
+        { "map import", performFileImportTuningMap, 8, "broken.kbm", "! broken.kbm\nnot a number\n",
+          "ReadErrorFailedToImportMapData" },
+        { "older editor", performFileImportVoicingEditorFile, 8, "broken.qarne_all", "no library",
+          "ReadErrorInvalidType3" },
+        { "import preset", performFileImportPresetFile, 8, "broken.qarnpreset", "no preset",
+          "ReadErrorFailedToImportPresetData" },
+    };
+    // A map in effect that a failed map read must keep.
+    ASSERT_EQ(x58316_file::readTuneMapFile(write("twelve.kbm", twelveKeyMap)), file::ReadError::noError);
+    ui::SelectedProgramStatus::getInstance()->setSelection({ 4 });
+    const LibraryData before = library();
+    for (const auto& c : cases)
+    {
+        x58316_data::selectedTuningIndex = c.tuning;
+        const auto file = c.content != nullptr ? write(c.fileName, c.content) : folder.getFile(c.fileName);
+        ScriptedFileChooser chooser({ file });
+        AlertRecorder alert;
+
+        EXPECT_TRUE(c.perform(commands)) << c.command;
+
+        EXPECT_TRUE(alert.shown()) << c.command;
+        EXPECT_EQ(alert.title, text("CommonErrorDialogTitle")) << c.command;
+        EXPECT_FALSE(text(c.errorKey).isEmpty()) << c.errorKey;
+        EXPECT_EQ(alert.message, text(c.errorKey)) << c.command;
+        EXPECT_EQ(firstDifference(library(), before), "") << c.command;
+        EXPECT_FALSE(undoManager().canUndo()) << c.command;
+        EXPECT_EQ(x58316_file::tuneMapSize, 12) << c.command;
+        EXPECT_EQ(x58316_file::tuneMapFileName, "twelve.kbm") << c.command;
+        EXPECT_TRUE(x58316_data::DataCenter::getInstance()->getPresetLibrary().presets.empty()) << c.command;
+    }
+}
+
+TEST_F(FileCommandDialogs, AFailedWriteShowsTheTextOfItsCodeAndAFailedScalaFileAsksForNoMap)
+{
+    // A folder stands where the file would go: it cannot be replaced.
+    struct Case
+    {
+        const char* command;
+        std::function<bool(ApplicationMenuCommands&)> perform;
+        uint8_t tuning;
+        std::vector<const char*> answers;
+        const char* folderName;
+        size_t numChoosers;
+    };
+    const Case cases[] = {
+        { "save program", performFileSaveProgram, 8, { "p.qarnprog" }, "p.qarnprog", 1 },
+        { "save octave", performFileSaveTuning, 2, { "o.qarntuno" }, "o.qarntuno", 1 },
+        { "save scale", performFileSaveTuning, 8, { "s.qarntuns" }, "s.qarntuns", 1 },
+        { "export, Scala file", performFileExportTuning, 2, { "e.scl", "e.kbm" }, "e.scl", 1 },
+        { "export, map", performFileExportTuning, 8, { "f.scl", "f.kbm" }, "f.kbm", 2 },
+    };
+    ui::SelectedProgramStatus::getInstance()->setSelection({ 4 });
+    for (const auto& c : cases)
+    {
+        x58316_data::selectedTuningIndex = c.tuning;
+        ASSERT_TRUE(folder.getFile(c.folderName).createDirectory());
+        std::vector<std::optional<juce::File>> answers;
+        for (const auto* name : c.answers)
+            answers.push_back(folder.getFile(name));
+        ScriptedFileChooser chooser(answers);
+        AlertRecorder alert;
+
+        EXPECT_TRUE(c.perform(commands)) << c.command;
+
+        EXPECT_EQ(alert.title, text("CommonErrorDialogTitle")) << c.command;
+        EXPECT_EQ(alert.message, text("WriteErrorDeleteFile")) << c.command;
+        EXPECT_EQ(chooser.requests.size(), c.numChoosers) << c.command;
+        EXPECT_TRUE(folder.getFile(c.folderName).isDirectory()) << c.command;
+    }
+}
+
+TEST_F(FileCommandDialogs, SavePresetWritesTheProgramsWithoutTextsOnlyWhenTheInformationIsConfirmed)
+{
+    struct Case
+    {
+        const char* what;
+        const char* button; // null: closed another way
+        testsupport::DialogClose close;
+        bool written;
+    };
+    const Case cases[] = {
+        { "Cancel", "Cancel", testsupport::DialogClose::escape, false },
+        { "Escape", nullptr, testsupport::DialogClose::escape, false },
+        { "close button", nullptr, testsupport::DialogClose::closeButton, false },
+        { "OK", "OK", testsupport::DialogClose::escape, true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto target = folder.getFile("Winter.qarnpreset");
+        ScriptedFileChooser chooser({ folder.getFile("Winter") });
+        juce::String title;
+        WhenModalDialogShows driver([&](juce::DialogWindow& dialog) {
+            title = dialog.getName();
+            auto* information = testsupport::findComponentOfClass<PresetInformationEditComponent>(dialog);
+            ASSERT_NE(information, nullptr);
+            information->getDataIDEditor().setText("Winter/Bank", true);
+            information->getNameEditor().setText("Winter Bank", true);
+            testsupport::endDialog(dialog, c.button, c.close);
+        });
+
+        EXPECT_TRUE(performFileSavePreset(commands)) << c.what;
+
+        EXPECT_EQ(title, text("PresetInformationEditTitle")) << c.what;
+        EXPECT_EQ(target.existsAsFile(), c.written) << c.what;
+    }
+
+    x58316_data::PresetData written;
+    ASSERT_EQ(x58316_file::PresetFileReader(written).read(folder.getFile("Winter.qarnpreset")),
+              file::ReadError::noError);
+    EXPECT_EQ(written.information.dataID, "Winter_Bank") << "a safe stored file name";
+    EXPECT_EQ(written.information.name, "Winter Bank");
+    for (int i = 0; i < LibraryData::numPrograms; ++i)
+    {
+        const auto& program = written.getProgramData(i);
+        EXPECT_EQ(std::memcmp(program.image, library().getProgramData(i).image, sizeof(program.image)), 0) << i;
+        EXPECT_EQ(program.hash, library().getProgramData(i).hash) << i;
+        EXPECT_EQ(program.information.programmer, "") << i;
+        EXPECT_EQ(program.information.comment, "") << i;
+    }
+}
+
+TEST_F(FileCommandDialogs, TheOlderEditorsImportAsksAboutUnsavedChangesFirst)
+{
+    const auto file = folder.getFile("old.qarne_all");
+    testsupport::writeBytes(file, testsupport::olderEditor::completeLibraryFile());
+    editAProgram();
+    const LibraryData edited = library();
+
+    {
+        ScriptedFileChooser chooser({ file });
+        WhenModalDialogShows cancel([](juce::DialogWindow& dialog) {
+            EXPECT_TRUE(testsupport::clickButton(dialog, text("CommonCancel")));
+        });
+        EXPECT_TRUE(performFileImportVoicingEditorFile(commands));
+        EXPECT_EQ(cancel.getDialogTitle(), text("FileDiscardCheckTitle"));
+        EXPECT_TRUE(chooser.requests.empty()) << "no file is asked for";
+        EXPECT_EQ(firstDifference(library(), edited), "");
+        EXPECT_TRUE(isEdited());
+    }
+    {
+        ScriptedFileChooser chooser({ file });
+        WhenModalDialogShows discard([](juce::DialogWindow& dialog) {
+            EXPECT_TRUE(testsupport::clickButton(dialog, text("CommonNo")));
+        });
+        EXPECT_TRUE(performFileImportVoicingEditorFile(commands));
+        EXPECT_TRUE(discard.dialogWasShown());
+        EXPECT_EQ(chooser.requests.size(), 1u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(library().getProgramData(4).image), 448),
+                  testsupport::olderEditor::programImage(4));
+        EXPECT_FALSE(isEdited());
+        EXPECT_FALSE(undoManager().canUndo());
+    }
+}
+
+TEST_F(FileCommandDialogs, TheImportDialogImportsThroughTheCommandsChoosersAndShowsFailuresOverItself)
+{
+    x58316_data::selectedTuningIndex = 6 + 2;
+    const auto scale = write("equal.scl", "! equal.scl\n!\nTwelve\n12\n!\n100.\n200.\n300.\n400.\n500.\n600.\n700.\n"
+                                          "800.\n900.\n1000.\n1100.\n2/1\n");
+    const auto goodMap = write("twelve.kbm", twelveKeyMap);
+    const auto brokenMap = write("broken.kbm", "! broken.kbm\nnot a number\n");
+    ScriptedFileChooser chooser({ goodMap, scale, brokenMap });
+
+    TuningImportComponent* shown = nullptr;
+    juce::String dialogTitle, alertMessage;
+    testsupport::NestedDialogScript script({
+        [&](juce::Component& window) {
+            shown = testsupport::findComponentOfClass<TuningImportComponent>(window);
+            if (shown == nullptr)
+                return false;
+            dialogTitle = window.getName();
+            testsupport::saveSnapshotForViewing(window, "tuning-import-dialog");
+            shown->getMapImportButton().triggerClick();
+            return true;
+        },
+        [&](juce::Component&) { return shown->getMapFileLabel().getText() == "twelve.kbm"; },
+        [&](juce::Component&) { return shown->getScalaImportButton().triggerClick(), true; },
+        [&](juce::Component&) { return undoManager().getUndoDescription() == "PasteTuneScale"; },
+        [&](juce::Component&) { return shown->getMapImportButton().triggerClick(), true; },
+        [&](juce::Component& foremost) {
+            auto* alert = testsupport::findComponentOfClass<AlertDialogComponent>(foremost);
+            if (alert == nullptr)
+                return false;
+            alertMessage = alert->getMessageEditor().getText();
+            return testsupport::clickButton(foremost, text("CommonOK"));
+        },
+        [&](juce::Component& foremost) {
+            if (testsupport::findComponentOfClass<TuningImportComponent>(foremost) == nullptr)
+                return false;
+            testsupport::saveSnapshotForViewing(foremost, "tuning-import-dialog-with-map");
+            return testsupport::clickButton(foremost, "OK");
+        },
+    });
+
+    EXPECT_TRUE(performFileImportTuningWindow(commands));
+
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_EQ(dialogTitle, text("ImportTuningDialogTitle"));
+    ASSERT_EQ(chooser.requests.size(), 3u);
+    EXPECT_EQ(chooser.requests[0].title, text("FileImportTuneMapScaleTitle"));
+    EXPECT_EQ(chooser.requests[0].pattern, "*.kbm");
+    EXPECT_EQ(chooser.requests[1].title, text("FileImportTuneScaleTitle"));
+    EXPECT_EQ(chooser.requests[1].pattern, "*.scl");
+    EXPECT_EQ(alertMessage, text("ReadErrorFailedToImportMapData"));
+    EXPECT_EQ(x58316_file::tuneMapFileName, "twelve.kbm") << "the failed read keeps the map in effect";
+    for (int key = 0; key < 128; ++key)
+        EXPECT_EQ(library().getTuneScaleData(2).notes[key].note, key) << key;
+}
+
+TEST_F(FileCommandDialogs, TheTemplateDialogAppliesEachChoiceAsAnUndoStepAndEscapeKeepsThem)
+{
+    x58316_data::selectedTuningIndex = 6 + 4;
+    juce::String dialogTitle;
+    juce::Rectangle<int> contentBounds;
+    bool usesTheCommandsLookAndFeel = false;
+    TuningTemplateComponent* dialog = nullptr;
+    testsupport::NestedDialogScript script({
+        [&](juce::Component& window) {
+            dialog = testsupport::findComponentOfClass<TuningTemplateComponent>(window);
+            if (dialog == nullptr)
+                return false;
+            dialogTitle = window.getName();
+            contentBounds = dialog->getLocalBounds();
+            usesTheCommandsLookAndFeel = &dialog->getLookAndFeel() == &commands.getDialogLookAndFeel();
+            dialog->getTemplateList().setSelectedId(3);
+            return true;
+        },
+        [&](juce::Component&) { return undoManager().canUndo(); },
+        [&](juce::Component&) { return dialog->getTemplateList().setSelectedId(8), true; },
+        [&](juce::Component&) {
+            return std::memcmp(library().getTuneScaleData(4).getNoteBytes(), x58316_data::tuningTemplates[7],
+                               x58316_data::TuneScaleData::notesSize)
+                == 0;
+        },
+        [&](juce::Component& window) {
+            testsupport::saveSnapshotForViewing(window, "tuning-template-dialog");
+            return testsupport::pressEscape(window), true;
+        },
+    });
+
+    EXPECT_TRUE(performFileTuningTemplate(commands));
+
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_EQ(dialogTitle, text("TuningTemplateDialogTitle"));
+    EXPECT_EQ(contentBounds, juce::Rectangle<int>(0, 0, 250, 100));
+    EXPECT_TRUE(usesTheCommandsLookAndFeel);
+    EXPECT_EQ(std::memcmp(library().getTuneScaleData(4).getNoteBytes(), x58316_data::tuningTemplates[7],
+                          x58316_data::TuneScaleData::notesSize),
+              0);
+    int steps = 0;
+    while (undoManager().canUndo() && undoManager().undo())
+        ++steps;
+    EXPECT_EQ(steps, 2) << "one step per choice";
+}
+
+TEST_F(FileCommandDialogs, TheTuningDialogsAreNotShownOverAnotherDialog)
+{
+    ui::ScopedModalDialog another;
+    WhenModalDialogShows unexpected([](juce::DialogWindow& dialog) { dialog.exitModalState(0); });
+    EXPECT_FALSE(performFileImportTuningWindow(commands));
+    EXPECT_FALSE(performFileTuningTemplate(commands));
+    EXPECT_FALSE(unexpected.dialogWasShown());
+}
+
+TEST_F(FileCommandDialogs, ImportingAGoodPresetIsNotReportedAsFailingBecauseOfAnOlderBrokenOne)
+{
+    ASSERT_EQ(x58316_application::importPreset(writePresetFile("old.qarnpreset", "old")), file::ReadError::noError);
+    ASSERT_TRUE(x58316_file::PresetFileManager::getInstance()->getStoredPresetFiles()[0].replaceWithText("damaged"));
+    ScriptedFileChooser chooser({ writePresetFile("new.qarnpreset", "new") });
+    WhenModalDialogShows unexpected([](juce::DialogWindow& dialog) { dialog.exitModalState(0); });
+
+    EXPECT_TRUE(performFileImportPresetFile(commands));
+
+    EXPECT_FALSE(unexpected.dialogWasShown()) << "no error alert";
+    const auto& presets = x58316_data::DataCenter::getInstance()->getPresetLibrary().presets;
+    ASSERT_EQ(presets.size(), 1u);
+    EXPECT_EQ(presets[0].information.dataID, "new");
+}

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "application/ApplicationFileOperationsFixture.h"
+#include "data/TuningEditState.h"
+#include "file/TuneMapState.h"
+#include "menu/ApplicationMenuCommands.h"
+#include "menu/FileCommands.h"
+#include "support/OlderEditorLibraryFile.h"
+#include "support/ScriptedFileChooser.h"
+#include "ui/CDWXResource.h"
+
+using namespace x58316_menu;
+using testsupport::firstDifference;
+using testsupport::ScriptedFileChooser;
+using x58316_data::LibraryData;
+using x58316_data::TuneNote;
+
+namespace
+{
+// The paths of the File commands that show no dialog of their own: the
+// choosers are scripted, and every read and write here succeeds.
+class FileCommands : public testsupport::ApplicationFileOperationsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationFileOperationsFixture::SetUp();
+        x58316_file::clearTuneMap();
+    }
+
+    void TearDown() override
+    {
+        x58316_file::clearTuneMap();
+        ApplicationFileOperationsFixture::TearDown();
+    }
+
+    static void select(std::vector<int> programs) { ui::SelectedProgramStatus::getInstance()->setSelection(programs); }
+
+    juce::File write(const juce::String& name, const juce::String& text)
+    {
+        const auto file = folder.getFile(name);
+        file.replaceWithText(text);
+        return file;
+    }
+
+    static juce::String text(const char* key) { return CDWXResource::getString(key); }
+
+    ApplicationMenuCommands commands;
+};
+
+// The pitch a note stands for, in semitones, from its bytes.
+double semitonesOf(const TuneNote& note, bool isOctaveNote)
+{
+    int semitone = note.note & 0x7f;
+    if (isOctaveNote && semitone >= 64)
+        semitone -= 128;
+    return semitone + ((note.centH << 7) | note.centL) / 16384.0;
+}
+
+// The numbers of a keyboard-map file in order, comments left out: size,
+// first and last key, middle key, reference key, frequency, octave degree,
+// then the mapping.
+juce::StringArray mapNumbers(const juce::File& file)
+{
+    juce::StringArray lines;
+    lines.addLines(file.loadFileAsString());
+    juce::StringArray numbers;
+    for (const auto& line : lines)
+        if (!line.startsWith("!") && line.trim().isNotEmpty())
+            numbers.add(line.trim());
+    return numbers;
+}
+
+// Twelve equal semitones.
+const char* const equalScale = "! equal.scl\n!\nTwelve equal\n12\n!\n100.\n200.\n300.\n400.\n500.\n600.\n700.\n"
+                               "800.\n900.\n1000.\n1100.\n2/1\n";
+
+// Twelve keys per period, degree 0 at key 60, key 69 at 440 * 2^(3/12) Hz:
+// every key three semitones above its name.
+const char* const threeUpMap =
+    "! up.kbm\n12\n0\n127\n60\n69\n523.251131\n12\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n";
+} // namespace
+
+TEST_F(FileCommands, EachChooserAsksWithItsTitleAndPatternAndCancelChangesNothing)
+{
+    constexpr int open = 5, openSeveral = 21, save = 134;
+    constexpr uint8_t octave = 2, scale = 6 + 3;
+    struct Case
+    {
+        const char* command;
+        std::function<bool(ApplicationMenuCommands&)> perform;
+        uint8_t tuning;
+        const char* titleKey;
+        const char* pattern;
+        int flags;
+    };
+    const Case cases[] = {
+        { "load program", performFileLoadProgram, scale, "FileLoadProgramTitle", "*.qarnprog", open },
+        { "save program", performFileSaveProgram, scale, "FileSaveProgramTitle", "*.qarnprog", save },
+        { "load octave", performFileLoadTuning, octave, "FileLoadTuneOctTitle",
+          "*.qarntuno;*.vepktuno;*.hobztuno;*.tudraxtuno", openSeveral },
+        { "load scale", performFileLoadTuning, scale, "FileLoadTuneScaleTitle",
+          "*.qarntuns;*.vepktuns;*.hobztuns;*.tudraxtuns", openSeveral },
+        { "save octave", performFileSaveTuning, octave, "FileSaveTuneOctTitle", "*.qarntuno", save },
+        { "save scale", performFileSaveTuning, scale, "FileSaveTuneScaleTitle", "*.qarntuns", save },
+        { "Scala into octave", performFileImportTuning, octave, "FileImportTuneOctTitle", "*.scl", open },
+        { "Scala into scale", performFileImportTuning, scale, "FileImportTuneScaleTitle", "*.scl", open },
+        { "map for octave", performFileImportTuningMap, octave, "FileImportTuneMapOctTitle", "*.kbm", open },
+        { "map for scale", performFileImportTuningMap, scale, "FileImportTuneMapScaleTitle", "*.kbm", open },
+        { "export octave", performFileExportTuning, octave, "FileExportTuneOctScalaTitle", "*.scl", save },
+        { "export scale", performFileExportTuning, scale, "FileExportTuneScaleScalaTitle", "*.scl", save },
+        { "import preset", performFileImportPresetFile, scale, "FileImportPresetTitle", "*.qarnpreset", open },
+        { "older editor", performFileImportVoicingEditorFile, scale, "FileImportVeTitle", "*.qarne_all", open },
+        { "save preset", performFileSavePreset, scale, "FileSavePresetTitle", "*.qarnpreset", save },
+    };
+    select({ 3 });
+    const LibraryData before = library();
+    for (const auto& c : cases)
+    {
+        x58316_data::selectedTuningIndex = c.tuning;
+        ScriptedFileChooser chooser({ std::nullopt });
+
+        EXPECT_TRUE(c.perform(commands)) << c.command;
+
+        ASSERT_EQ(chooser.requests.size(), 1u) << c.command;
+        EXPECT_FALSE(text(c.titleKey).isEmpty()) << c.titleKey;
+        EXPECT_EQ(chooser.requests[0].title, text(c.titleKey)) << c.command;
+        EXPECT_EQ(chooser.requests[0].pattern, c.pattern) << c.command;
+        EXPECT_EQ(chooser.requests[0].flags, c.flags) << c.command;
+        EXPECT_TRUE(chooser.modalWhileOpen[0]) << c.command;
+        EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal()) << c.command;
+
+        EXPECT_EQ(firstDifference(library(), before), "") << c.command;
+        EXPECT_FALSE(undoManager().canUndo()) << c.command;
+        EXPECT_FALSE(isEdited()) << c.command;
+        EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0) << c.command;
+        EXPECT_TRUE(x58316_data::DataCenter::getInstance()->getPresetLibrary().presets.empty()) << c.command;
+        EXPECT_EQ(x58316_file::tuneMapSize, 0) << c.command;
+    }
+}
+
+TEST_F(FileCommands, ProgramCommandsWithoutASelectionAskForNoFile)
+{
+    select({});
+    ScriptedFileChooser chooser({ folder.getFile("any.qarnprog") });
+    EXPECT_TRUE(performFileSaveProgram(commands));
+    EXPECT_TRUE(performFileLoadProgram(commands));
+    EXPECT_TRUE(chooser.requests.empty());
+    EXPECT_FALSE(folder.getFile("any.qarnprog").exists());
+}
+
+TEST_F(FileCommands, ASavedProgramLoadsBackIntoAnotherAsOneUndoableStep)
+{
+    const LibraryData before = library();
+    const auto& saved = before.getProgramData(7);
+    ScriptedFileChooser chooser({ folder.getFile("Seven"), folder.getFile("Seven.qarnprog") });
+
+    select({ 7, 2 });
+    ASSERT_TRUE(performFileSaveProgram(commands));
+    ASSERT_TRUE(folder.getFile("Seven.qarnprog").existsAsFile()) << "the extension is added";
+    EXPECT_FALSE(folder.getFile("Seven").exists());
+
+    select({ 2 });
+    ASSERT_TRUE(performFileLoadProgram(commands));
+    const auto& loaded = library().getProgramData(2);
+    EXPECT_EQ(std::memcmp(loaded.image, saved.image, sizeof(loaded.image)), 0);
+    EXPECT_EQ(loaded.hash, saved.hash);
+    EXPECT_EQ(loaded.information.comment, saved.information.comment);
+    EXPECT_EQ(undoManager().getUndoDescription(), "LoadProgram");
+
+    undoManager().undo();
+    EXPECT_EQ(firstDifference(library(), before), "");
+}
+
+TEST_F(FileCommands, ASavedTuningLoadsBackIntoTheSelectedOneAlsoUnderASiblingsExtension)
+{
+    struct Case
+    {
+        const char* kind;
+        uint8_t savedTuning, loadedTuning;
+        const char* extension;
+        const char* siblingExtension;
+        const char* transaction;
+    };
+    const Case cases[] = {
+        { "octave", 3, 0, ".qarntuno", ".hobztuno", "LoadTuneOct" },
+        { "scale", 6 + 4, 6 + 1, ".qarntuns", ".vepktuns", "LoadTuneScale" },
+    };
+    for (const auto& c : cases)
+    {
+        const bool octave = c.savedTuning < 6;
+        const LibraryData before = library();
+        const auto saved = folder.getFile(juce::String("Tuning") + c.extension);
+        const auto sibling = folder.getFile(juce::String("Tuning") + c.siblingExtension);
+        ScriptedFileChooser chooser({ folder.getFile("Tuning"), sibling });
+
+        x58316_data::selectedTuningIndex = c.savedTuning;
+        ASSERT_TRUE(performFileSaveTuning(commands));
+        ASSERT_TRUE(saved.existsAsFile()) << c.kind;
+        ASSERT_TRUE(saved.copyFileTo(sibling));
+
+        x58316_data::selectedTuningIndex = c.loadedTuning;
+        ASSERT_TRUE(performFileLoadTuning(commands));
+
+        // The loaded tuning is the saved one; nothing else changed.
+        auto expected = before;
+        if (octave)
+            expected.getTuneOctData(c.loadedTuning) = before.getTuneOctData(c.savedTuning);
+        else
+            expected.getTuneScaleData(c.loadedTuning - 6) = before.getTuneScaleData(c.savedTuning - 6);
+        EXPECT_EQ(firstDifference(library(), expected), "") << c.kind;
+        EXPECT_EQ(undoManager().getUndoDescription(), c.transaction) << c.kind;
+
+        undoManager().undo();
+        EXPECT_EQ(firstDifference(library(), before), "") << c.kind;
+        EXPECT_FALSE(undoManager().canUndo()) << c.kind << ": one step";
+        undoManager().clearUndoHistory();
+    }
+}
+
+TEST_F(FileCommands, AScalaScaleIsImportedInOrderWithoutAMapAndThroughTheMapInEffect)
+{
+    const auto scale = write("equal.scl", equalScale);
+    const auto map = write("up.kbm", threeUpMap);
+
+    // No map: degree 0 on key 0.
+    x58316_data::selectedTuningIndex = 6 + 2;
+    {
+        ScriptedFileChooser chooser({ scale });
+        ASSERT_TRUE(performFileImportTuning(commands));
+    }
+    for (int key = 0; key < 128; ++key)
+        EXPECT_NEAR(semitonesOf(library().getTuneScaleData(2).notes[key], false), key, 1.0e-3) << key;
+    EXPECT_EQ(undoManager().getUndoDescription(), "PasteTuneScale");
+
+    // The map read once serves every later import.
+    {
+        ScriptedFileChooser chooser({ map, scale, scale });
+        ASSERT_TRUE(performFileImportTuningMap(commands));
+        EXPECT_EQ(x58316_file::tuneMapFileName, "up.kbm");
+        for (const int scaleIndex : { 3, 4 })
+        {
+            x58316_data::selectedTuningIndex = (uint8_t) (6 + scaleIndex);
+            ASSERT_TRUE(performFileImportTuning(commands));
+            for (int key = 0; key < 125; ++key)
+                EXPECT_NEAR(semitonesOf(library().getTuneScaleData(scaleIndex).notes[key], false), key + 3, 1.0e-3)
+                    << "user scale " << scaleIndex << ", key " << key;
+        }
+    }
+    EXPECT_EQ(x58316_file::tuneMapSize, 12);
+}
+
+TEST_F(FileCommands, TheExportedMapPutsNoteZeroBackAtItsPitch)
+{
+    // Reference keys and frequencies 440 * 2^(fraction / 12), as a
+    // calculator gives them.
+    struct Case
+    {
+        const char* what;
+        uint8_t tuning;
+        TuneNote noteZero;
+        const char* referenceNote;
+        double frequency;
+        const char* octaveDegree;
+    };
+    const Case cases[] = {
+        { "octave note 0 at +50 cents", 1, { 0, 64, 0 }, "69", 452.892984, "12" },
+        { "octave note 0 at -150 cents", 1, { 0x7e, 64, 0 }, "70", 427.474054, "12" },
+        { "scale note 0 on note 60", 6 + 5, { 60, 0, 0 }, "9", 440.0, "128" },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.tuning < 6)
+        {
+            library().getTuneOctData(c.tuning).notes[0] = c.noteZero;
+            library().getTuneOctData(c.tuning).updateHash();
+        }
+        else
+        {
+            library().getTuneScaleData(c.tuning - 6).notes[0] = c.noteZero;
+            library().getTuneScaleData(c.tuning - 6).updateHash();
+        }
+        x58316_data::selectedTuningIndex = c.tuning;
+        const auto kbm = folder.getFile("Export.kbm");
+        kbm.deleteFile();
+        folder.getFile("Export.scl").deleteFile();
+        ScriptedFileChooser chooser({ folder.getFile("Export"), folder.getFile("Export") });
+
+        ASSERT_TRUE(performFileExportTuning(commands));
+
+        ASSERT_EQ(chooser.requests.size(), 2u) << c.what;
+        const bool octave = c.tuning < 6;
+        EXPECT_EQ(chooser.requests[1].title, text(octave ? "FileExportTuneOctMapTitle" : "FileExportTuneScaleMapTitle"));
+        EXPECT_EQ(chooser.requests[1].pattern, "*.kbm");
+        EXPECT_EQ(chooser.requests[1].flags, 134);
+        EXPECT_TRUE(folder.getFile("Export.scl").existsAsFile()) << c.what;
+        const auto numbers = mapNumbers(kbm);
+        ASSERT_GE(numbers.size(), 7) << c.what;
+        EXPECT_EQ(numbers[4], c.referenceNote) << c.what;
+        EXPECT_NEAR(numbers[5].getDoubleValue(), c.frequency, 1.0e-3) << c.what;
+        EXPECT_EQ(numbers[6], c.octaveDegree) << c.what;
+    }
+}
+
+TEST_F(FileCommands, AnExportedTuningImportsBackToTheSameNotes)
+{
+    struct Case
+    {
+        const char* kind;
+        uint8_t exported, imported;
+    };
+    const Case cases[] = { { "octave", 1, 4 }, { "scale", 6 + 0, 6 + 3 } };
+
+    // Whole and half semitones, note 0 half a semitone off its key.
+    auto& octave = library().getTuneOctData(1);
+    for (int k = 0; k < 12; ++k)
+        octave.notes[k] = { (uint8_t) ((k - 1) & 0x7f), (uint8_t) (k % 3 == 0 ? 64 : 0), 0 };
+    octave.updateHash();
+    auto& scale = library().getTuneScaleData(0);
+    // (The top key stays within the 127.49 semitones an import gives.)
+    for (int k = 0; k < 128; ++k)
+        scale.notes[k] = { (uint8_t) juce::jmin(127, k + 2), (uint8_t) (k % 2 == 0 && k < 125 ? 64 : 0), 0 };
+    scale.updateHash();
+
+    for (const auto& c : cases)
+    {
+        const bool isOctave = c.exported < 6;
+        const auto scl = folder.getFile(juce::String(c.kind) + ".scl");
+        const auto kbm = folder.getFile(juce::String(c.kind) + ".kbm");
+        ScriptedFileChooser chooser({ scl, kbm, kbm, scl });
+
+        x58316_data::selectedTuningIndex = c.exported;
+        ASSERT_TRUE(performFileExportTuning(commands));
+        x58316_data::selectedTuningIndex = c.imported;
+        ASSERT_TRUE(performFileImportTuningMap(commands));
+        ASSERT_TRUE(performFileImportTuning(commands));
+        EXPECT_EQ(chooser.requests.size(), 4u);
+
+        const int numNotes = isOctave ? 12 : 128;
+        const auto* exported = isOctave ? library().getTuneOctData(c.exported).notes
+                                        : library().getTuneScaleData(c.exported - 6).notes;
+        const auto* imported = isOctave ? library().getTuneOctData(c.imported).notes
+                                        : library().getTuneScaleData(c.imported - 6).notes;
+        for (int k = 0; k < numNotes; ++k)
+            EXPECT_NEAR(semitonesOf(imported[k], isOctave), semitonesOf(exported[k], isOctave), 1.0e-3)
+                << c.kind << " note " << k;
+    }
+}
+
+TEST_F(FileCommands, TheOlderEditorsLibraryReplacesACleanDocumentWithoutAnUndoStep)
+{
+    const auto file = folder.getFile("old.qarne_all");
+    testsupport::writeBytes(file, testsupport::olderEditor::completeLibraryFile());
+    application::LastSavedFileStatus::getInstance()->setLastSavedFile("/somewhere/before.qarnlib");
+    ScriptedFileChooser chooser({ file });
+
+    ASSERT_TRUE(performFileImportVoicingEditorFile(commands));
+
+    for (int i = 0; i < LibraryData::numPrograms; ++i)
+    {
+        const auto& program = library().getProgramData(i);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(program.image), 448),
+                  testsupport::olderEditor::programImage(i))
+            << i;
+        EXPECT_EQ(program.information.programmer, "Programmer " + juce::String(i));
+        EXPECT_EQ(program.hash, testsupport::md5Of(program.image, 448));
+    }
+    EXPECT_FALSE(isEdited());
+    EXPECT_FALSE(undoManager().canUndo());
+    EXPECT_EQ(lastSavedFile(), "");
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "support/ScopedEnvironment.h"
+
+namespace testsupport
+{
+// Another process: this test program started again to run one disabled
+// helper test (named "Suite.DISABLED_Name"). It inherits the display and is
+// told what to do through the environment; it is killed if still running
+// when this goes.
+class HelperProcess
+{
+public:
+    HelperProcess(const juce::String& helperTest, const std::map<std::string, juce::String>& settings)
+    {
+        ScopedEnvironment environment;
+        for (const auto& [name, value] : settings)
+            environment.set(name, value.toRawUTF8());
+        const auto self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+        started = process.start(
+            juce::StringArray { self.getFullPathName(), "--gtest_filter=" + helperTest, "--gtest_also_run_disabled_tests" },
+            0);
+    }
+
+    ~HelperProcess()
+    {
+        if (process.isRunning())
+            process.kill();
+    }
+
+    bool hasStarted() const noexcept { return started; }
+    bool finishedWell(int timeoutMs = 20000)
+    {
+        return process.waitForProcessToFinish(timeoutMs) && process.getExitCode() == 0;
+    }
+
+private:
+    juce::ChildProcess process;
+    bool started = false;
+};
+
+// A setting handed to a helper process; empty when unset.
+inline juce::String helperSetting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? juce::String::fromUTF8(value) : juce::String();
+}
+} // namespace testsupport
