@@ -1,13 +1,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+#include <memory>
 
+#include "application/ApplicationLifecycle.h"
+#include "application/ApplicationStartupProcess.h"
+#include "application/CommandLineProcessor.h"
+#include "platform/SingleInstanceChannel.h"
 #include "platform/midi/simulator/SimulatedInstrumentAttachment.h"
 #include "preferences/PreferencesData.h"
 
-// The application object. The main window is not part of the program yet:
-// for now it loads the preferences with their defaults, says where they are
-// and what is missing, and quits.
+// The application object: one running instance per user, which opens the
+// files later launches name.
 class solvarineVivavazuvApplication : public juce::JUCEApplication
 {
 public:
@@ -18,21 +22,59 @@ public:
 
     const juce::String getApplicationName() override { return "solvarine Zadov Ozodarezi"; }
     const juce::String getApplicationVersion() override { return SZO_APPLICATION_VERSION; }
+
+    // The framework's own hand-over does not reach another process on this
+    // platform, so the application keeps to one instance itself.
     bool moreThanOneInstanceAllowed() override { return true; }
 
-    void initialise(const juce::String&) override
+    void initialise(const juce::String& commandLine) override
     {
-        auto* preferences = x58316_preferences::PreferencesData::getInstance();
-        preferences->writeDefaults();
+        instanceChannel = std::make_unique<platform::SingleInstanceChannel>(
+            x58316_preferences::PreferencesData::getPreferencesFolder());
+        if (!instanceChannel->isRunningInstance())
+        {
+            if (!instanceChannel->sendToRunningInstance(commandLine))
+                std::fprintf(stderr, "%s is already running but did not answer.\n",
+                             getApplicationName().toRawUTF8());
+            instanceChannel.reset();
+            quit();
+            return;
+        }
 
-        std::printf("%s %s\n", getApplicationName().toRawUTF8(), getApplicationVersion().toRawUTF8());
-        std::printf("Preferences: %s\n",
-                    x58316_preferences::PreferencesData::getPreferencesFile().getFullPathName().toRawUTF8());
-        std::printf("The main window is not built yet; nothing more to show.\n");
-        quit();
+        startupProcess = std::make_unique<x58316_application::ApplicationStartupProcess>();
+        x58316_application::initialiseApplication(*startupProcess, commandLine);
+        instanceChannel->startListening([this](const juce::String& line) { anotherInstanceStarted(line); });
     }
 
-    void shutdown() override {}
+    void anotherInstanceStarted(const juce::String& commandLine) override
+    {
+        if (startupProcess == nullptr)
+            return;
+        x58316_application::bringMainWindowToFront();
+        x58316_application::CommandLineProcessor(*startupProcess).process(commandLine);
+    }
+
+    void systemRequestedQuit() override
+    {
+        if (startupProcess == nullptr || x58316_application::mayQuit())
+            quit();
+    }
+
+    void shutdown() override
+    {
+        instanceChannel.reset();
+        if (startupProcess != nullptr)
+            x58316_application::shutdownApplication();
+    }
+
+    void memoryWarningReceived() override {}
+    bool backButtonPressed() override { return false; }
+
+    ~solvarineVivavazuvApplication() override { startupProcess.reset(); }
+
+private:
+    std::unique_ptr<platform::SingleInstanceChannel> instanceChannel;
+    std::unique_ptr<x58316_application::ApplicationStartupProcess> startupProcess;
 };
 
 START_JUCE_APPLICATION(solvarineVivavazuvApplication)

@@ -74,6 +74,14 @@ mapping::EditedTuning editedTuning()
              x58316_ui::scaleNoteCarryFlags, false };
 }
 
+const juce::String& libraryHashOfSelection()
+{
+    auto& library = x58316_data::DataCenter::getInstance()->getLibraryData();
+    if (octaveSelected())
+        return library.getTuneOctData(x58316_data::selectedUserOctaveIndex()).hash;
+    return library.getTuneScaleData(x58316_data::selectedUserScaleIndex()).hash;
+}
+
 const uint8_t* libraryNotesOfSelection()
 {
     auto& library = x58316_data::DataCenter::getInstance()->getLibraryData();
@@ -189,7 +197,7 @@ TuningEditComponent::TuningEditComponent()
     data::DataChangeBroadcaster::getInstance()->addListener(this);
     x58316_data::selectedTuningIndex = x58316_data::firstUserScaleTuningIndex;
     x58316_data::CurrentTuneOctData::getInstance();
-    x58316_data::CurrentTuneScaleData::getInstance()->loadTuneScale(0);
+    loadEditBuffer();
     setSliderRanges();
     updateSelectorImages();
     triggerAsyncUpdate();
@@ -232,10 +240,7 @@ void TuningEditComponent::bindCommands(juce::ApplicationCommandManager& commandM
 void TuningEditComponent::selectTuning(int index)
 {
     x58316_data::selectedTuningIndex = (uint8_t) juce::jlimit(0, 11, index);
-    if (x58316_ui::isUserScaleSelected())
-        x58316_data::CurrentTuneScaleData::getInstance()->loadTuneScale(x58316_data::selectedUserScaleIndex());
-    else
-        x58316_data::CurrentTuneOctData::getInstance()->loadTuneOct(x58316_data::selectedUserOctaveIndex());
+    loadEditBuffer();
     setSliderRanges();
     if (x58316_ui::isUserScaleSelected())
         clearPlayedNoteClassesAndRepaint();
@@ -244,8 +249,23 @@ void TuningEditComponent::selectTuning(int index)
     triggerAsyncUpdate();
 }
 
+void TuningEditComponent::loadEditBuffer()
+{
+    if (x58316_ui::isUserScaleSelected())
+        x58316_data::CurrentTuneScaleData::getInstance()->loadTuneScale(x58316_data::selectedUserScaleIndex());
+    else
+        x58316_data::CurrentTuneOctData::getInstance()->loadTuneOct(x58316_data::selectedUserOctaveIndex());
+    bufferSourceHash = libraryHashOfSelection();
+}
+
 void TuningEditComponent::commitEditedTuning()
 {
+    if (libraryHashOfSelection() != bufferSourceHash)
+    {
+        selectTuning(x58316_data::selectedTuningIndex);
+        return;
+    }
+
     const bool octave = octaveSelected();
     const auto* buffer = octave ? x58316_data::editTuneOctNotes : x58316_data::editTuneScaleNotes;
     const int size = octave ? x58316_data::TuneOctData::notesSize : x58316_data::TuneScaleData::notesSize;
@@ -262,6 +282,7 @@ void TuningEditComponent::commitEditedTuning()
             x58316_data::CurrentTuneOctData::setTuneOctToTuningList(x58316_data::selectedUserOctaveIndex());
         else
             x58316_data::CurrentTuneScaleData::setTuneScaleToTuningList(x58316_data::selectedUserScaleIndex());
+        bufferSourceHash = libraryHashOfSelection();
     }
     else if (x58316_data::tuningLiveTransmitEnabled != 0)
     {
@@ -436,6 +457,7 @@ void TuningEditComponent::performEditAction()
         undoManager->beginNewTransaction("PasteTuneOct");
         undoManager->perform(new x58316_action::SetTuneOctEditAction(x58316_data::selectedUserOctaveIndex()));
     }
+    bufferSourceHash = libraryHashOfSelection();
 }
 
 bool TuningEditComponent::keyPressed(const juce::KeyPress& key, juce::Component*)

@@ -111,6 +111,15 @@ private:
     void restoreSlotFromLibrary(int slot);
     void performEditAction();
     void initializeTuning();
+    // Loads the edit buffer from the library's tuning of the selection and
+    // remembers which version of it the buffer holds.
+    void loadEditBuffer();
+
+    // The hash of the library's tuning that the edit buffer was loaded from
+    // or last committed to. When the library's tuning no longer has it (a
+    // file was opened or a library received meanwhile), the buffer is stale
+    // and is loaded again instead of being committed over the new data.
+    juce::String bufferSourceHash;
 
     ui::ImageTextButton writeButton { "new button" };
     ui::ImageTextButton receiveButton { "new button" };

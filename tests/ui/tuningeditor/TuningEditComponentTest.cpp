@@ -468,3 +468,20 @@ TEST_F(TuningEditPage, ThePaneHoldsThePageAtItsWidthAndFollowsItsHeight)
         for (int x = 0; x < shot.getWidth(); x += 7)
             ASSERT_EQ(shot.getPixelAt(x, y).getAlpha(), 255) << x << "," << y;
 }
+
+TEST_F(TuningEditPage, ALibraryReplacedWhileARefreshIsPendingKeepsItsTunings)
+{
+    auto& p = makePage();
+    p.selectTuning(6); // a refresh that commits is now pending
+
+    // A library file opened before that refresh runs: the edit buffer still
+    // holds the old user scale 1.
+    x58316_data::LibraryData opened;
+    testsupport::fillDistinctly(opened, "opened");
+    library() = opened;
+    data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
+    testsupport::pumpMessages(50);
+
+    EXPECT_EQ(testsupport::firstDifference(library(), opened), "");
+    EXPECT_EQ(undoManager().getUndoDescriptions().size(), 0);
+}

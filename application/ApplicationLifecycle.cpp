@@ -1,0 +1,75 @@
+#include "application/ApplicationLifecycle.h"
+
+#include "application/ApplicationFileOperations.h"
+#include "application/ApplicationFonts.h"
+#include "application/ApplicationStartupProcess.h"
+#include "application/CommandLineProcessor.h"
+#include "application/StartupSequence.h"
+#include "midi/MidiDeviceManager.h"
+#include "preferences/PreferencesData.h"
+#include "ui/MainAppWindow.h"
+#include "ui/MainWindowManager.h"
+#include "ui/presetwindow/PresetWindowManager.h"
+
+namespace x58316_application
+{
+void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::String& commandLine)
+{
+    initialiseLanguageAndFonts();
+    runStartupSequence();
+
+    auto* windows = x58316_ui::MainWindowManager::getInstance();
+    if (windows->getWindow() == nullptr)
+    {
+        windows->createWindow();
+        // In automatic port mode this starts a scan and opens nothing yet.
+        midi::MidiDeviceManager::getInstance()->openPorts();
+    }
+
+    CommandLineProcessor(startupProcess).process(commandLine);
+
+    // A dialog opened by the command line ran a message loop in which the
+    // scan may have ended and the completion run.
+    if (startupProcess.done)
+        return;
+
+    const auto* preferences = x58316_preferences::PreferencesData::getInstance();
+    if (preferences->getBool(x58316_preferences::showPresetWindowKey, false))
+    {
+        x58316_ui::PresetWindowManager::getInstance()->showWindow();
+        bringMainWindowToFront();
+    }
+
+    if (preferences->getBool(x58316_preferences::midiPortAutoScanKey, true))
+    {
+        auto* devices = midi::MidiDeviceManager::getInstance();
+        devices->scanDone = false;
+        devices->scanner.startScan(devices->familyId, devices->memberId);
+    }
+    else
+    {
+        startupProcess.triggerAsyncUpdate();
+    }
+}
+
+bool mayQuit()
+{
+    bringMainWindowToFront();
+    return confirmDiscardChanges() == 0;
+}
+
+void shutdownApplication()
+{
+    auto* windows = x58316_ui::MainWindowManager::getInstance();
+    if (windows->getWindow() == nullptr)
+        return;
+    midi::MidiDeviceManager::getInstance()->closePorts();
+    windows->deleteWindow();
+}
+
+void bringMainWindowToFront()
+{
+    if (auto* window = x58316_ui::MainWindowManager::getInstance()->getWindow())
+        window->toFront(true);
+}
+} // namespace x58316_application

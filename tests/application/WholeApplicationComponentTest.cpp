@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "application/ApplicationLifecycle.h"
+#include "application/ApplicationStartupProcess.h"
+#include "application/ApplicationUndoManager.h"
+#include "application/DataEditStatus.h"
+#include "application/LastSavedFileStatus.h"
+#include "data/DataCenter.h"
+#include "file/LibraryFileReader.h"
+#include "menu/ApplicationMenuManager.h"
+#include "menu/CommandIds.h"
+#include "platform/midi/simulator/SimulatedInstrument.h"
+#include "preferences/PreferencesData.h"
+#include "support/ApplicationServices.h"
+#include "support/ComponentSnapshot.h"
+#include "support/DialogContentRun.h"
+#include "support/MessageLoop.h"
+#include "support/ModalDialogDriver.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/TemporaryFolder.h"
+#include "support/VirtualMidi.h"
+#include "ui/CDWXResource.h"
+#include "ui/MainAppWindow.h"
+#include "ui/MainComponent.h"
+#include "ui/MainWindowManager.h"
+#include "ui/programlist/ProgramListColumns.h"
+#include "ui/programlist/ProgramListComponent.h"
+#include "ui/programlist/ProgramListItemComponents.h"
+#include "ui/programlist/ProgramPaneComponent.h"
+#include "ui/tuningeditor/TuningEditComponent.h"
+#include "ui/tuningeditor/TuningPaneComponent.h"
+
+namespace
+{
+using platform::midi::SimulatedInstrumentMemory;
+using x58316_data::LibraryData;
+
+// The whole application in this process, on a virtual MIDI system with a
+// simulated instrument, driven as a user drives it.
+class WholeApplication : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::deleteApplicationServices();
+        x58316_preferences::PreferencesData::getPreferencesFolder().deleteRecursively();
+        instrument = std::make_unique<platform::midi::SimulatedInstrument>(virtualMidi.get());
+    }
+
+    void TearDown() override
+    {
+        quitApplication();
+        instrument.reset();
+        x58316_preferences::PreferencesData::getPreferencesFolder().deleteRecursively();
+    }
+
+    void startApplication(const juce::String& commandLine = {})
+    {
+        startup = std::make_unique<x58316_application::ApplicationStartupProcess>();
+        x58316_application::initialiseApplication(*startup, commandLine);
+        // The scan finds the instrument; the completion then receives (or not).
+        ASSERT_TRUE(testsupport::pumpMessagesUntil([this] { return startup->done; }, 20000));
+        testsupport::pumpMessages(100);
+    }
+
+    void quitApplication()
+    {
+        if (startup == nullptr)
+            return;
+        x58316_application::shutdownApplication();
+        startup.reset();
+        testsupport::deleteApplicationServices();
+    }
+
+    static MainComponent& mainComponent()
+    {
+        return x58316_ui::MainWindowManager::getInstance()->getWindow()->getMainComponent();
+    }
+    static ProgramListComponent& programTable() { return mainComponent().getProgramPane().getProgramList(); }
+    static LibraryData& library() { return x58316_data::DataCenter::getInstance()->getLibraryData(); }
+
+    static void invoke(int commandId)
+    {
+        auto& commands = x58316_menu::ApplicationMenuManager::getInstance()->getCommandManager();
+        commands.invoke(juce::ApplicationCommandTarget::InvocationInfo(commandId), false);
+        testsupport::pumpMessages(50);
+    }
+
+    // Mouse events as the window system delivers them to the main window.
+    static void mouseAt(juce::Component& relativeTo, juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        auto& window = *x58316_ui::MainWindowManager::getInstance()->getWindow();
+        juce::ModifierKeys::currentModifiers = mods.withoutMouseButtons();
+        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                                           window.getLocalPoint(&relativeTo, position), mods,
+                                           juce::MouseInputSource::defaultPressure,
+                                           juce::MouseInputSource::defaultOrientation,
+                                           juce::Time::currentTimeMillis());
+        testsupport::pumpMessages(20);
+    }
+
+    static void dragWithTheMouse(juce::Component& relativeTo, juce::Point<float> from, juce::Point<float> to)
+    {
+        const juce::ModifierKeys pressed(juce::ModifierKeys::leftButtonModifier);
+        mouseAt(relativeTo, from, {});
+        mouseAt(relativeTo, from, pressed);
+        for (int step = 1; step <= 8; ++step)
+            mouseAt(relativeTo, from + (to - from) * ((float) step / 8.0f), pressed);
+        mouseAt(relativeTo, to, {});
+        testsupport::pumpMessages(100);
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    static bool libraryEqualsMemory(const LibraryData& source, const SimulatedInstrumentMemory& memory)
+    {
+        for (int i = 0; i < SimulatedInstrumentMemory::programCount; ++i)
+            if (std::memcmp(source.getProgramData(i).image, memory.programs[(size_t) i].data(),
+                            SimulatedInstrumentMemory::programSize) != 0)
+                return false;
+        for (int i = 0; i < SimulatedInstrumentMemory::userTuningCount; ++i)
+            if (std::memcmp(source.getTuneScaleData(i).getNoteBytes(), memory.userScales[(size_t) i].data(),
+                            SimulatedInstrumentMemory::userScaleSize) != 0
+                || std::memcmp(source.getTuneOctData(i).getNoteBytes(), memory.userOctaves[(size_t) i].data(),
+                               SimulatedInstrumentMemory::userOctaveSize) != 0)
+                return false;
+        return true;
+    }
+
+    testsupport::ScopedVirtualMidi virtualMidi;
+    std::unique_ptr<platform::midi::SimulatedInstrument> instrument;
+    std::unique_ptr<x58316_application::ApplicationStartupProcess> startup;
+    testsupport::TemporaryFolder folder;
+};
+
+TEST_F(WholeApplication, StartEditSaveWriteQuitAndOpenTheFileAgain)
+{
+    // Start: the scan finds the instrument and its library is received.
+    startApplication();
+    ASSERT_TRUE(libraryEqualsMemory(library(), instrument->getMemory()));
+    EXPECT_EQ(library().getProgramData(3).getProgramName(), "Sim Prog 004");
+    const auto received = library();
+
+    // Rename program 4 in its cell.
+    auto& table = programTable().getTable();
+    auto* nameCell = dynamic_cast<ProgramListItemComponentWrapper*>(
+        table.getCellComponent(x58316_ui::programListColumnIds::name, 3));
+    ASSERT_NE(nameCell, nullptr);
+    nameCell->label.setText("Fat Bass", juce::sendNotificationSync);
+    testsupport::pumpMessages(50);
+    EXPECT_EQ(library().getProgramData(3).getProgramName(), std::string("Fat Bass    "));
+
+    // Move programs 2 and 3 below program 6 with the mouse.
+    juce::SparseSet<int> rows;
+    rows.addRange({ 1, 3 });
+    table.setSelectedRows(rows, juce::sendNotification);
+    testsupport::pumpMessages(50);
+    const auto nameCentre = [&](int row) {
+        return table.getCellPosition(x58316_ui::programListColumnIds::vco1Wave, row, true).getCentre().toFloat();
+    };
+    dragWithTheMouse(table, nameCentre(1), nameCentre(5).translated(0.0f, 4.0f));
+    EXPECT_EQ(library().getProgramData(4).hash, received.getProgramData(1).hash) << "moved down";
+    EXPECT_EQ(library().getProgramData(5).hash, received.getProgramData(2).hash);
+    EXPECT_EQ(library().getProgramData(1).getProgramName(), std::string("Fat Bass    ")) << "the renamed program moved up";
+
+    // On the MICROTUNING page, user scale 1: one cent up for the note in the first slot.
+    mainComponent().getTabs().setCurrentTabIndex(1);
+    testsupport::pumpMessages(50);
+    auto& page = mainComponent().getTuningPane().getEditor();
+    page.getScaleButton(0).triggerClick();
+    testsupport::pumpMessages(50);
+    const auto scaleBefore = library().getTuneScaleData(0);
+    auto& slider = page.getCentSlider(0);
+    const auto now = juce::Time::getCurrentTime();
+    slider.mouseWheelMove(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 9.0f },
+                                           {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, { 10.0f, 9.0f },
+                                           now, 0, false),
+                          { 0.0f, 0.5f, false, false, false });
+    testsupport::pumpMessages(50);
+    EXPECT_NE(library().getTuneScaleData(0).hash, scaleBefore.hash) << "the user scale changed";
+    EXPECT_EQ(application::ApplicationUndoManager::getInstance()->getUndoDescription(), "PasteTuneScale");
+
+    testsupport::saveSnapshotForViewing(*x58316_ui::MainWindowManager::getInstance()->getWindow(),
+                                        "main-window-microtuning");
+    mainComponent().getTabs().setCurrentTabIndex(0);
+    testsupport::pumpMessages(50);
+
+    // Save the library under a new name, without its extension.
+    const auto file = folder.getFile("session.qarnlib");
+    {
+        testsupport::ScriptedFileChooser chooser({ folder.getFile("session") });
+        invoke(x58316_menu::fileSaveAs);
+    }
+    ASSERT_TRUE(file.existsAsFile());
+    EXPECT_FALSE(application::DataEditStatus::getInstance()->isEdited());
+    EXPECT_TRUE(x58316_ui::MainWindowManager::getInstance()->getWindow()->getName().contains("session.qarnlib"));
+    const auto edited = library();
+
+    // Write everything to the instrument, confirming the warning.
+    {
+        testsupport::WhenModalDialogShows confirm([](juce::DialogWindow& warning) {
+            EXPECT_TRUE(testsupport::clickButton(warning, CDWXResource::getString("CommonOK")));
+        });
+        invoke(x58316_menu::midiWriteLibrary);
+        ASSERT_TRUE(testsupport::pumpMessagesUntil([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }, 20000));
+        EXPECT_TRUE(confirm.dialogWasShown());
+    }
+    EXPECT_TRUE(libraryEqualsMemory(edited, instrument->getMemory())) << "the instrument holds what was done";
+
+    // Quit: nothing unsaved, so no question.
+    EXPECT_TRUE(x58316_application::mayQuit());
+    quitApplication();
+
+    // Start again with the file on the command line: it is opened and not
+    // overwritten by an automatic receive.
+    instrument->clearRequestLog();
+    startApplication("-NSDocumentRevisionsDebugMode YES \"" + file.getFullPathName() + "\"");
+    EXPECT_TRUE(startup->fileOpened);
+    EXPECT_TRUE(libraryEqualsMemory(library(), instrument->getMemory()));
+    EXPECT_EQ(library().getProgramData(1).getProgramName(), std::string("Fat Bass    "));
+    EXPECT_EQ(application::LastSavedFileStatus::getInstance()->getLastSavedFile(), file.getFullPathName());
+    for (const auto& request : instrument->getRequestLog())
+        EXPECT_NE(request.kind, platform::midi::SimulatedRequest::programDumpRequest) << "nothing received";
+
+    // The file, read by itself, agrees with the instrument too.
+    LibraryData fromFile;
+    ASSERT_EQ(x58316_file::LibraryFileReader(fromFile).read(file), file::ReadError::noError);
+    EXPECT_TRUE(libraryEqualsMemory(fromFile, instrument->getMemory()));
+}
+} // namespace

@@ -1,0 +1,120 @@
+#include "ui/MainAppWindow.h"
+
+#include "menu/ApplicationMenuManager.h"
+#include "preferences/PreferencesData.h"
+#include "ui/BundleImage.h"
+#include "ui/MainComponent.h"
+#include "ui/MainWindowGeometry.h"
+#include "ui/MainWindowTitle.h"
+#include "ui/TooltipWindowManager.h"
+#include "ui/WindowPlacement.h"
+
+namespace
+{
+const char* const applicationName = "solvarine Zadov Ozodarezi";
+} // namespace
+
+MainAppWindow::MainAppWindow()
+    : juce::DocumentWindow(applicationName, juce::Colour(backgroundColour), juce::DocumentWindow::allButtons, true)
+{
+    setLookAndFeel(&lookAndFeel);
+
+    // The title bar and the menu bar first, so that the window fits its
+    // content exactly.
+    setUsingNativeTitleBar(true);
+    auto* menuManager = x58316_menu::ApplicationMenuManager::getInstance();
+    setMenuBar(menuManager, menuBarHeight);
+    addKeyListener(menuManager->getCommandManager().getKeyMappings());
+
+    mainComponent = new MainComponent();
+    setContentOwned(mainComponent, true);
+
+    restorePlacement();
+
+    updateTitle();
+    setVisible(true);
+    setResizable(true, false);
+    setIcon(ui::loadBundleImage(ui::applicationIconImageName));
+
+    x58316_ui::TooltipWindowManager::getInstance()->createTooltipWindow();
+
+    application::DataEditStatus::getInstance()->addListener(this);
+    application::LastSavedFileStatus::getInstance()->addListener(this);
+}
+
+MainAppWindow::~MainAppWindow()
+{
+    using namespace x58316_preferences;
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt(mainWindowPositionXKey, lastBounds.getX());
+    preferences->setInt(mainWindowPositionYKey, lastBounds.getY());
+    preferences->setInt(mainWindowWidthKey, lastBounds.getWidth());
+    preferences->setInt(mainWindowHeightKey, lastBounds.getHeight());
+
+    application::DataEditStatus::getInstance()->removeListener(this);
+    application::LastSavedFileStatus::getInstance()->removeListener(this);
+    x58316_ui::TooltipWindowManager::getInstance()->deleteTooltipWindow();
+
+    removeKeyListener(x58316_menu::ApplicationMenuManager::getInstance()->getCommandManager().getKeyMappings());
+    setMenuBar(nullptr);
+    clearContentComponent();
+    setLookAndFeel(nullptr);
+}
+
+void MainAppWindow::restorePlacement()
+{
+    using namespace x58316_preferences;
+    const auto* preferences = PreferencesData::getInstance();
+    const auto placement = x58316_ui::placeMainWindow(preferences->getInt(mainWindowPositionXKey, -1),
+                                                      preferences->getInt(mainWindowPositionYKey, -1),
+                                                      preferences->getInt(mainWindowHeightKey, getHeight()),
+                                                      ui::getDisplayAreas());
+
+    // The limits hold from the first run on.
+    setResizeLimits(x58316_ui::mainWindowWidth, x58316_ui::mainWindowMinimumHeight, x58316_ui::mainWindowWidth,
+                    x58316_ui::mainWindowMaximumHeight);
+    if (placement.bounds)
+        setBounds(*placement.bounds);
+    else
+        centreWithSize(x58316_ui::mainWindowWidth, placement.height);
+    recordBounds();
+}
+
+void MainAppWindow::recordBounds()
+{
+    lastBounds = getBounds();
+}
+
+void MainAppWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    recordBounds();
+}
+
+void MainAppWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    recordBounds();
+}
+
+void MainAppWindow::closeButtonPressed()
+{
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+}
+
+void MainAppWindow::dataEditStatusChanged(const bool&)
+{
+    updateTitle();
+}
+
+void MainAppWindow::lastSavedFileStatusChanged(const juce::String&)
+{
+    updateTitle();
+}
+
+void MainAppWindow::updateTitle()
+{
+    setName(x58316_ui::makeMainWindowTitle(application::LastSavedFileStatus::getInstance()->getLastSavedFile(),
+                                           application::DataEditStatus::getInstance()->isEdited()));
+}

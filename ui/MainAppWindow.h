@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "application/DataEditStatus.h"
+#include "application/LastSavedFileStatus.h"
+#include "ui/DefaultLookAndFeel.h"
+
+class MainComponent;
+
+// The application's document window: the menu bar inside the window, the
+// header and the two pages. Its title names the document and shows unsaved
+// changes; its place is stored in the preferences when it is deleted and
+// restored (within its limits, on a display) when it is built again.
+class MainAppWindow : public juce::DocumentWindow,
+                      public application::DataEditStatusListener,
+                      public application::LastSavedFileStatusListener
+{
+public:
+    static constexpr juce::uint32 backgroundColour = 0xffd3d3d3;
+    static constexpr int menuBarHeight = 20;
+
+    MainAppWindow();
+    ~MainAppWindow() override;
+
+    void resized() override;
+    void moved() override;
+    void closeButtonPressed() override;
+
+    void dataEditStatusChanged(const bool& edited) override;
+    void lastSavedFileStatusChanged(const juce::String& path) override;
+
+    void updateTitle();
+
+    MainComponent& getMainComponent() noexcept { return *mainComponent; }
+
+private:
+    void restorePlacement();
+    void recordBounds();
+
+    x58316_ui::DefaultLookAndFeel lookAndFeel;
+    MainComponent* mainComponent = nullptr; // owned as the window's content
+    juce::Rectangle<int> lastBounds;
+
+    JUCE_DECLARE_NON_COPYABLE(MainAppWindow)
+};

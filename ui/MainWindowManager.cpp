@@ -1,0 +1,26 @@
+#include "ui/MainWindowManager.h"
+
+#include "ui/MainAppWindow.h"
+
+namespace x58316_ui
+{
+MainWindowManager::~MainWindowManager()
+{
+    deleteWindow();
+}
+
+void MainWindowManager::createWindow()
+{
+    if (window != nullptr)
+        return;
+    window = std::make_unique<MainAppWindow>();
+    window->setLookAndFeel(&lookAndFeel);
+}
+
+void MainWindowManager::deleteWindow()
+{
+    if (window != nullptr)
+        window->setLookAndFeel(nullptr);
+    window.reset();
+}
+} // namespace x58316_ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "application/Singleton.h"
+#include "ui/DefaultLookAndFeel.h"
+
+class MainAppWindow;
+
+namespace x58316_ui
+{
+// Owns the main window from start-up to shut-down; deleting the window
+// stores its place in the preferences.
+class MainWindowManager : public Singleton<MainWindowManager>, public juce::DeletedAtShutdown
+{
+public:
+    ~MainWindowManager() override;
+
+    // Creates the main window with the manager's look and feel unless there
+    // is one.
+    void createWindow();
+    void deleteWindow();
+    MainAppWindow* getWindow() const noexcept { return window.get(); }
+
+private:
+    DefaultLookAndFeel lookAndFeel;
+    std::unique_ptr<MainAppWindow> window;
+};
+} // namespace x58316_ui
