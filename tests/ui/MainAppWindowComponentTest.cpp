@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "application/ApplicationFonts.h"
+#include "application/StartupSequence.h"
+#include "menu/ApplicationMenuManager.h"
+#include "menu/CommandIds.h"
+#include "preferences/PreferencesData.h"
+#include "support/ApplicationServices.h"
+#include "support/ComponentSnapshot.h"
+#include "support/MessageLoop.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/TemporaryFolder.h"
+#include "ui/MainAppWindow.h"
+#include "ui/MainComponent.h"
+#include "ui/MainWindowManager.h"
+#include "ui/SelectedTabStatus.h"
+#include "ui/programlist/ProgramListEdits.h"
+
+namespace
+{
+using x58316_preferences::PreferencesData;
+
+// The main window as start-up builds it, without an instrument scan.
+class MainWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::deleteApplicationServices();
+        PreferencesData::getPreferencesFolder().deleteRecursively();
+        x58316_application::initialiseLanguageAndFonts();
+        x58316_application::runStartupSequence();
+    }
+
+    void TearDown() override
+    {
+        x58316_ui::MainWindowManager::getInstance()->deleteWindow();
+        testsupport::deleteApplicationServices();
+        PreferencesData::getPreferencesFolder().deleteRecursively();
+    }
+
+    static MainAppWindow& openWindow()
+    {
+        x58316_ui::MainWindowManager::getInstance()->createWindow();
+        testsupport::pumpMessages(100);
+        return *x58316_ui::MainWindowManager::getInstance()->getWindow();
+    }
+
+    static void closeWindow()
+    {
+        x58316_ui::MainWindowManager::getInstance()->deleteWindow();
+        testsupport::pumpMessages(20);
+    }
+
+    static juce::String title()
+    {
+        testsupport::pumpMessages(50);
+        return x58316_ui::MainWindowManager::getInstance()->getWindow()->getName();
+    }
+
+    static void invoke(int commandId)
+    {
+        auto& commands = x58316_menu::ApplicationMenuManager::getInstance()->getCommandManager();
+        commands.invoke(juce::ApplicationCommandTarget::InvocationInfo(commandId), false);
+        testsupport::pumpMessages(50);
+    }
+};
+
+TEST_F(MainWindow, TheTitleNamesTheDocumentAndShowsUnsavedChanges)
+{
+    openWindow();
+    EXPECT_EQ(title(), "solvarine Zadov Ozodarezi - Untitled");
+
+    ASSERT_TRUE(x58316_ui::renameProgram(3, "Edited") == x58316_ui::RenameResult::renamed);
+    EXPECT_EQ(title(), "solvarine Zadov Ozodarezi - Untitled (edited)");
+
+    testsupport::TemporaryFolder folder;
+    {
+        testsupport::ScriptedFileChooser chooser({ folder.getFile("mine") });
+        invoke(x58316_menu::fileSaveAs);
+    }
+    EXPECT_EQ(title(), "solvarine Zadov Ozodarezi - mine.qarnlib");
+
+    ASSERT_TRUE(x58316_ui::renameProgram(4, "Again") == x58316_ui::RenameResult::renamed);
+    EXPECT_EQ(title(), "solvarine Zadov Ozodarezi - mine.qarnlib (edited)");
+
+    invoke(x58316_menu::fileSave); // to the same file, no chooser
+    EXPECT_EQ(title(), "solvarine Zadov Ozodarezi - mine.qarnlib");
+
+    invoke(x58316_menu::editUndo);
+    EXPECT_EQ(title(), "solvarine Zadov Ozodarezi - mine.qarnlib (edited)");
+}
+
+TEST_F(MainWindow, ItsPlaceIsStoredAtCloseAndRestoredWithinItsLimits)
+{
+    auto& first = openWindow();
+    EXPECT_EQ(first.getWidth(), 840);
+    EXPECT_GE(first.getHeight(), 620) << "the limits hold from the first run on";
+    auto* limits = first.getConstrainer();
+    ASSERT_NE(limits, nullptr);
+    EXPECT_EQ(limits->getMinimumWidth(), 840);
+    EXPECT_EQ(limits->getMaximumWidth(), 840);
+    EXPECT_EQ(limits->getMinimumHeight(), 620);
+    EXPECT_EQ(limits->getMaximumHeight(), 1400);
+    testsupport::saveSnapshotForViewing(first, "main-window-program");
+
+    first.setBounds(100, 120, 840, 700);
+    testsupport::pumpMessages(50);
+    closeWindow();
+
+    const auto* preferences = PreferencesData::getInstance();
+    EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowPositionXKey, -1), 100);
+    EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowPositionYKey, -1), 120);
+    EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowWidthKey, -1), 840);
+    EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowHeightKey, -1), 700);
+
+    EXPECT_EQ(openWindow().getBounds(), juce::Rectangle<int>(100, 120, 840, 700));
+    closeWindow();
+
+    // Too low a height, and a place on a display that has gone.
+    PreferencesData::getInstance()->setInt(x58316_preferences::mainWindowHeightKey, 500);
+    PreferencesData::getInstance()->setInt(x58316_preferences::mainWindowPositionXKey, 9000);
+    const auto reopened = openWindow().getBounds();
+    EXPECT_EQ(reopened.getHeight(), 620);
+    EXPECT_TRUE(juce::Desktop::getInstance().getDisplays().getTotalBounds(true).contains(reopened))
+        << reopened.toString();
+}
+
+TEST_F(MainWindow, TheTabsAreFollowedAndTheContentPassesCommandsOn)
+{
+    auto& window = openWindow();
+    auto& content = window.getMainComponent();
+    EXPECT_EQ(content.getTabs().getNumTabs(), 2);
+    EXPECT_EQ(content.getTabs().getTabNames(), juce::StringArray({ "PROGRAM", "MICROTUNING" }));
+
+    content.getTabs().setCurrentTabIndex(1);
+    testsupport::pumpMessages(20);
+    EXPECT_EQ(ui::SelectedTabStatus::getInstance()->getCurrentTabIndex(), 1);
+    EXPECT_EQ(ui::SelectedTabStatus::getInstance()->getCurrentTabName(), "MICROTUNING");
+
+    EXPECT_EQ(content.getNextCommandTarget(), &x58316_menu::ApplicationMenuManager::getInstance()->getCommands());
+    EXPECT_EQ(window.getMenuBarComponent() != nullptr, true);
+}
+} // namespace
