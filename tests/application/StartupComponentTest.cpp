@@ -2,6 +2,7 @@
 
 #include "application/ApplicationFonts.h"
 #include "application/ApplicationStartupProcess.h"
+#include "application/CurrentLanguageModel.h"
 #include "application/StartupSequence.h"
 #include "data/DataCenter.h"
 #include "file/PresetFileManager.h"
@@ -11,6 +12,8 @@
 #include "preferences/PreferencesData.h"
 #include "support/ApplicationServices.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedEnvironment.h"
+#include "ui/CDWXResource.h"
 #include "ui/FontLibrary.h"
 
 namespace
@@ -131,5 +134,29 @@ TEST_F(Startup, TheCompletionReceivesNothingAfterAnOpenedFileOrWithoutAutomaticR
         startup.reset();
         testsupport::deleteApplicationServices();
     }
+}
+TEST_F(Startup, AJapaneseLocaleGetsTheFrameworkTextsInJapanese)
+{
+    const juce::String japaneseCancel = juce::CharPointer_UTF8("\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3\xe3\x82\xbb\xe3\x83\xab");
+    {
+        testsupport::ScopedEnvironment locale;
+        locale.set("LC_ALL", "ja_JP.UTF-8");
+        start();
+    }
+    EXPECT_EQ(x58316_application::CurrentLanguageModel::getInstance()->isJapanese, 1);
+    EXPECT_EQ(juce::translate("Cancel"), japaneseCancel);
+    EXPECT_EQ(CDWXResource::getString("CommonCancel"), "Cancel") << "keyed texts still come from the table";
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
+}
+
+TEST_F(Startup, OtherLocalesKeepTheFrameworksTexts)
+{
+    {
+        testsupport::ScopedEnvironment locale;
+        locale.set("LC_ALL", "de_DE.UTF-8");
+        start();
+    }
+    EXPECT_EQ(x58316_application::CurrentLanguageModel::getInstance()->isJapanese, 0);
+    EXPECT_EQ(juce::translate("Cancel"), "Cancel");
 }
 } // namespace
