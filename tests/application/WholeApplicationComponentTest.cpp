@@ -88,31 +88,6 @@ protected:
         testsupport::pumpMessages(50);
     }
 
-    // Mouse events as the window system delivers them to the main window.
-    static void mouseAt(juce::Component& relativeTo, juce::Point<float> position, juce::ModifierKeys mods)
-    {
-        auto& window = *x58316_ui::MainWindowManager::getInstance()->getWindow();
-        juce::ModifierKeys::currentModifiers = mods.withoutMouseButtons();
-        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
-                                           window.getLocalPoint(&relativeTo, position), mods,
-                                           juce::MouseInputSource::defaultPressure,
-                                           juce::MouseInputSource::defaultOrientation,
-                                           juce::Time::currentTimeMillis());
-        testsupport::pumpMessages(20);
-    }
-
-    static void dragWithTheMouse(juce::Component& relativeTo, juce::Point<float> from, juce::Point<float> to)
-    {
-        const juce::ModifierKeys pressed(juce::ModifierKeys::leftButtonModifier);
-        mouseAt(relativeTo, from, {});
-        mouseAt(relativeTo, from, pressed);
-        for (int step = 1; step <= 8; ++step)
-            mouseAt(relativeTo, from + (to - from) * ((float) step / 8.0f), pressed);
-        mouseAt(relativeTo, to, {});
-        testsupport::pumpMessages(100);
-        juce::ModifierKeys::currentModifiers = {};
-    }
-
     static bool libraryEqualsMemory(const LibraryData& source, const SimulatedInstrumentMemory& memory)
     {
         for (int i = 0; i < SimulatedInstrumentMemory::programCount; ++i)
@@ -151,15 +126,23 @@ TEST_F(WholeApplication, StartEditSaveWriteQuitAndOpenTheFileAgain)
     testsupport::pumpMessages(50);
     EXPECT_EQ(library().getProgramData(3).getProgramName(), std::string("Fat Bass    "));
 
-    // Move programs 2 and 3 below program 6 with the mouse.
+    // Move programs 2 and 3 below program 6: the rows dragged from the table
+    // and dropped on it. (The table's own tests drive the same drag with the
+    // mouse; here the window system's timing under load must not decide.)
     juce::SparseSet<int> rows;
     rows.addRange({ 1, 3 });
     table.setSelectedRows(rows, juce::sendNotification);
     testsupport::pumpMessages(50);
-    const auto nameCentre = [&](int row) {
-        return table.getCellPosition(x58316_ui::programListColumnIds::vco1Wave, row, true).getCentre().toFloat();
-    };
-    dragWithTheMouse(table, nameCentre(1), nameCentre(5).translated(0.0f, 4.0f));
+    const auto dropPoint = table.getCellPosition(x58316_ui::programListColumnIds::vco1Wave, 5, true)
+                               .getCentre()
+                               .translated(0, 4);
+    const juce::DragAndDropTarget::SourceDetails drop(programTable().getDragSourceDescription(rows), &table,
+                                                       dropPoint);
+    ASSERT_TRUE(table.isInterestedInDragSource(drop));
+    table.itemDragEnter(drop);
+    table.itemDragMove(drop);
+    table.itemDropped(drop);
+    testsupport::pumpMessages(50);
     EXPECT_EQ(library().getProgramData(4).hash, received.getProgramData(1).hash) << "moved down";
     EXPECT_EQ(library().getProgramData(5).hash, received.getProgramData(2).hash);
     EXPECT_EQ(library().getProgramData(1).getProgramName(), std::string("Fat Bass    ")) << "the renamed program moved up";
