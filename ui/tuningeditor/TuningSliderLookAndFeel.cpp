@@ -12,7 +12,10 @@ class SliderValueBox : public juce::Label
 {
 public:
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override { return nullptr; }
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        return createIgnoredAccessibilityHandler(*this);
+    }
 };
 
 constexpr juce::uint8 boxOnlyEditorAlpha = 0xb2;
