@@ -9,6 +9,7 @@
 #include "data/PresetDataChangeBroadcaster.h"
 #include "data/SetProgramDataAction.h"
 #include "file/FileExtensions.h"
+#include "file/LibraryFileFormat.h"
 #include "file/LibraryFileReader.h"
 #include "file/LibraryFileWriter.h"
 #include "file/PresetFileManager.h"
@@ -40,10 +41,8 @@ void markDocumentSavedAs(const juce::File& file)
 // The text of the first child of entry whose tag is "File" (ignoring case).
 juce::String storedFileNameOf(const juce::XmlElement& entry)
 {
-    for (const auto* child : entry.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase(x58316_file::PresetFileManager::fileTag))
-            return child->getAllSubText();
-    return {};
+    const auto* file = x58316_file::LibraryFileFormat::findChildIgnoringCase(entry, x58316_file::PresetFileManager::fileTag);
+    return file != nullptr ? file->getAllSubText() : juce::String();
 }
 
 file::ReadError readStoredPreset(const juce::String& fileName, x58316_data::PresetData& preset)
@@ -201,13 +200,14 @@ int confirmDiscardChanges()
     }
 }
 
-void openLibraryFile(const juce::File& file)
+bool openLibraryFile(const juce::File& file)
 {
     if (confirmDiscardChanges() != goOn)
-        return;
+        return false;
     const auto result = loadLibraryFile(file);
     if (result != file::ReadError::noError)
         showReadErrorDialog(result);
+    return result == file::ReadError::noError;
 }
 
 void openProgramFile(const juce::File& file)
@@ -220,11 +220,12 @@ void openProgramFile(const juce::File& file)
         showReadErrorDialog(result);
 }
 
-void openPresetFile(const juce::File& file)
+bool openPresetFile(const juce::File& file)
 {
     const auto result = importPreset(file);
     if (result != file::ReadError::noError)
         showReadErrorDialog(result);
+    return result == file::ReadError::noError;
 }
 
 void showReadErrorDialog(file::ReadError code)

@@ -63,13 +63,15 @@ enum DiscardAnswer
 // on goOn.
 int confirmDiscardChanges();
 
-// The openings used by file drops: each shows a failure's text.
-// A library replaces the document after the unsaved-changes question.
-void openLibraryFile(const juce::File& file);
+// The openings used by file drops and the command line: each shows a
+// failure's text.
+// A library replaces the document after the unsaved-changes question; true
+// when it did.
+bool openLibraryFile(const juce::File& file);
 // A program replaces the selected program, only when exactly one is selected.
 void openProgramFile(const juce::File& file);
-// A preset is imported into the preset store.
-void openPresetFile(const juce::File& file);
+// A preset is imported into the preset store; true when it was.
+bool openPresetFile(const juce::File& file);
 
 // The error alert titled "CommonErrorDialogTitle" with the text of the
 // code's key (the generic error text for a code no table knows).

@@ -18,16 +18,9 @@ void CommandLineProcessor::process(const juce::String& commandLine)
     switch (toOpen.kind)
     {
         case OpenableFileKind::library:
-        {
-            if (confirmDiscardChanges() != 0)
-                return;
-            const auto code = loadLibraryFile(file);
-            if (code == file::ReadError::noError)
+            if (openLibraryFile(file))
                 startupProcess.fileOpened = true;
-            else
-                showReadErrorDialog(code);
             return;
-        }
         case OpenableFileKind::program:
         {
             const int index = getFirstSelectedProgram();
@@ -41,12 +34,8 @@ void CommandLineProcessor::process(const juce::String& commandLine)
             return;
         }
         case OpenableFileKind::preset:
-        {
-            const auto code = importPreset(file);
-            if (code != file::ReadError::noError)
-                showReadErrorDialog(code);
+            openPresetFile(file);
             return;
-        }
         case OpenableFileKind::none:
             return;
     }

@@ -93,14 +93,17 @@ bool CurrentTuneOctData::setTuneOctToTuningList(int octaveIndex)
     return true;
 }
 
-void CurrentTuneOctData::pasteDefaultTuneOct()
+void CurrentTuneOctData::commitEditBufferAsUndoStep()
 {
-    std::memcpy(editTuneOctNotes, defaultTuneOctNotes, TuneOctData::notesSize);
-
     auto* undoManager = application::ApplicationUndoManager::getInstance();
     undoManager->beginNewTransaction("PasteTuneOct");
     undoManager->perform(new x58316_action::SetTuneOctEditAction(selectedUserOctaveIndex()));
+}
 
+void CurrentTuneOctData::pasteDefaultTuneOct()
+{
+    std::memcpy(editTuneOctNotes, defaultTuneOctNotes, TuneOctData::notesSize);
+    commitEditBufferAsUndoStep();
     changed();
 }
 } // namespace x58316_data

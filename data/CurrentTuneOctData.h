@@ -48,6 +48,10 @@ public:
     // 0-5 prints a diagnostic and changes nothing (false).
     static bool setTuneOctToTuningList(int octaveIndex);
 
+    // Commits the edit buffer to the selected user octave as the undo
+    // transaction "PasteTuneOct". Does not notify.
+    static void commitEditBufferAsUndoStep();
+
     // Edit buffer = the equal-tempered octave, committed to the selected
     // user octave as the undo transaction "PasteTuneOct"; then changed().
     void pasteDefaultTuneOct();

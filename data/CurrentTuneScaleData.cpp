@@ -100,10 +100,14 @@ bool CurrentTuneScaleData::pasteTuningTemplate(int templateIndex)
         return false;
 
     std::memcpy(editTuneScaleNotes, tuningTemplates[templateIndex], TuneScaleData::notesSize);
+    commitEditBufferAsUndoStep();
+    return true;
+}
 
+void CurrentTuneScaleData::commitEditBufferAsUndoStep()
+{
     auto* undoManager = application::ApplicationUndoManager::getInstance();
     undoManager->beginNewTransaction("PasteTuneScale");
     undoManager->perform(new x58316_action::SetTuneScaleEditAction(selectedUserScaleIndex()));
-    return true;
 }
 } // namespace x58316_data

@@ -53,5 +53,9 @@ public:
     // call changed(): the caller does. Any other index changes nothing
     // (false).
     bool pasteTuningTemplate(int templateIndex);
+
+    // Commits the edit buffer to the selected user scale as the undo
+    // transaction "PasteTuneScale". Does not notify.
+    static void commitEditBufferAsUndoStep();
 };
 } // namespace x58316_data

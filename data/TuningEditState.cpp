@@ -17,8 +17,13 @@ int selectedUserScaleIndex()
     return index >= 0 && index < LibraryData::numTuneScales ? index : 0;
 }
 
+bool isUserOctaveSelected()
+{
+    return selectedTuningIndex < firstUserScaleTuningIndex;
+}
+
 int selectedUserOctaveIndex()
 {
-    return selectedTuningIndex < firstUserScaleTuningIndex ? (int) selectedTuningIndex : 0;
+    return isUserOctaveSelected() ? (int) selectedTuningIndex : 0;
 }
 } // namespace x58316_data

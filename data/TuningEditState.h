@@ -32,6 +32,10 @@ extern uint8_t editTuneScaleNotes[tuneScaleNotesSize];
 // Working copy used when a scale is loaded or committed.
 extern TuneScaleData editTuneScaleData;
 
+// Whether the selected tuning is a user octave (index 0-5) rather than a
+// user scale.
+bool isUserOctaveSelected();
+
 // The user scale (0-5) the selected tuning index names; 0 while an octave
 // is selected.
 int selectedUserScaleIndex();

@@ -56,7 +56,7 @@ ReadError ScalaDataImporter::read(const juce::File& file)
         return parsed;
 
     const auto map = getCurrentTuneMap();
-    const bool isUserOctave = x58316_data::selectedTuningIndex < x58316_data::firstUserScaleTuningIndex;
+    const bool isUserOctave = x58316_data::isUserOctaveSelected();
     if (isUserOctave)
     {
         x58316_data::TuneNote notes[x58316_data::tuneOctNumNotes];

@@ -75,11 +75,6 @@ void reportWrite(file::WriteError result)
         showWriteErrorDialog(result);
 }
 
-bool isUserOctaveSelected()
-{
-    return x58316_data::selectedTuningIndex < x58316_data::firstUserScaleTuningIndex;
-}
-
 // "*.a;*.b" for the extensions ".a" and ".b".
 juce::String patternOf(const juce::StringArray& extensions)
 {
@@ -92,14 +87,14 @@ juce::String patternOf(const juce::StringArray& extensions)
 std::optional<juce::File> chooseScalaScaleFile()
 {
     return ApplicationMenuCommands::chooseFile(
-        isUserOctaveSelected() ? "FileImportTuneOctTitle" : "FileImportTuneScaleTitle",
+        x58316_data::isUserOctaveSelected() ? "FileImportTuneOctTitle" : "FileImportTuneScaleTitle",
         "*" + x58316_file::FileExtensions::scalaScale, ui::FileChoiceFlags::open);
 }
 
 std::optional<juce::File> chooseKeyboardMapFile()
 {
     return ApplicationMenuCommands::chooseFile(
-        isUserOctaveSelected() ? "FileImportTuneMapOctTitle" : "FileImportTuneMapScaleTitle",
+        x58316_data::isUserOctaveSelected() ? "FileImportTuneMapOctTitle" : "FileImportTuneMapScaleTitle",
         "*" + x58316_file::FileExtensions::scalaKeyboardMapping, ui::FileChoiceFlags::open);
 }
 
@@ -205,7 +200,7 @@ bool performFileSaveProgram(ApplicationMenuCommands&)
 
 bool performFileLoadTuning(ApplicationMenuCommands&)
 {
-    if (isUserOctaveSelected())
+    if (x58316_data::isUserOctaveSelected())
         loadTuning<x58316_data::TuneOctData, x58316_file::TuneOctFileReader, x58316_action::SetTuneOctDataAction>(
             "FileLoadTuneOctTitle", x58316_file::FileExtensions::tuneOctFiles, "LoadTuneOct",
             x58316_data::selectedUserOctaveIndex());
@@ -220,7 +215,7 @@ bool performFileSaveTuning(ApplicationMenuCommands&)
 {
     // What is written is the tuning as the library holds it, not the edit
     // buffer.
-    if (isUserOctaveSelected())
+    if (x58316_data::isUserOctaveSelected())
     {
         if (const auto chosen = ui::chooseFileToSave("FileSaveTuneOctTitle", x58316_file::FileExtensions::tuneOct))
             reportWrite(x58316_file::TuneOctFileWriter(
@@ -360,7 +355,7 @@ void exportTuning()
     if (ui::ModalDialogState::getInstance()->isModal())
         return;
 
-    const bool octave = isUserOctaveSelected();
+    const bool octave = x58316_data::isUserOctaveSelected();
     const auto scaleFile = ui::chooseFileToSave(
         octave ? "FileExportTuneOctScalaTitle" : "FileExportTuneScaleScalaTitle", x58316_file::FileExtensions::scalaScale);
     if (!scaleFile)

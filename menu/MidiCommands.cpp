@@ -32,11 +32,6 @@ x58316_data::LibraryData& library()
     return x58316_data::DataCenter::getInstance()->getLibraryData();
 }
 
-bool userOctaveIsSelected()
-{
-    return x58316_data::selectedTuningIndex < x58316_data::firstUserScaleTuningIndex;
-}
-
 // Opens the named transaction for one received change.
 application::ApplicationUndoManager& beginReceivedStep(const juce::String& name)
 {
@@ -97,7 +92,7 @@ bool performMidiReceiveTuning(ApplicationMenuCommands&)
 {
     // The buffers start as copies of the library's tunings, so a receive that
     // fills only part of one leaves the rest as it was.
-    if (userOctaveIsSelected())
+    if (x58316_data::isUserOctaveSelected())
     {
         const int octave = x58316_data::selectedUserOctaveIndex();
         auto received = library().getTuneOctData(octave);
@@ -123,7 +118,7 @@ bool performMidiWriteTuning(ApplicationMenuCommands&)
 {
     if (!confirmWrite())
         return true;
-    if (userOctaveIsSelected())
+    if (x58316_data::isUserOctaveSelected())
     {
         const int octave = x58316_data::selectedUserOctaveIndex();
         ApplicationMenuCommands::runForegroundOperation(
@@ -142,7 +137,7 @@ bool performMidiTransCurrentTuning(ApplicationMenuCommands&)
 {
     if (!confirmWrite())
         return true;
-    if (userOctaveIsSelected())
+    if (x58316_data::isUserOctaveSelected())
     {
         x58316_data::CurrentTuneOctData::getInstance();
         x58316_data::CurrentDataHandOver::queueCurrentTuneOct(

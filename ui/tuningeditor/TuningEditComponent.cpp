@@ -3,13 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "application/ApplicationUndoManager.h"
 #include "data/CurrentDataHandOver.h"
 #include "data/CurrentTuneOctData.h"
 #include "data/CurrentTuneScaleData.h"
 #include "data/DataCenter.h"
-#include "data/SetTuneOctEditAction.h"
-#include "data/SetTuneScaleEditAction.h"
 #include "data/TuningEditState.h"
 #include "menu/CommandIds.h"
 #include "midi/MidiDeviceManager.h"
@@ -60,14 +57,9 @@ int truncated(double value)
     return (int) std::trunc(value);
 }
 
-bool octaveSelected()
-{
-    return ! x58316_ui::isUserScaleSelected();
-}
-
 mapping::EditedTuning editedTuning()
 {
-    if (octaveSelected())
+    if (x58316_data::isUserOctaveSelected())
         return { reinterpret_cast<x58316_data::TuneNote*>(x58316_data::editTuneOctNotes),
                  x58316_ui::octaveNoteCarryFlags, true };
     return { reinterpret_cast<x58316_data::TuneNote*>(x58316_data::editTuneScaleNotes),
@@ -77,7 +69,7 @@ mapping::EditedTuning editedTuning()
 const juce::String& libraryHashOfSelection()
 {
     auto& library = x58316_data::DataCenter::getInstance()->getLibraryData();
-    if (octaveSelected())
+    if (x58316_data::isUserOctaveSelected())
         return library.getTuneOctData(x58316_data::selectedUserOctaveIndex()).hash;
     return library.getTuneScaleData(x58316_data::selectedUserScaleIndex()).hash;
 }
@@ -85,7 +77,7 @@ const juce::String& libraryHashOfSelection()
 const uint8_t* libraryNotesOfSelection()
 {
     auto& library = x58316_data::DataCenter::getInstance()->getLibraryData();
-    if (octaveSelected())
+    if (x58316_data::isUserOctaveSelected())
         return library.getTuneOctData(x58316_data::selectedUserOctaveIndex()).getNoteBytes();
     return library.getTuneScaleData(x58316_data::selectedUserScaleIndex()).getNoteBytes();
 }
@@ -266,7 +258,7 @@ void TuningEditComponent::commitEditedTuning()
         return;
     }
 
-    const bool octave = octaveSelected();
+    const bool octave = x58316_data::isUserOctaveSelected();
     const auto* buffer = octave ? x58316_data::editTuneOctNotes : x58316_data::editTuneScaleNotes;
     const int size = octave ? x58316_data::TuneOctData::notesSize : x58316_data::TuneScaleData::notesSize;
     const auto* stored = libraryNotesOfSelection();
@@ -446,17 +438,10 @@ void TuningEditComponent::sliderDragEnded(juce::Slider* slider)
 
 void TuningEditComponent::performEditAction()
 {
-    auto* undoManager = application::ApplicationUndoManager::getInstance();
     if (x58316_ui::isUserScaleSelected())
-    {
-        undoManager->beginNewTransaction("PasteTuneScale");
-        undoManager->perform(new x58316_action::SetTuneScaleEditAction(x58316_data::selectedUserScaleIndex()));
-    }
+        x58316_data::CurrentTuneScaleData::commitEditBufferAsUndoStep();
     else
-    {
-        undoManager->beginNewTransaction("PasteTuneOct");
-        undoManager->perform(new x58316_action::SetTuneOctEditAction(x58316_data::selectedUserOctaveIndex()));
-    }
+        x58316_data::CurrentTuneOctData::commitEditBufferAsUndoStep();
     bufferSourceHash = libraryHashOfSelection();
 }
 
@@ -496,7 +481,7 @@ void TuningEditComponent::buttonClicked(juce::Button* button)
 
 void TuningEditComponent::initializeTuning()
 {
-    if (octaveSelected())
+    if (x58316_data::isUserOctaveSelected())
     {
         x58316_data::CurrentTuneOctData::getInstance()->pasteDefaultTuneOct();
         return;
@@ -518,7 +503,7 @@ void TuningEditComponent::handleAsyncUpdate()
 
 void TuningEditComponent::setSliderRanges()
 {
-    const bool octave = octaveSelected();
+    const bool octave = x58316_data::isUserOctaveSelected();
     for (auto& slider : noteSliders)
     {
         slider.setNoteTextMode(octave ? TuningEditor::octaveOffsetText : TuningEditor::noteNumberText);

@@ -16,7 +16,7 @@ uint8_t octaveNoteCarryFlags[numNoteClasses] = {};
 
 bool isUserScaleSelected()
 {
-    return x58316_data::selectedTuningIndex >= x58316_data::firstUserScaleTuningIndex;
+    return !x58316_data::isUserOctaveSelected();
 }
 
 void setPlayedNote(int note, bool on)

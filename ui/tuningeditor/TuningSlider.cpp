@@ -64,8 +64,7 @@ TypedTextKind Slider::typedTextKind() const
 {
     if (getSliderStyle() != LinearBarVertical)
         return TypedTextKind::number;
-    return x58316_data::selectedTuningIndex < x58316_data::firstUserScaleTuningIndex ? TypedTextKind::octaveNote
-                                                                                      : TypedTextKind::scaleNote;
+    return x58316_data::isUserOctaveSelected() ? TypedTextKind::octaveNote : TypedTextKind::scaleNote;
 }
 
 double Slider::getValueFromText(const juce::String& text)

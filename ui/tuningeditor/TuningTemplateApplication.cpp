@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "application/ApplicationUndoManager.h"
 #include "data/CurrentTuneOctData.h"
 #include "data/CurrentTuneScaleData.h"
 #include "data/DataChangeBroadcaster.h"
-#include "data/SetTuneOctEditAction.h"
 #include "data/TuningEditState.h"
 #include "data/TuningTemplates.h"
 
@@ -54,9 +52,7 @@ bool applyToUserOctave(int selectedId)
         x58316_data::editTuneOctNotes[i * 3 + 2] = note.centL;
     }
 
-    auto* undoManager = application::ApplicationUndoManager::getInstance();
-    undoManager->beginNewTransaction("PasteTuneOct");
-    undoManager->perform(new x58316_action::SetTuneOctEditAction(x58316_data::selectedUserOctaveIndex()));
+    x58316_data::CurrentTuneOctData::commitEditBufferAsUndoStep();
     x58316_data::CurrentTuneOctData::getInstance()->changed();
     return true;
 }
@@ -74,7 +70,7 @@ int foldTemplateSemitoneIntoOctave(int semitone)
 
 bool applyTuningTemplate(int selectedId)
 {
-    const bool isUserScale = x58316_data::selectedTuningIndex >= x58316_data::firstUserScaleTuningIndex;
+    const bool isUserScale = !x58316_data::isUserOctaveSelected();
     const bool applied = isUserScale ? applyToUserScale(selectedId) : applyToUserOctave(selectedId);
     data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
     return applied;
