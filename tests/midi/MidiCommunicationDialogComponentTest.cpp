@@ -469,6 +469,9 @@ TEST_F(CommunicationDialog, TheConnectionErrorIsTheOneOfTheMomentThePortsFailed)
     while (!deviceManager->scanner.hasFound() && juce::Time::getMillisecondCounter() - start < 10000)
         juce::Thread::sleep(5);
     ASSERT_TRUE(deviceManager->scanner.hasFound());
+    // The reply is recorded before the scan's thread wakes to announce the
+    // end; the thread has announced it once it has ended.
+    ASSERT_TRUE(deviceManager->scanner.waitForThreadToExit(10000));
     deviceManager->scanner.handleUpdateNowIfNeeded();
     ASSERT_TRUE(deviceManager->scanDone);
     dialog.handleUpdateNowIfNeeded();
