@@ -2,45 +2,105 @@
 
 namespace platform
 {
+const juce::String latinSampleText { "Ag1" };
+const juce::String japaneseSampleText { juce::CharPointer_UTF8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"     // kanji
+                                                               "\xe3\x81\x82\xe3\x82\xa2") };          // hiragana, katakana
+
 namespace
 {
+// Faces the framework reads (it opens single-face TrueType and OpenType files,
+// not collections such as "NotoSansCJK-Regular.ttc"), best first. The gothic
+// faces with half-width Latin come first: the menu bar's items have fixed
+// widths, and "Option" at 16 points fits its 50 pixels only in those.
+const char* const japaneseFallbacks[] = { "IPAGothic",    "IPAexGothic", "VL Gothic",        "TakaoGothic",
+                                          "IPAPGothic",   "VL PGothic",  "TakaoPGothic",     "Noto Sans CJK JP",
+                                          "Noto Sans JP", "Droid Sans Fallback" };
+
 const char* const latinFallbacks[] = { "DejaVu Sans", "Noto Sans", "Liberation Sans", "FreeSans",
-                                       "Nimbus Sans", "Noto Sans CJK JP" };
+                                       "Nimbus Sans", "IPAGothic", "Noto Sans CJK JP" };
 
-const char* const japaneseFallbacks[] = { "Noto Sans CJK JP", "Noto Sans JP", "IPAexGothic", "IPAGothic",
-                                          "TakaoGothic", "VL Gothic", "Droid Sans Fallback" };
+// A code point no typeface has a glyph for: U+10FFFF is a noncharacter.
+constexpr juce::juce_wchar unassignedCodePoint = 0x10ffff;
 
-juce::String findInstalled(const juce::String& name, const juce::StringArray& installedNames)
+juce::Path outlineOf(const juce::Font& font, juce::juce_wchar character)
 {
-    const int index = installedNames.indexOf(name, true);
-    return index >= 0 ? installedNames[index] : juce::String();
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(font, juce::String::charToString(character), 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath(outline);
+    return outline;
+}
+
+juce::StringArray candidatesInOrder(const juce::String& wantedName, bool needsJapanese,
+                                    const juce::StringArray& installedNames)
+{
+    juce::StringArray candidates { wantedName };
+    if (needsJapanese)
+        for (const char* name : japaneseFallbacks)
+            candidates.add(name);
+    for (const char* name : latinFallbacks)
+        candidates.add(name);
+    candidates.addArray(installedNames);
+    candidates.removeEmptyStrings();
+    candidates.removeDuplicates(false);
+    return candidates;
+}
+
+juce::String firstThatDraws(const juce::StringArray& candidates, const juce::StringArray& installedNames,
+                            const juce::String& text, const TypefaceTextCheck& drawsText)
+{
+    for (const auto& candidate : candidates)
+    {
+        const int index = installedNames.indexOf(candidate, true);
+        if (index >= 0 && drawsText(installedNames[index], text))
+            return installedNames[index];
+    }
+    return {};
 }
 } // namespace
 
-juce::String chooseTypefaceName(const juce::String& wantedName, bool needsJapanese,
-                                const juce::StringArray& installedNames)
+bool typefaceDrawsText(const juce::String& typefaceName, const juce::String& text)
 {
-    if (auto found = findInstalled(wantedName, installedNames); found.isNotEmpty())
-        return found;
+    const juce::Font font(typefaceName, 32.0f, juce::Font::plain);
+
+    // A name the framework lists but cannot open gets a typeface without a
+    // face and without a name; its texts go to the fallback typeface, which
+    // the application makes this very name.
+    const auto typeface = font.getTypefacePtr();
+    if (typeface == nullptr || typeface->getName() != typefaceName)
+        return false;
+
+    const auto missingGlyph = outlineOf(font, unassignedCodePoint);
+    for (auto cursor = text.getCharPointer(); !cursor.isEmpty();)
+    {
+        const auto character = cursor.getAndAdvance();
+        if (juce::CharacterFunctions::isWhitespace(character))
+            continue;
+        const auto outline = outlineOf(font, character);
+        if (outline.isEmpty() || outline == missingGlyph)
+            return false;
+    }
+    return true;
+}
+
+juce::String chooseTypefaceName(const juce::String& wantedName, bool needsJapanese,
+                                const juce::StringArray& installedNames, const TypefaceTextCheck& drawsText)
+{
+    const auto candidates = candidatesInOrder(wantedName, needsJapanese, installedNames);
 
     if (needsJapanese)
-        for (const char* name : japaneseFallbacks)
-            if (auto found = findInstalled(name, installedNames); found.isNotEmpty())
-                return found;
-
-    for (const char* name : latinFallbacks)
-        if (auto found = findInstalled(name, installedNames); found.isNotEmpty())
+        if (auto found = firstThatDraws(candidates, installedNames, latinSampleText + japaneseSampleText, drawsText);
+            found.isNotEmpty())
             return found;
 
-    for (const auto& name : installedNames)
-        if (name.isNotEmpty())
-            return name;
+    if (auto found = firstThatDraws(candidates, installedNames, latinSampleText, drawsText); found.isNotEmpty())
+        return found;
 
     return juce::Font::getDefaultSansSerifFontName();
 }
 
 juce::String chooseInstalledTypefaceName(const juce::String& wantedName, bool needsJapanese)
 {
-    return chooseTypefaceName(wantedName, needsJapanese, juce::Font::findAllTypefaceNames());
+    return chooseTypefaceName(wantedName, needsJapanese, juce::Font::findAllTypefaceNames(), typefaceDrawsText);
 }
 } // namespace platform

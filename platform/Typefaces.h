@@ -2,18 +2,37 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 namespace platform
 {
-// The typeface to use in place of wantedName: wantedName itself when it is
-// among the installed names; otherwise the first installed of the preferred
-// fallbacks (sans-serif faces that cover Latin, or Japanese as well when
-// needsJapanese is set); otherwise the first installed name; otherwise the
-// framework's default sans-serif placeholder. A typeface that is named but
-// not installed would draw no text at all, so the result is always one that
-// exists.
-juce::String chooseTypefaceName(const juce::String& wantedName, bool needsJapanese,
-                                const juce::StringArray& installedNames);
+// What a typeface must draw to be chosen: Latin letters and digits always,
+// kanji and kana as well for a Japanese locale.
+extern const juce::String latinSampleText;    // "Ag1"
+extern const juce::String japaneseSampleText; // kanji, hiragana and katakana
 
-// chooseTypefaceName with the typefaces installed on this system.
+// Whether the installed typeface draws every character of text (white space
+// aside) with a glyph of its own. A face that lacks a character draws its
+// missing-glyph box for it, the box it also draws for a code point no
+// typeface has; and the framework draws nothing with a name it lists but
+// cannot open. Either way the text would not be readable. Message thread.
+bool typefaceDrawsText(const juce::String& typefaceName, const juce::String& text);
+
+using TypefaceTextCheck = std::function<bool(const juce::String& typefaceName, const juce::String& text)>;
+
+// The typeface to use in place of wantedName: the first, among wantedName,
+// the preferred fallbacks (sans-serif faces with Japanese first when
+// needsJapanese is set, then faces that cover Latin) and then every other
+// installed name, that is installed and draws the sample texts the language
+// needs, as drawsText tells. When no face draws Japanese, the first one that
+// draws Latin, so that at least those texts are readable; when none draws
+// anything, the framework's default sans-serif placeholder. A face is never
+// chosen only because it is listed: the framework lists faces it cannot
+// draw, and faces that lack whole scripts.
+juce::String chooseTypefaceName(const juce::String& wantedName, bool needsJapanese,
+                                const juce::StringArray& installedNames, const TypefaceTextCheck& drawsText);
+
+// chooseTypefaceName with the typefaces the framework finds on this system,
+// checked with typefaceDrawsText. Message thread.
 juce::String chooseInstalledTypefaceName(const juce::String& wantedName, bool needsJapanese);
 } // namespace platform

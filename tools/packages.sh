@@ -8,7 +8,9 @@ SZO_BUILD_PACKAGES=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxcomposite-dev libxext-dev zlib1g-dev libpng-dev libjpeg-dev
     libexpat1-dev
-    fonts-dejavu-core fonts-noto-cjk
+    # Typefaces the framework can read: it opens single-face TrueType and
+    # OpenType files, not font collections (.ttc).
+    fonts-dejavu-core fonts-ipafont-gothic
 )
 
 # Starting it on a machine without a display.
@@ -22,6 +24,9 @@ SZO_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     unzip zip libxml2-utils python3
+    # A Japanese typeface without Latin letters, as many desktops have: the
+    # typeface choice must pass it over.
+    fonts-droid-fallback
 )
 
 szo_install_missing_packages()

@@ -2,6 +2,7 @@
 
 #include "application/ApplicationFonts.h"
 #include "application/CurrentLanguageModel.h"
+#include "support/GlyphPictures.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/FontLibrary.h"
@@ -84,12 +85,12 @@ TEST_F(LookAndFeel, AJapaneseLocaleChoosesATypefaceThatDrawsJapanese)
     environment.set("LANG", "ja_JP.UTF-8");
     startUpLanguageAndFonts();
 
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText(ui::FontLibrary::getInstance()->getFont("PopupMenu"),
-                         juce::String(juce::CharPointer_UTF8("\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab")), 0, 0);
-    juce::Path outline;
-    glyphs.createPath(outline);
-    EXPECT_FALSE(outline.isEmpty()) << ui::FontLibrary::getInstance()->getTypefaceName();
+    // Each katakana of "file" is drawn, and not as the missing-glyph box.
+    const auto file = juce::String(juce::CharPointer_UTF8("\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab"));
+    for (int index = 0; index < file.length(); ++index)
+        EXPECT_TRUE(testsupport::drawsOwnGlyph(ui::FontLibrary::getInstance()->getFont("PopupMenu"),
+                                               file.substring(index, index + 1)))
+            << ui::FontLibrary::getInstance()->getTypefaceName();
 }
 
 TEST_F(LookAndFeel, FontsComeFromTheRegistryWhateverTheComponentAsks)
