@@ -8,12 +8,15 @@ const juce::String japaneseSampleText { juce::CharPointer_UTF8("\xe6\x97\xa5\xe6
 
 namespace
 {
-// Faces the framework reads (it opens single-face TrueType and OpenType files,
-// not collections such as "NotoSansCJK-Regular.ttc"), best first. The gothic
-// faces with half-width Latin come first: the menu bar's items have fixed
-// widths, and "Option" at 16 points fits its 50 pixels only in those.
-const char* const japaneseFallbacks[] = { "IPAGothic",    "IPAexGothic", "VL Gothic",        "TakaoGothic",
-                                          "IPAPGothic",   "VL PGothic",  "TakaoPGothic",     "Noto Sans CJK JP",
+// Japanese faces, best first. The gothic faces with half-width Latin lead:
+// the menu bar's items have fixed widths, and "Option" at 16 points is wider
+// than its 50 pixels in the proportional ones. The framework opens only
+// single-face TrueType and OpenType files, so faces that come in collections
+// (such as "NotoSansCJK-Regular.ttc") are usually not installed for it; and
+// "Droid Sans Fallback" has no Latin letters: the drawing check passes over
+// such faces.
+const char* const japaneseFallbacks[] = { "IPAGothic",    "VL Gothic",  "TakaoGothic",  "IPAexGothic",
+                                          "IPAPGothic",   "VL PGothic", "TakaoPGothic", "Noto Sans CJK JP",
                                           "Noto Sans JP", "Droid Sans Fallback" };
 
 const char* const latinFallbacks[] = { "DejaVu Sans", "Noto Sans", "Liberation Sans", "FreeSans",
