@@ -41,7 +41,7 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text);
 // text, as it ends a string.
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const void* bytes, size_t size);
 
-// The same for a whole file; null when it cannot be read or is larger than
-// the document limit.
+// The same for a whole file; null when it is not a regular file, cannot be
+// read or is larger than the document limit.
 std::unique_ptr<juce::XmlElement> parseXmlFileSafely(const juce::File& file);
 } // namespace data
