@@ -10,13 +10,16 @@
 #include "file/FileReplacement.h"
 #include "file/LibraryFileReader.h"
 #include "file/PresetFileManager.h"
+#include "file/ScalaDataImporter.h"
+#include "file/TuneMapState.h"
+#include "file/VoicingEditorLibraryDataImporter.h"
 #include "platform/PrivatePasteboard.h"
 #include "support/TemporaryFolder.h"
 
 // A FIFO, or a link to a device, where the application expects one of its
-// files: each reader refuses it at once (a FIFO opened the usual way would
-// block the message thread for ever, /dev/zero would be read without end)
-// and nothing is written through it.
+// files or chosen for an import: each reader refuses it at once (a FIFO
+// opened the usual way would block the message thread for ever, /dev/zero
+// would be read without end) and nothing is written through it.
 
 using x58316_file::PresetFileManager;
 
@@ -92,4 +95,20 @@ TEST(SpecialFilesInPlaceOfOurFiles, InThePresetStoreAreSetAsideOrRefused)
     }
     delete PresetFileManager::getInstance();
     PresetFileManager::getPresetFolder().deleteRecursively();
+}
+
+TEST(SpecialFilesInPlaceOfOurFiles, ChosenForAnImportAreRefusedAsFilesThatCannotBeOpened)
+{
+    for (const auto& special : specialFiles)
+    {
+        testsupport::TemporaryFolder folder;
+        const auto chosen = folder.getFile("chosen");
+        ASSERT_EQ(special.make(chosen.getFullPathName().toStdString()), 0) << special.what;
+
+        EXPECT_EQ(x58316_file::ScalaDataImporter().read(chosen), file::ReadError::openFile) << special.what;
+        EXPECT_EQ(x58316_file::readTuneMapFile(chosen), file::ReadError::openFile) << special.what;
+        x58316_data::LibraryData library;
+        EXPECT_EQ(x58316_file::VoicingEditorLibraryDataImporter(library).read(chosen), file::ReadError::openFile)
+            << special.what;
+    }
 }
