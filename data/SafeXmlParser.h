@@ -15,6 +15,11 @@ namespace data
 // holds more than white space; a CDATA section becomes a text element of its
 // own; whatever follows the document element is not read.
 //
+// What the application's writers write is read back whole, though XML 1.0
+// forbids or changes it (see protectCharacters): numbered references to
+// control characters and to U+FFFE and U+FFFF, carriage returns in texts,
+// and an element's text of white space only.
+//
 // A document is refused (no element) when it is not well formed, holds a
 // document type declaration or a processing instruction (the application
 // writes neither), is not UTF-8, or breaks one of the limits.

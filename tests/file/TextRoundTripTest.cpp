@@ -82,6 +82,26 @@ void expectSameTexts(const Information& actual, const juce::String& programmer, 
     EXPECT_EQ(actual.comment, comment) << where;
 }
 
+// One program, user scale or user octave with the texts, through its file
+// and through its clipboard container.
+template <typename Data, typename Writer, typename Reader>
+void expectTextsComeBack(const juce::File& file, const juce::String& programmer, const juce::String& comment,
+                         const std::string& where)
+{
+    Data written;
+    written.information.programmer = programmer;
+    written.information.comment = comment;
+    ASSERT_EQ(Writer(written).write(file), WriteError::noError) << where;
+
+    Data read;
+    ASSERT_EQ(Reader(read).read(file), ReadError::noError) << where;
+    expectSameTexts(read.information, programmer, comment, "file, " + where);
+
+    Data pasted;
+    ASSERT_TRUE(pasted.deserialize(written.serialize())) << where;
+    expectSameTexts(pasted.information, programmer, comment, "container, " + where);
+}
+
 class TextRoundTrip : public testing::Test
 {
 protected:
@@ -112,42 +132,13 @@ TEST_F(TextRoundTrip, EveryTextComesBackFromProgramAndTuningFilesAndContainers)
         const auto programmer = texts[i];
         const auto comment = texts[(i + 1) % texts.size()];
         const auto where = "text " + std::to_string(i) + ": " + programmer.toStdString();
-
-        x58316_data::ProgramData program;
-        program.information.programmer = programmer;
-        program.information.comment = comment;
-        const auto programFile = folder.getFile("text.qarnprog");
-        ASSERT_EQ(x58316_file::ProgramFileWriter(program).write(programFile), WriteError::noError);
-        x58316_data::ProgramData programRead;
-        ASSERT_EQ(x58316_file::ProgramFileReader(programRead).read(programFile), ReadError::noError) << where;
-        expectSameTexts(programRead.information, programmer, comment, "program file, " + where);
-        x58316_data::ProgramData programPasted;
-        ASSERT_TRUE(programPasted.deserialize(program.serialize())) << where;
-        expectSameTexts(programPasted.information, programmer, comment, "program container, " + where);
-
-        x58316_data::TuneScaleData scale;
-        scale.information.programmer = programmer;
-        scale.information.comment = comment;
-        const auto scaleFile = folder.getFile("text.qarntuns");
-        ASSERT_EQ(x58316_file::TuneScaleFileWriter(scale).write(scaleFile), WriteError::noError);
-        x58316_data::TuneScaleData scaleRead;
-        ASSERT_EQ(x58316_file::TuneScaleFileReader(scaleRead).read(scaleFile), ReadError::noError) << where;
-        expectSameTexts(scaleRead.information, programmer, comment, "scale file, " + where);
-        x58316_data::TuneScaleData scalePasted;
-        ASSERT_TRUE(scalePasted.deserialize(scale.serialize())) << where;
-        expectSameTexts(scalePasted.information, programmer, comment, "scale container, " + where);
-
-        x58316_data::TuneOctData octave;
-        octave.information.programmer = programmer;
-        octave.information.comment = comment;
-        const auto octaveFile = folder.getFile("text.qarntuno");
-        ASSERT_EQ(x58316_file::TuneOctFileWriter(octave).write(octaveFile), WriteError::noError);
-        x58316_data::TuneOctData octaveRead;
-        ASSERT_EQ(x58316_file::TuneOctFileReader(octaveRead).read(octaveFile), ReadError::noError) << where;
-        expectSameTexts(octaveRead.information, programmer, comment, "octave file, " + where);
-        x58316_data::TuneOctData octavePasted;
-        ASSERT_TRUE(octavePasted.deserialize(octave.serialize())) << where;
-        expectSameTexts(octavePasted.information, programmer, comment, "octave container, " + where);
+        expectTextsComeBack<x58316_data::ProgramData, x58316_file::ProgramFileWriter, x58316_file::ProgramFileReader>(
+            folder.getFile("text.qarnprog"), programmer, comment, "program, " + where);
+        expectTextsComeBack<x58316_data::TuneScaleData, x58316_file::TuneScaleFileWriter,
+                            x58316_file::TuneScaleFileReader>(folder.getFile("text.qarntuns"), programmer, comment,
+                                                              "user scale, " + where);
+        expectTextsComeBack<x58316_data::TuneOctData, x58316_file::TuneOctFileWriter, x58316_file::TuneOctFileReader>(
+            folder.getFile("text.qarntuno"), programmer, comment, "user octave, " + where);
     }
 }
 
