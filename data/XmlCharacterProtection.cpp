@@ -122,6 +122,7 @@ private:
         if (startsWith(at, "<![CDATA["))
         {
             const auto end = after(at + 9, "]]>");
+            wholeTextReferences = false;
             protectRange(at + 9, end, false, true);
             return end;
         }
@@ -143,6 +144,7 @@ private:
             const auto valueEnd = close != nullptr ? (size_t) (close - text) : size;
             // A raw carriage return in a value is white space to the parser,
             // as XML says; the writers write a value's own as a reference.
+            wholeTextReferences = false;
             protectRange(i + 1, valueEnd, true, false);
             i = valueEnd;
         }
@@ -156,11 +158,16 @@ private:
         bool blank = true;
         for (auto i = at; i < end && blank; ++i)
             blank = isXmlWhitespace(text[i]);
+        // All the text of an element, not text between its elements.
+        const bool wholeText = afterStartTag && startsWith(end, "</");
         if (!blank)
         {
+            // References to white space only where they may be all of a
+            // text: between elements the parser drops them, as before.
+            wholeTextReferences = wholeText;
             protectRange(at, end, true, true);
         }
-        else if (afterStartTag && startsWith(end, "</"))
+        else if (wholeText)
         {
             // The whole text of an element, though only white space: it is
             // a text of its own (a comment of one tab), not layout.
@@ -235,8 +242,8 @@ private:
         }
         if (i == digitsStart || i >= end || text[i] != ';')
             return i;
-        // White space too: a reference to it may be all of an element's text.
-        if (value != 0 && value <= largestCodePoint && (value <= 0x20 || needsProtection(value)))
+        const bool whiteSpace = value == '\t' || value == '\n' || value == ' ';
+        if (value != 0 && value <= largestCodePoint && (needsProtection(value) || (whiteSpace && wholeTextReferences)))
             replace(at, i + 1 - at, letterFor(value));
         return i + 1;
     }
@@ -257,6 +264,8 @@ private:
     bool changed = false;
     // The last markup was a start tag, and no text came since.
     bool afterStartTag = false;
+    // The range being protected is all the text of an element.
+    bool wholeTextReferences = false;
 };
 } // namespace
 

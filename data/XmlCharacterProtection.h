@@ -13,7 +13,8 @@ namespace data
 //
 // Before the parser sees a document, protectCharacters replaces each of
 // those characters inside texts and attribute values (as a reference, or as
-// its raw byte in a text), and each reference to white space, by a marker:
+// its raw byte in a text), and each reference to white space that is part of
+// all the text of an element, by a marker:
 // U+E000 followed by one ASCII letter standing for the character. A U+E000
 // of the document itself is marked the same way, so every marker in the
 // parsed texts is one of ours and restoreCharacters gives back exactly the

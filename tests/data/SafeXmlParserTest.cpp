@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextsWrittenByTheApplication, testing::Values(
     ReadBackCase { "an element whose text is only white space", "<a v=\" \">\r\n\t </a>", "\r\n\t ", " " },
     ReadBackCase { "an element whose text is a reference to white space", "<a>&#10;</a>", "\n", "" },
     ReadBackCase { "white space around and between elements is layout",
-                   "<a> <b/> <c>x</c>\t<!-- c --> </a>", "x", "" },
+                   "<a> <b/> <c>x</c>\t<!-- c --> &#10;&#32;<d/>\r\n</a>", "x", "" },
     ReadBackCase { "raw control characters", "<a v=\"\x02\">\x01\x1f</a>", "\x01\x1f", "\x02" },
     ReadBackCase { "a declaration and line ends before the element",
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<a>&#7;</a>\r\n", "\x07", "" }));
