@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -127,3 +128,25 @@ static void importAgainstThousandsOfTakenNames(benchmark::State& state)
     preset.deleteFile();
 }
 BENCHMARK(importAgainstThousandsOfTakenNames)->Unit(benchmark::kMillisecond);
+
+// A document at the size limit whose text is control characters written as
+// numbered references (each read back through a marker), against one of as
+// many plain letters: what reading control characters back costs.
+static void xmlTextAtTheLimit(benchmark::State& state, const char* piece)
+{
+    std::string document = "<a>";
+    while (document.size() + 4 + std::strlen(piece) <= data::XmlReadLimits::maximumDocumentBytes)
+        document += piece;
+    document += "</a>";
+    int length = 0;
+    allocationmeter::startMeasuring();
+    for (auto _ : state)
+    {
+        const auto element = data::parseXmlSafely(document.data(), document.size());
+        length = element != nullptr ? element->getAllSubText().length() : -1;
+    }
+    state.counters["characters"] = length;
+    state.counters["peak_KiB"] = (double) allocationmeter::peakBytesSinceStart() / 1024.0;
+}
+BENCHMARK_CAPTURE(xmlTextAtTheLimit, controlCharacterReferences, "&#7;&#27;\r")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(xmlTextAtTheLimit, plainLetters, "abcdefghi")->Unit(benchmark::kMillisecond);

@@ -1,5 +1,8 @@
 #include "data/SafeXmlParser.h"
 
+#include "data/XmlCharacterProtection.h"
+#include "platform/RegularFileReading.h"
+
 #include <expat.h>
 
 #include <cstring>
@@ -35,7 +38,7 @@ bool isWhitespace(char c)
 class TreeBuilder
 {
 public:
-    explicit TreeBuilder(XML_Parser parser) : parser(parser) {}
+    TreeBuilder(XML_Parser parser, bool charactersProtected) : parser(parser), charactersProtected(charactersProtected) {}
 
     std::unique_ptr<juce::XmlElement> takeDocumentElement() { return complete ? std::move(document) : nullptr; }
     bool isComplete() const { return complete; }
@@ -123,7 +126,7 @@ private:
         auto element = std::make_unique<juce::XmlElement>(juce::String::fromUTF8(name));
         for (int i = 0; i < attributeCount; ++i)
             element->setAttribute(juce::Identifier(juce::String::fromUTF8(attributes[2 * i])),
-                                  juce::String::fromUTF8(attributes[2 * i + 1]));
+                                  restored(attributes[2 * i + 1]));
         open.push_back({ std::move(element), {} });
     }
 
@@ -148,16 +151,30 @@ private:
         XML_StopParser(parser, XML_FALSE);
     }
 
+    juce::String restored(const char* value) const
+    {
+        if (!charactersProtected)
+            return juce::String::fromUTF8(value);
+        std::string restoredValue(value);
+        restoreCharacters(restoredValue);
+        return juce::String::fromUTF8(restoredValue.data(), (int) restoredValue.size());
+    }
+
     void flushText()
     {
         if (textHasContent && !open.empty() && countNodes(1))
+        {
+            if (charactersProtected)
+                restoreCharacters(text);
             open.back().children.push_back(std::unique_ptr<juce::XmlElement>(
                 juce::XmlElement::createTextElement(juce::String::fromUTF8(text.data(), (int) text.size()))));
+        }
         text.clear();
         textHasContent = false;
     }
 
     XML_Parser parser;
+    const bool charactersProtected;
     std::vector<OpenElement> open;
     std::unique_ptr<juce::XmlElement> document;
     std::string text;
@@ -211,7 +228,16 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely(const void* bytes, size_t size)
     if (parser == nullptr)
         return nullptr;
 
-    TreeBuilder builder(parser.get());
+    // Texts the writers write are read back whole (see protectCharacters).
+    std::string protectedText;
+    const bool charactersProtected = protectCharacters(text, size, protectedText);
+    if (charactersProtected)
+    {
+        text = protectedText.data();
+        size = protectedText.size();
+    }
+
+    TreeBuilder builder(parser.get(), charactersProtected);
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), &TreeBuilder::startElement, &TreeBuilder::endElement);
     XML_SetCharacterDataHandler(parser.get(), &TreeBuilder::characters);
@@ -232,11 +258,8 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseXmlFileSafely(const juce::File& file)
 {
-    if (!file.existsAsFile() || file.getSize() > (juce::int64) XmlReadLimits::maximumDocumentBytes)
-        return nullptr;
-
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes))
+    if (!platform::readRegularFile(file, XmlReadLimits::maximumDocumentBytes, bytes))
         return nullptr;
     return parseXmlSafely(bytes.getData(), bytes.getSize());
 }

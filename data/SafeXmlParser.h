@@ -15,6 +15,11 @@ namespace data
 // holds more than white space; a CDATA section becomes a text element of its
 // own; whatever follows the document element is not read.
 //
+// What the application's writers write is read back whole, though XML 1.0
+// forbids or changes it (see protectCharacters): numbered references to
+// control characters and to U+FFFE and U+FFFF, carriage returns in texts,
+// and an element's text of white space only.
+//
 // A document is refused (no element) when it is not well formed, holds a
 // document type declaration or a processing instruction (the application
 // writes neither), is not UTF-8, or breaks one of the limits.
@@ -41,7 +46,7 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text);
 // text, as it ends a string.
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const void* bytes, size_t size);
 
-// The same for a whole file; null when it cannot be read or is larger than
-// the document limit.
+// The same for a whole file; null when it is not a regular file, cannot be
+// read or is larger than the document limit.
 std::unique_ptr<juce::XmlElement> parseXmlFileSafely(const juce::File& file);
 } // namespace data

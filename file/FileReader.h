@@ -16,4 +16,11 @@ public:
     virtual ~FileReader() = default;
     virtual ReadError read(const juce::File& file) = 0;
 };
+
+// Files chosen by the user are read whole before they are parsed, and only
+// when they are regular files of at most this size (far above any tuning or
+// library file): a FIFO or a device chosen by mistake is refused with
+// openFile at once.
+constexpr size_t maximumImportedFileBytes = 16 * 1024 * 1024;
+
 } // namespace file

@@ -57,7 +57,8 @@ WriteError replaceFileContents(const juce::File& requestedTarget, const juce::Me
 
     struct stat existing {};
     const bool targetExists = statFile(target, existing);
-    if (targetExists && (S_ISDIR(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+    // Only a regular file is replaced: never a FIFO or a device a link leads to.
+    if (targetExists && (!S_ISREG(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
         return WriteError::deleteFile;
 
     // Deletes the file beside the target on every way out but success.

@@ -13,7 +13,8 @@ namespace file
 // beside it. Symbolic links are followed to the file they finally lead to
 // (the links stay); the replaced file keeps its permissions.
 //
-// deleteFile: the target is a folder or a read-only file (it is left alone).
+// deleteFile: the target is a folder, a read-only file, or anything else that
+// is no regular file (a FIFO, a device); it is left alone.
 // openFile: no file can be created beside it (a missing or read-only folder),
 // or its links go round in a loop.
 // writeData: writing or the final rename failed.

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include "platform/RegularFileReading.h"
+
 #include <algorithm>
 
 namespace
@@ -29,14 +31,8 @@ juce::Time timeFromDosWords(uint16_t time, uint16_t date)
 MemoryBasedZipUncompressor::MemoryBasedZipUncompressor(const juce::File& archive)
 {
     // Read whole, once: the application's archives are tens of KiB.
-    const auto size = archive.getSize();
-    if (size < endRecordSize || size > maximumArchiveSize)
-        return;
-    juce::FileInputStream in(archive);
-    if (!in.openedOk())
-        return;
-    archiveBytes.setSize((size_t) size);
-    if (in.read(archiveBytes.getData(), (int) size) != (int) size)
+    if (!platform::readRegularFile(archive, (size_t) maximumArchiveSize, archiveBytes)
+        || archiveBytes.getSize() < (size_t) endRecordSize)
     {
         archiveBytes.reset();
         return;

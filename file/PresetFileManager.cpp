@@ -1,8 +1,11 @@
 #include "file/PresetFileManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
+#include <vector>
 
+#include "data/Md5Hash.h"
 #include "data/PresetData.h"
 #include "data/SafeXmlParser.h"
 #include "file/FileExtensions.h"
@@ -11,6 +14,7 @@
 #include "file/MemoryBasedZipUncompressor.h"
 #include "file/PresetFileReader.h"
 #include "platform/BundleResources.h"
+#include "platform/RegularFileReading.h"
 #include "preferences/PreferencesData.h"
 
 namespace x58316_file
@@ -28,6 +32,8 @@ const juce::String PresetFileManager::factoryPresetResourceType("qarnpreset");
 namespace
 {
 constexpr int maximumNameBytes = 200;
+// An unreadable index larger than this is moved aside instead of copied.
+constexpr size_t maximumCopiedIndexBytes = 64 * 1024 * 1024;
 
 juce::String childText(const juce::XmlElement& entry, const juce::String& tag)
 {
@@ -75,19 +81,42 @@ bool moveInto(const juce::File& source, const juce::File& target)
 }
 
 // Keeps an index that cannot be read beside it, once per distinct content.
+// What is no regular file, or too large to copy, is moved aside unread: a
+// FIFO or a device there would block the start or never end.
 void keepUnreadableIndex(const juce::File& indexFile)
 {
     auto keep = indexFile.getSiblingFile(indexFile.getFileName() + PresetFileManager::unreadableIndexSuffix);
-    if (keep.existsAsFile())
+    juce::MemoryBlock content;
+    if (!platform::readRegularFile(indexFile, maximumCopiedIndexBytes, content))
     {
-        if (keep.hasIdenticalContentTo(indexFile))
+        keep = keep.exists() ? keep.getNonexistentSibling(false) : keep;
+        if (moveInto(indexFile, keep))
+            std::printf("Unreadable preset index moved to %s\n", keep.getFullPathName().toRawUTF8());
+        else
+            std::printf("Unreadable preset index could not be moved to %s\n", keep.getFullPathName().toRawUTF8());
+        return;
+    }
+
+    if (keep.exists())
+    {
+        juce::MemoryBlock kept;
+        if (platform::readRegularFile(keep, content.getSize(), kept) && kept == content)
             return;
         keep = keep.getNonexistentSibling(false);
     }
-    if (indexFile.copyFileTo(keep))
+    if (file::replaceFileContents(keep, content) == file::WriteError::noError)
         std::printf("Unreadable preset index kept as %s\n", keep.getFullPathName().toRawUTF8());
     else
         std::printf("Unreadable preset index could not be kept as %s\n", keep.getFullPathName().toRawUTF8());
+}
+
+// The elements, texts and attributes of a tree, as the reader counts them.
+int countNodes(const juce::XmlElement& element)
+{
+    int count = 1 + element.getNumAttributes();
+    for (const auto* child : element.getChildIterator())
+        count += countNodes(*child);
+    return count;
 }
 } // namespace
 
@@ -117,16 +146,75 @@ juce::File PresetFileManager::findFactoryPresetFile()
 void PresetFileManager::loadIndex()
 {
     const auto file = getPresetIndexFile();
-    if (file.existsAsFile())
+    if (file.exists())
     {
         auto parsed = data::parseXmlFileSafely(file);
         if (parsed != nullptr && parsed->getTagName().equalsIgnoreCase(indexRootTag))
+        {
             index = std::move(parsed);
-        else
-            keepUnreadableIndex(file);
+            return;
+        }
+        keepUnreadableIndex(file);
+        rebuildIndexFromFolder();
+        return;
     }
-    if (index == nullptr)
-        index = std::make_unique<juce::XmlElement>(indexRootTag);
+    index = std::make_unique<juce::XmlElement>(indexRootTag);
+}
+
+void PresetFileManager::rebuildIndexFromFolder()
+{
+    struct Found
+    {
+        juce::Time modified;
+        juce::String name;
+        juce::String dataID;
+    };
+    std::vector<Found> found;
+    const auto folder = getPresetFolder();
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*" + FileExtensions::storedPreset,
+                                                           juce::File::findFiles))
+    {
+        const auto name = entry.getFile().getFileName();
+        if (!isStoredFileName(name))
+            continue;
+        auto preset = std::make_unique<x58316_data::PresetData>();
+        if (PresetFileReader(*preset).read(entry.getFile()) == file::ReadError::noError)
+            found.push_back({ entry.getModificationTime(), name, preset->information.dataID });
+    }
+    // The order they were stored in, as far as the folder still tells it.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.modified != b.modified ? a.modified < b.modified : a.name.compareNatural(b.name) < 0;
+    });
+
+    index = std::make_unique<juce::XmlElement>(indexRootTag);
+    for (const auto& preset : found)
+    {
+        if (findEntry(preset.dataID) != nullptr)
+            continue;
+        auto* entry = index->createNewChildElement(presetTag);
+        entry->createNewChildElement(dataIDTag)->addTextElement(indexedDataID(preset.dataID));
+        entry->createNewChildElement(fileTag)->addTextElement(preset.name);
+    }
+    if (!found.empty() && !writeIndex(*index))
+        std::printf("The preset index rebuilt from %s could not be written\n", folder.getFullPathName().toRawUTF8());
+}
+
+juce::String PresetFileManager::indexedDataID(const juce::String& dataID)
+{
+    if (dataID.getNumBytesAsUTF8() <= (size_t) maximumIndexedDataIDBytes)
+        return dataID;
+    // Matched ignoring case, so the digest is of the lower-case form.
+    const auto lowerCase = dataID.toLowerCase();
+    const auto digest = data::md5Hex(lowerCase.toRawUTF8(), lowerCase.getNumBytesAsUTF8());
+    const auto prefixBytes = (size_t) maximumIndexedDataIDBytes - 1 - (size_t) digest.length();
+    juce::MemoryOutputStream prefix;
+    for (auto c : dataID)
+    {
+        if (prefix.getDataSize() + juce::CharPointer_UTF8::getBytesRequiredFor(c) > prefixBytes)
+            break;
+        prefix.appendUTF8Char(c);
+    }
+    return prefix.toUTF8() + "#" + digest;
 }
 
 juce::String PresetFileManager::makeStoredFileName(const juce::String& dataID)
@@ -165,8 +253,9 @@ bool PresetFileManager::isStoredFileName(const juce::String& name)
 
 const juce::XmlElement* PresetFileManager::findEntry(const juce::String& dataID) const
 {
+    const auto wanted = indexedDataID(dataID);
     for (const auto* entry : index->getChildIterator())
-        if (!entry->isTextElement() && childText(*entry, dataIDTag).equalsIgnoreCase(dataID))
+        if (!entry->isTextElement() && indexedDataID(childText(*entry, dataIDTag)).equalsIgnoreCase(wanted))
             return entry;
     return nullptr;
 }
@@ -195,13 +284,18 @@ juce::String PresetFileManager::chooseNewFileName(const juce::String& dataID) co
 
 bool PresetFileManager::writeIndex(const juce::XmlElement& newIndex)
 {
-    return file::replaceFileContents(getPresetIndexFile(), LibraryFileFormat::xmlEntryBytes(newIndex))
-           == file::WriteError::noError;
+    // Never an index the reader would refuse at the next start.
+    const auto bytes = LibraryFileFormat::xmlEntryBytes(newIndex);
+    if (bytes.getSize() > data::XmlReadLimits::maximumDocumentBytes
+        || countNodes(newIndex) > data::XmlReadLimits::maximumNodes)
+        return false;
+    return file::replaceFileContents(getPresetIndexFile(), bytes) == file::WriteError::noError;
 }
 
 bool PresetFileManager::importPresetFile(const juce::File& file)
 {
-    if (!file.existsAsFile() || file.getSize() > MemoryBasedZipUncompressor::maximumArchiveSize)
+    juce::MemoryBlock bytes;
+    if (!platform::readRegularFile(file, (size_t) MemoryBasedZipUncompressor::maximumArchiveSize, bytes))
         return false;
     const auto folder = getPresetFolder();
     if (!folder.isDirectory())
@@ -210,7 +304,7 @@ bool PresetFileManager::importPresetFile(const juce::File& file)
     // The copy that will be stored is the one checked: it is made in the
     // folder first and only then moved over an existing stored preset.
     juce::TemporaryFile incoming(folder.getChildFile("Import.tmp"), juce::TemporaryFile::useHiddenFile);
-    if (!file.copyFileTo(incoming.getFile()))
+    if (file::replaceFileContents(incoming.getFile(), bytes) != file::WriteError::noError)
         return false;
 
     x58316_data::PresetData preset;
@@ -246,7 +340,7 @@ bool PresetFileManager::importPresetFile(const juce::File& file)
     else
     {
         auto* newEntry = newIndex->createNewChildElement(presetTag);
-        newEntry->createNewChildElement(dataIDTag)->addTextElement(dataID);
+        newEntry->createNewChildElement(dataIDTag)->addTextElement(indexedDataID(dataID));
         newEntry->createNewChildElement(fileTag)->addTextElement(name);
     }
 

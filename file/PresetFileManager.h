@@ -13,7 +13,8 @@ namespace x58316_file
 // holding one stored preset file (".iqarnpreset") per preset and the index
 // "PresetFileInformation.xml", whose root "solvarine_PresetInformation"
 // lists them in import order as "Preset" elements with the texts "DataID"
-// and "File" (a file name in the folder, never a path).
+// (indexedDataID: the preset file keeps the whole one) and "File" (a file
+// name in the folder, never a path).
 //
 // Created during start-up; keeps the index in memory for the whole run and
 // changes it only by importing, writing it to disk at once. Message thread
@@ -34,8 +35,10 @@ public:
     static const juce::String factoryPresetResourceType; // "qarnpreset"
 
     // Loads the index. An index file that cannot be read is kept beside
-    // itself (its name plus ".unreadable") before the store starts empty,
-    // so a later import cannot lose the presets it listed.
+    // itself (its name plus ".unreadable"; moved there when it is no
+    // regular file), and the index is made again from the readable stored
+    // presets in the folder, oldest first, so none of them drops out of the
+    // list.
     PresetFileManager();
     ~PresetFileManager() override = default;
 
@@ -73,8 +76,18 @@ public:
     // preset folder ending with ".iqarnpreset".
     static bool isStoredFileName(const juce::String& name);
 
+    // The DataID as the index records it: a DataID of at most
+    // maximumIndexedDataIDBytes of UTF-8 as it is; a longer one cut to its
+    // first characters, then "#" and the MD5 of the whole one in lower case,
+    // so the index stays far within its reader's limit whatever the DataIDs
+    // hold, while different DataIDs stay apart. Entries are matched on this
+    // form, ignoring case.
+    static constexpr int maximumIndexedDataIDBytes = 128;
+    static juce::String indexedDataID(const juce::String& dataID);
+
 private:
     void loadIndex();
+    void rebuildIndexFromFolder();
     const juce::XmlElement* findEntry(const juce::String& dataID) const;
     juce::String chooseNewFileName(const juce::String& dataID) const;
     static bool writeIndex(const juce::XmlElement& newIndex);

@@ -11,6 +11,7 @@
 #include "data/TuningEditState.h"
 #include "file/ScalaTuning.h"
 #include "file/TuneMapState.h"
+#include "platform/RegularFileReading.h"
 
 namespace x58316_file
 {
@@ -43,12 +44,10 @@ bool commitAsOneEdit(uint8_t (&buffer)[bufferSize], const void* notes, const cha
 
 ReadError ScalaDataImporter::read(const juce::File& file)
 {
-    if (!file.existsAsFile())
+    juce::MemoryBlock bytes;
+    if (!platform::readRegularFile(file, file::maximumImportedFileBytes, bytes))
         return ReadError::openFile;
-    juce::FileInputStream stream(file);
-    if (!stream.openedOk())
-        return ReadError::openFile;
-    juce::BufferedInputStream input(stream, 4096);
+    juce::MemoryInputStream input(bytes, false);
 
     ScalaScale scale;
     const auto parsed = scale.read(input);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "file/FileReader.h"
+#include "platform/RegularFileReading.h"
+
 namespace x58316_file
 {
 int32_t tuneMapSize = 0;
@@ -47,12 +50,10 @@ void setCurrentTuneMap(const TuneMap& map)
 
 file::ReadError readTuneMapFile(const juce::File& file)
 {
-    if (!file.existsAsFile())
+    juce::MemoryBlock bytes;
+    if (!platform::readRegularFile(file, file::maximumImportedFileBytes, bytes))
         return file::ReadError::openFile;
-    juce::FileInputStream stream(file);
-    if (!stream.openedOk())
-        return file::ReadError::openFile;
-    juce::BufferedInputStream input(stream, 4096);
+    juce::MemoryInputStream input(bytes, false);
 
     auto map = getCurrentTuneMap();
     const auto result = map.read(input);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "file/VoicingEditorFileHeaderReaderWriter.h"
+#include "platform/RegularFileReading.h"
 
 namespace x58316_file
 {
@@ -56,12 +57,10 @@ juce::String readText(juce::InputStream& stream, int size)
 
 ReadError VoicingEditorLibraryDataImporter::read(const juce::File& file)
 {
-    if (!file.existsAsFile())
+    juce::MemoryBlock bytes;
+    if (!platform::readRegularFile(file, file::maximumImportedFileBytes, bytes))
         return ReadError::openFile;
-    juce::FileInputStream fileStream(file);
-    if (!fileStream.openedOk())
-        return ReadError::openFile;
-    juce::BufferedInputStream stream(fileStream, 8192);
+    juce::MemoryInputStream stream(bytes, false);
 
     VoicingEditorFileHeaderReaderWriter top;
     if (top.readHeader(stream) != 0)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "platform/RegularFileReading.h"
+
 namespace platform
 {
 namespace
@@ -99,11 +101,8 @@ juce::String PrivatePasteboard::getStoredMarker() const
 bool PrivatePasteboard::readItem(Item& item) const
 {
     const auto file = folder.getChildFile(itemFileName);
-    if (!file.existsAsFile() || file.getSize() > maximumFileSize)
-        return false;
-
     juce::MemoryBlock content;
-    if (!file.loadFileAsData(content) || (juce::int64) content.getSize() > maximumFileSize)
+    if (!readRegularFile(file, (size_t) maximumFileSize, content))
         return false;
 
     juce::MemoryInputStream in(content, false);

@@ -5,10 +5,18 @@
 
 #include "data/SafeXmlParser.h"
 #include "file/FileReplacement.h"
+#include "platform/RegularFileReading.h"
 #include "platform/UserFolders.h"
 
 namespace x58316_preferences
 {
+namespace
+{
+// An unreadable file larger than this is not copied aside (and then never
+// overwritten).
+constexpr size_t maximumKeptFileBytes = 64 * 1024 * 1024;
+} // namespace
+
 const juce::String midiPortAutoScanKey("MidiPortAutoScan");
 const juce::String autoReceiveKey("AutoReceive");
 const juce::String warnBeforeWritingKey("WarnBeforeWriting");
@@ -60,12 +68,16 @@ void PreferencesData::load()
     const auto file = getPreferencesFile();
     root = data::parseXmlFileSafely(file);
 
-    if (root == nullptr && file.existsAsFile())
+    if (root == nullptr && file.exists())
     {
         // The file would be replaced at the next save: keep the unreadable
         // original beside it first, or, when that fails, never replace it.
+        // Only a regular file is copied: a FIFO or a device there would
+        // block the start or be read without end.
         const auto keep = file.getSiblingFile(fileName + ".unreadable");
-        if (file.copyFileTo(keep))
+        juce::MemoryBlock original;
+        if (platform::readRegularFile(file, maximumKeptFileBytes, original)
+            && file::replaceFileContents(keep, original) == file::WriteError::noError)
             std::printf("Unreadable preferences file kept as %s\n", keep.getFullPathName().toRawUTF8());
         else
         {

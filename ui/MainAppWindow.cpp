@@ -44,12 +44,7 @@ MainAppWindow::MainAppWindow()
 
 MainAppWindow::~MainAppWindow()
 {
-    using namespace x58316_preferences;
-    auto* preferences = PreferencesData::getInstance();
-    preferences->setInt(mainWindowPositionXKey, lastBounds.getX());
-    preferences->setInt(mainWindowPositionYKey, lastBounds.getY());
-    preferences->setInt(mainWindowWidthKey, lastBounds.getWidth());
-    preferences->setInt(mainWindowHeightKey, lastBounds.getHeight());
+    recordPlacementInPreferences();
 
     application::DataEditStatus::getInstance()->removeListener(this);
     application::LastSavedFileStatus::getInstance()->removeListener(this);
@@ -64,7 +59,7 @@ MainAppWindow::~MainAppWindow()
 void MainAppWindow::restorePlacement()
 {
     using namespace x58316_preferences;
-    const auto* preferences = PreferencesData::getInstance();
+    auto* preferences = PreferencesData::getInstance();
     const auto placement = x58316_ui::placeMainWindow(preferences->getInt(mainWindowPositionXKey, -1),
                                                       preferences->getInt(mainWindowPositionYKey, -1),
                                                       preferences->getInt(mainWindowHeightKey, getHeight()),
@@ -78,6 +73,23 @@ void MainAppWindow::restorePlacement()
     else
         centreWithSize(x58316_ui::mainWindowWidth, placement.height);
     recordBounds();
+
+    // A file edited by hand holds the numbers used from now on.
+    if (placement.storedNumbersLimited)
+    {
+        recordPlacementInPreferences();
+        preferences->save();
+    }
+}
+
+void MainAppWindow::recordPlacementInPreferences() const
+{
+    using namespace x58316_preferences;
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt(mainWindowPositionXKey, lastBounds.getX());
+    preferences->setInt(mainWindowPositionYKey, lastBounds.getY());
+    preferences->setInt(mainWindowWidthKey, lastBounds.getWidth());
+    preferences->setInt(mainWindowHeightKey, lastBounds.getHeight());
 }
 
 void MainAppWindow::recordBounds()

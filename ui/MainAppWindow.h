@@ -37,6 +37,7 @@ public:
 private:
     void restorePlacement();
     void recordBounds();
+    void recordPlacementInPreferences() const;
 
     x58316_ui::DefaultLookAndFeel lookAndFeel;
     MainComponent* mainComponent = nullptr; // owned as the window's content

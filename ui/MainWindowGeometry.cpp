@@ -9,10 +9,13 @@ MainWindowPlacement placeMainWindow(int storedX, int storedY, int storedHeight,
 {
     MainWindowPlacement placement;
     placement.height = juce::jlimit(mainWindowMinimumHeight, mainWindowMaximumHeight, storedHeight);
-    if (storedX < 0 || storedY < 0)
+    const int x = ui::limitStoredPosition(storedX);
+    const int y = ui::limitStoredPosition(storedY);
+    placement.storedNumbersLimited = placement.height != storedHeight || x != storedX || y != storedY;
+    if (x < 0 || y < 0)
         return placement;
 
-    placement.bounds = ui::keepOnDisplay({ storedX, storedY, mainWindowWidth, placement.height }, displayAreas);
+    placement.bounds = ui::keepOnDisplay({ x, y, mainWindowWidth, placement.height }, displayAreas);
     return placement;
 }
 } // namespace x58316_ui

@@ -19,10 +19,14 @@ struct MainWindowPlacement
 {
     std::optional<juce::Rectangle<int>> bounds; // empty: centre the window
     int height = mainWindowMinimumHeight;
+    // A stored number was outside what can be used (the file should be
+    // written again with the numbers used).
+    bool storedNumbersLimited = false;
 };
 
 // storedX and storedY are -1 when absent; storedHeight is the window's
-// current height when absent.
+// current height when absent. Any int is accepted: positions are limited
+// (ui::limitStoredPosition) before they are used.
 MainWindowPlacement placeMainWindow(int storedX, int storedY, int storedHeight,
                                     const juce::Array<juce::Rectangle<int>>& displayAreas);
 } // namespace x58316_ui

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ApplicationFileOperationsFixture.h"
+#include "file/EveryKindOfText.h"
 #include "application/ApplicationFileOperations.h"
 #include "data/InitializeProgramDataAction.h"
 #include "file/LibraryFileReader.h"
@@ -57,6 +58,15 @@ TEST_F(FileOperations, LoadingALibraryReplacesTheDocumentAndLeavesItClean)
     EXPECT_FALSE(isEdited());
     EXPECT_FALSE(undoManager().canUndo()) << "the history is cleared";
     EXPECT_EQ(lastSavedFile(), file.getFullPathName());
+}
+
+TEST_F(FileOperations, TheLibraryWithEveryKindOfTextOpensWithItsTexts)
+{
+    // Written byte for byte by the library writer: control characters as
+    // numbered references, carriage returns as they are.
+    EXPECT_EQ(loadLibraryFile(everykindoftext::fixture("every-kind-of-text.qarnlib")), ReadError::noError);
+    EXPECT_EQ(testsupport::firstDifference(library(), *everykindoftext::libraryWithEveryKindOfText()), "");
+    EXPECT_FALSE(isEdited());
 }
 
 TEST_F(FileOperations, AFailedLibraryReadChangesNothing)

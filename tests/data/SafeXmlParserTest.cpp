@@ -86,13 +86,12 @@ TEST_P(SameTreeAsTheFrameworkParser, OnWellFormedDocuments)
 
 INSTANTIATE_TEST_SUITE_P(Documents, SameTreeAsTheFrameworkParser, testing::Values(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Root>\r\n  <Child>text</Child>\r\n  <Empty/>\r\n</Root>\r\n",
-    "<a>  spaced  words \r\n second line </a>",
+    "<a>  spaced  words \n second line </a>",
     "<a>&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#169;</a>",
     "<a>before<b>inside</b>after<c/></a>",
     "<a>one<!-- a comment -->run</a>",
     "<a>text<![CDATA[<raw> & ]]>more</a>",
     "<a><![CDATA[ ]]></a>",
-    "<a>   </a>",
     "<a x=\"1\" y='two &amp; &#10;' z=\"\"/>",
     "<!-- before --><a>\xc3\x9c" "ber \xe2\x82\xac</a>",
     "<a><b><c><d>deep</d></c></b></a>",
@@ -184,4 +183,68 @@ TEST(SafeXmlParser, WhatItReadsTheFrameworkWritesReadablyAgain)
         ASSERT_NE(second, nullptr) << written;
         EXPECT_TRUE(second->isEquivalentTo(first.get(), false)) << written;
     }
+}
+
+namespace
+{
+struct ReadBackCase
+{
+    const char* description;
+    std::string document;
+    std::string text;      // of the document element, as UTF-8
+    std::string attribute; // its attribute "v", as UTF-8
+};
+
+class TextsWrittenByTheApplication : public testing::TestWithParam<ReadBackCase>
+{
+};
+} // namespace
+
+// The writers write control characters as numbered references and carriage
+// returns as they are; XML 1.0 forbids the one and turns the other into a
+// line feed. Both come back as they were written.
+TEST_P(TextsWrittenByTheApplication, ComeBackAsTheyWereWritten)
+{
+    const auto& c = GetParam();
+    const auto element = parseBytes(c.document);
+    ASSERT_NE(element, nullptr) << c.description;
+    EXPECT_EQ(element->getAllSubText().toStdString(), c.text) << c.description;
+    EXPECT_EQ(element->getStringAttribute("v").toStdString(), c.attribute) << c.description;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextsWrittenByTheApplication, testing::Values(
+    ReadBackCase { "every forbidden control character, decimal",
+                   "<a v=\"&#1;&#8;&#11;&#12;&#14;&#31;\">&#1;&#2;&#3;&#4;&#5;&#6;&#7;&#8;&#11;&#12;&#14;&#15;&#16;"
+                   "&#17;&#18;&#19;&#20;&#21;&#22;&#23;&#24;&#25;&#26;&#27;&#28;&#29;&#30;&#31;</a>",
+                   "\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a"
+                   "\x1b\x1c\x1d\x1e\x1f",
+                   "\x01\x08\x0b\x0c\x0e\x1f" },
+    ReadBackCase { "hexadecimal and padded references", "<a v='&#x7;'>&#x1F;&#x0001;&#0000027;</a>",
+                   "\x1f\x01\x1b", "\x07" },
+    ReadBackCase { "references to tab, line feed and carriage return",
+                   "<a v=\"&#9;&#10;&#13;\">&#9;x&#10;&#13;</a>", "\tx\n\r", "\t\n\r" },
+    ReadBackCase { "carriage returns inside a text", "<a>one\r\ntwo\rthree\n\r</a>", "one\r\ntwo\rthree\n\r", "" },
+    ReadBackCase { "line ends between elements are no text", "<a>\r\n  <b>x\ry</b>\r\n</a>", "x\ry", "" },
+    ReadBackCase { "a raw carriage return in a value is white space", "<a v=\"1\r2\"/>", "", "1 2" },
+    ReadBackCase { "the non-characters U+FFFE and U+FFFF", "<a v=\"&#65535;\">&#65534;&#xFFFF;</a>",
+                   "\xef\xbf\xbe\xef\xbf\xbf", "\xef\xbf\xbf" },
+    ReadBackCase { "U+E000 written as it is or as a reference, before letters",
+                   "<a v=\"\xee\x80\x80" "A\">\xee\x80\x80" "0&#57344;G&#xe000;a\xee\x80\x80</a>",
+                   "\xee\x80\x80" "0\xee\x80\x80G\xee\x80\x80" "a\xee\x80\x80", "\xee\x80\x80" "A" },
+    ReadBackCase { "references inside a CDATA section are text",
+                   "<a><![CDATA[&#7;\r\n]]></a>", "&#7;\r\n", "" },
+    ReadBackCase { "a comment between protected texts", "<a>&#7;<!-- &#8; \xee\x80\x80 -->&#9;</a>", "\x07\t", "" },
+    ReadBackCase { "an element whose text is only white space", "<a v=\" \">\r\n\t </a>", "\r\n\t ", " " },
+    ReadBackCase { "an element whose text is a reference to white space", "<a>&#10;</a>", "\n", "" },
+    ReadBackCase { "white space around and between elements is layout",
+                   "<a> <b/> <c>x</c>\t<!-- c --> &#10;&#32;<d/>\r\n</a>", "x", "" },
+    ReadBackCase { "raw control characters", "<a v=\"\x02\">\x01\x1f</a>", "\x01\x1f", "\x02" },
+    ReadBackCase { "a declaration and line ends before the element",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<a>&#7;</a>\r\n", "\x07", "" }));
+
+TEST(SafeXmlParser, StillRefusesWhatNoTextCanHold)
+{
+    for (const char* document : { "<a>&#0;</a>", "<a>&#xD800;</a>", "<a>&#1114112;</a>", "<a>&#99999999999999999999;</a>",
+                                  "<&#7;/>", "<a &#7;=\"\"/>", "<a>&#7</a>", "<a>&#;</a>" })
+        EXPECT_EQ(parseBytes(document), nullptr) << document;
 }

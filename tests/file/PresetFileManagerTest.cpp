@@ -321,12 +321,72 @@ TEST_F(PresetStore, AMegabyteDataIDIsStoredUnderANameCutToTheFileSystemsLimit)
     EXPECT_EQ(files[0].getFileName(), juce::String::repeatedString("A", 200) + ".iqarnpreset");
     EXPECT_TRUE(files[0].hasIdenticalContentTo(hostile));
 
-    // The index keeps the whole DataID and reads back at the next start.
+    // The index holds the DataID cut short, and reads back at the next start.
     delete PresetFileManager::getInstance();
     const auto entries = indexOnDisk();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].dataID, std::string(1000000, 'A'));
+    EXPECT_LE(entries[0].dataID.size(), (size_t) PresetFileManager::maximumIndexedDataIDBytes);
     EXPECT_EQ(store().getStoredPresetFiles(), files);
+}
+
+TEST_F(PresetStore, PresetsWithHugeDataIDsStayListedAfterTheNextStart)
+{
+    // Five DataIDs of half a megabyte each that differ only in their last
+    // character: written whole, such DataIDs made an index the reader refused.
+    // (The preset's name holds the DataID too; both fit one archive entry.)
+    const auto hugeID = [](char last) { return juce::String::repeatedString("A", 500000 - 1) + juce::String::charToString(last); };
+    for (const char last : { 'A', 'B', 'C', 'D', 'E' })
+        ASSERT_TRUE(store().importPresetFile(makePresetFile(hugeID(last)))) << last;
+    ASSERT_EQ(store().getIndex().getNumChildElements(), 5);
+    EXPECT_LT(PresetFileManager::getPresetIndexFile().getSize(), 4096);
+
+    delete PresetFileManager::getInstance();
+    ASSERT_EQ(store().getIndex().getNumChildElements(), 5);
+    EXPECT_EQ(store().getStoredPresetFiles().size(), 5);
+    EXPECT_FALSE(presetFolder().getChildFile("PresetFileInformation.xml.unreadable").exists());
+
+    // The same DataID, in other letter case, still replaces its preset.
+    ASSERT_TRUE(store().importPresetFile(makePresetFile(hugeID('c').toLowerCase(), 7)));
+    ASSERT_EQ(store().getIndex().getNumChildElements(), 5);
+    EXPECT_EQ(firstProgramNameOf(store().getStoredPresetFiles()[2]), "Variant 7   ");
+
+    // Short DataIDs are recorded as they are.
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("Short")));
+    EXPECT_EQ(indexOnDisk().back().dataID, "Short");
+}
+
+TEST_F(PresetStore, AnIndexThatCannotBeReadIsMadeAgainFromTheStoredPresets)
+{
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("First")));
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("Second")));
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("Third")));
+    const auto stored = store().getStoredPresetFiles();
+    ASSERT_EQ(stored.size(), 3);
+    // The order of import, as the files' times tell it.
+    for (int i = 0; i < stored.size(); ++i)
+        ASSERT_TRUE(stored[i].setLastModificationTime(juce::Time(2020, 0, 1, 12, 0) + juce::RelativeTime::minutes(i)));
+    // A stored file that is no preset is left out.
+    testsupport::writeBytes(presetFolder().getChildFile("Damaged.iqarnpreset"), "not a preset");
+
+    // An index larger than its reader's limit, as older versions wrote.
+    delete PresetFileManager::getInstance();
+    const std::string oversized = "<solvarine_PresetInformation><Preset><DataID>"
+                                  + std::string(data::XmlReadLimits::maximumDocumentBytes, 'A')
+                                  + "</DataID><File>First.iqarnpreset</File></Preset></solvarine_PresetInformation>";
+    testsupport::writeBytes(PresetFileManager::getPresetIndexFile(), oversized);
+
+    EXPECT_EQ(store().getStoredPresetFiles(), stored);
+    const auto entries = indexOnDisk();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].dataID, "First");
+    EXPECT_EQ(entries[1].dataID, "Second");
+    EXPECT_EQ(entries[2].dataID, "Third");
+    EXPECT_EQ(testsupport::readBytes(presetFolder().getChildFile("PresetFileInformation.xml.unreadable")), oversized);
+
+    // Importing a known DataID still replaces its file.
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("Second", 3)));
+    EXPECT_EQ(store().getStoredPresetFiles(), stored);
+    EXPECT_EQ(firstProgramNameOf(stored[1]), "Variant 3   ");
 }
 
 TEST_F(PresetStore, ThousandsOfTakenNamesLeadToTheFirstFreeOne)

@@ -33,7 +33,7 @@ def program_image(i):
     return bytes(image)
 
 
-def archive(programs=0, scales=0, octaves=0, preset=None):
+def archive(programs=0, scales=0, octaves=0, preset=None, texts=('maker %d', 'comment')):
     entries, items = [], []
     if preset is not None:
         entries.append(('PresetInformation.xml', preset))
@@ -47,7 +47,8 @@ def archive(programs=0, scales=0, octaves=0, preset=None):
             base = '%s_%03d' % (kind, i)
             binary = program_image(i) if kind == 'Prog' else bytes((k % 128) for k in range(size))
             entries.append(('%s.%s_bin' % (base, extension), binary))
-            entries.append(('%s.%s_info' % (base, extension), information(root, 'maker %d' % i, 'comment')))
+            programmer = texts[0] % i if '%d' in texts[0] else texts[0]
+            entries.append(('%s.%s_info' % (base, extension), information(root, programmer, texts[1])))
             items.append('<%s><Information>%s.%s_info</Information><%s>%s.%s_bin</%s></%s>'
                          % (tag, base, extension, binary_tag, base, extension, binary_tag, tag))
     manifest = (DECL + '<VantorMSVivavazuv_Data>\r\n  <Product>solvarine</Product>\r\n'
@@ -74,6 +75,12 @@ write('libfile', 'octave.qarntuno', archive(octaves=1))
 write('libfile', 'small-library.qarnlib', archive(programs=3, scales=1, octaves=1))
 write('libfile', 'preset.qarnpreset', archive(programs=3, preset=PRESET))
 
+# Every control character as the writers write it (a numbered reference;
+# carriage returns as they are), the non-characters and U+E000.
+CONTROLS = ''.join('&#%d;' % c for c in range(1, 32)) + '&#xFFFE;&#65535;\ue000A&#57344;'
+CONTROL_TEXTS = ('line\r\nend\r' + CONTROLS, CONTROLS + '\r')
+write('libfile', 'every-control-character.qarnlib', archive(programs=2, scales=1, octaves=1, texts=CONTROL_TEXTS))
+
 
 def header(identifier, payload_length, count):
     return (identifier.encode().ljust(8, b'\0') + struct.pack('<HI', 32, payload_length) + b'\0' * 6
@@ -94,6 +101,10 @@ write('serial', 'octave-container.bin', container('qarnTunO', [
 
 write('xml', 'program-information.xml', information('solvarine_ProgramInformation', 'maker &amp; co', 'a comment'))
 write('xml', 'preset-information.xml', PRESET)
+write('serial', 'every-control-character.bin', container('qarnProg', [
+    ('qarnPrgD', program_image(1)),
+    ('qarnPrgI', information('solvarine_ProgramInformation', *CONTROL_TEXTS) + b'\0')]))
+write('xml', 'every-control-character.xml', information('solvarine_ProgramInformation', *CONTROL_TEXTS))
 write('xml', 'mixed.xml', '<a x="1" y=\'&#10;\'>text<!-- c --><b/><![CDATA[<raw>]]>&#xC4;</a>')
 
 write('prefs', 'preferences.xml', DECL + '<PreferencesData>\r\n  <MidiPortAutoScan Value="1"/>\r\n'
@@ -103,6 +114,12 @@ write('presetindex', 'index.xml', DECL + '<solvarine_PresetInformation>\r\n'
       '  <Preset>\r\n    <DataID>Factory</DataID>\r\n    <File>Factory.iqarnpreset</File>\r\n  </Preset>\r\n'
       '  <Preset>\r\n    <DataID>FuzzPresetID</DataID>\r\n    <File>FuzzPresetID.iqarnpreset</File>\r\n  </Preset>\r\n'
       '</solvarine_PresetInformation>\r\n')
+
+write('presetindex', 'every-control-character.xml', DECL + '<solvarine_PresetInformation>\r\n'
+      '  <Preset>\r\n    <DataID>%s</DataID>\r\n    <File>Controls.iqarnpreset</File>\r\n  </Preset>\r\n'
+      '</solvarine_PresetInformation>\r\n' % CONTROLS)
+write('prefs', 'every-control-character.xml', DECL + '<PreferencesData>\r\n  <MidiInPort Value="%s"/>\r\n'
+      '  <LastSavedFolder Value="/tmp/&#7;&#13;"/>\r\n</PreferencesData>\r\n' % CONTROLS)
 
 write('scl', 'equal.scl', '! equal.scl\n!\n12 tone equal temperament\n 12\n!\n' +
       ''.join(' %d.00000\n' % (100 * k) for k in range(1, 12)) + ' 2/1\n')

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "preferences/PreferencesData.h"
 
 using x58316_preferences::PreferencesData;
@@ -325,5 +330,38 @@ TEST_F(Preferences, HostileFilesAreKeptAsideAndTheNextStartReadsWhatWasSaved)
         preferences = reopen(); // saves, then loads what was saved
         EXPECT_FALSE(kept.existsAsFile()) << name;
         EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowWidthKey, 0), 1234) << name;
+    }
+}
+
+TEST_F(Preferences, AFifoOrADeviceInPlaceOfTheFileIsNeitherWaitedForNorReadNorReplaced)
+{
+    // Opened the usual way, the FIFO would block the start for ever and
+    // /dev/zero would be read without end.
+    const auto path = file.getFullPathName().toStdString();
+    const struct
+    {
+        const char* what;
+        std::function<int()> make;
+    } cases[] = {
+        { "a FIFO", [&] { return ::mkfifo(path.c_str(), 0600); } },
+        { "a link to /dev/zero", [&] { return ::symlink("/dev/zero", path.c_str()); } },
+    };
+    for (const auto& c : cases)
+    {
+        if (PreferencesData::hasInstance())
+            delete PreferencesData::getInstance();
+        file.deleteFile();
+        ASSERT_EQ(c.make(), 0) << c.what;
+
+        auto* preferences = PreferencesData::getInstance();
+        EXPECT_EQ(preferences->getRoot().getNumChildElements(), 0) << c.what;
+        preferences->setInt(x58316_preferences::mainWindowHeightKey, 700);
+        preferences->save();
+        delete PreferencesData::getInstance();
+
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0) << c.what;
+        EXPECT_FALSE(S_ISREG(info.st_mode)) << c.what << ": the special file was replaced";
+        EXPECT_FALSE(file.getSiblingFile("PreferencesData.xml.unreadable").exists()) << c.what;
     }
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "application/ApplicationFonts.h"
 #include "application/StartupSequence.h"
 #include "menu/ApplicationMenuManager.h"
 #include "menu/CommandIds.h"
+#include "data/SafeXmlParser.h"
 #include "preferences/PreferencesData.h"
 #include "support/ApplicationServices.h"
 #include "support/ComponentSnapshot.h"
@@ -124,6 +127,28 @@ TEST_F(MainWindow, ItsPlaceIsStoredAtCloseAndRestoredWithinItsLimits)
     EXPECT_EQ(reopened.getHeight(), 620);
     EXPECT_TRUE(juce::Desktop::getInstance().getDisplays().getTotalBounds(true).contains(reopened))
         << reopened.toString();
+}
+
+TEST_F(MainWindow, APositionEditedByHandOpensOnTheScreenAndTheFileGetsTheNumbersUsed)
+{
+    using namespace x58316_preferences;
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt(mainWindowPositionXKey, std::numeric_limits<int>::max());
+    preferences->setInt(mainWindowPositionYKey, std::numeric_limits<int>::max() - 5);
+    preferences->setInt(mainWindowHeightKey, 700);
+
+    const auto bounds = openWindow().getBounds();
+    EXPECT_TRUE(juce::Desktop::getInstance().getDisplays().getTotalBounds(true).contains(bounds)) << bounds.toString();
+
+    const auto saved = data::parseXmlFileSafely(PreferencesData::getPreferencesFile());
+    ASSERT_NE(saved, nullptr);
+    const auto savedNumber = [&](const juce::String& key) {
+        return saved->getChildByName(key)->getIntAttribute(PreferencesData::valueAttribute);
+    };
+    const auto placed = x58316_ui::MainWindowManager::getInstance()->getWindow()->getBounds();
+    EXPECT_EQ(savedNumber(mainWindowPositionXKey), placed.getX());
+    EXPECT_EQ(savedNumber(mainWindowPositionYKey), placed.getY());
+    EXPECT_EQ(savedNumber(mainWindowHeightKey), 700);
 }
 
 TEST_F(MainWindow, TheTabsAreFollowedAndTheContentPassesCommandsOn)

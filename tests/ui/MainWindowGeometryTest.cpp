@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ui/MainWindowGeometry.h"
 
 namespace
@@ -33,6 +35,31 @@ TEST(MainWindowGeometry, StoredPlacesAreKeptWithinTheLimitsAndOnADisplay)
         const auto placement = x58316_ui::placeMainWindow(testCase.x, testCase.y, testCase.height, testCase.displays);
         EXPECT_EQ(placement.bounds, testCase.bounds) << testCase.x << "," << testCase.y << " h " << testCase.height;
         EXPECT_EQ(placement.height, testCase.expectedHeight) << testCase.x << "," << testCase.y;
+    }
+}
+TEST(MainWindowGeometry, PositionsEditedByHandCannotOverflowAndAreSaidToBeLimited)
+{
+    const juce::Array<Bounds> oneDisplay { Bounds(0, 0, 1600, 1200) };
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const struct
+    {
+        int x, y, height;
+        std::optional<Bounds> bounds;
+        bool limited;
+    } cases[] = {
+        { 100, 80, 700, Bounds(100, 80, 840, 700), false },
+        { most, most, 700, Bounds(760, 500, 840, 700), true },
+        { most - 100, 10, 700, Bounds(760, 10, 840, 700), true },
+        { least, least, 700, std::nullopt, true },
+        { 100, 80, most, Bounds(100, 0, 840, 1200), true },
+        { 100, 80, least, Bounds(100, 80, 840, 620), true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto placement = x58316_ui::placeMainWindow(c.x, c.y, c.height, oneDisplay);
+        EXPECT_EQ(placement.bounds, c.bounds) << c.x << "," << c.y << " h " << c.height;
+        EXPECT_EQ(placement.storedNumbersLimited, c.limited) << c.x << "," << c.y << " h " << c.height;
     }
 }
 } // namespace

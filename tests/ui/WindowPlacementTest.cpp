@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ui/WindowPlacement.h"
 
 using Box = juce::Rectangle<int>;
@@ -28,4 +30,31 @@ TEST(WindowPlacement, AWindowOffEveryDisplayComesBackOntoOne)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::keepOnDisplay(c.stored, c.displays), c.expected) << c.what;
+}
+
+TEST(WindowPlacement, BoundsAtTheEndsOfTheIntRangeComeOntoTheDisplayWithoutOverflow)
+{
+    // Computed in int these overflowed (the sanitised build stops there).
+    const juce::Array<Box> oneDisplay { Box(0, 0, 1600, 1200) };
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const struct
+    {
+        const char* what;
+        Box stored;
+        Box expected;
+    } cases[] = {
+        { "at the largest position", { most, most, 250, 500 }, { 1350, 700, 250, 500 } },
+        { "just short of it", { most - 100, most - 600, 250, 500 }, { 1350, 700, 250, 500 } },
+        { "the largest size at the origin", { 0, 0, most, most }, { 0, 0, 1600, 1200 } },
+        { "the largest size at the least position", { least, least, most, most }, { 0, 0, 1600, 1200 } },
+        { "at the least position", { least, least, 250, 500 }, { 0, 0, 250, 500 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::keepOnDisplay(c.stored, oneDisplay), c.expected) << c.what;
+
+    EXPECT_EQ(ui::limitStoredPosition(most), ui::farthestStoredPosition);
+    EXPECT_EQ(ui::limitStoredPosition(least), -ui::farthestStoredPosition);
+    EXPECT_EQ(ui::limitStoredPosition(-1), -1);
+    EXPECT_EQ(ui::limitStoredPosition(2500), 2500);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "application/ApplicationFonts.h"
 #include "application/PreferencesDataChangeBroadcaster.h"
 #include "data/PresetDataChangeBroadcaster.h"
+#include "data/SafeXmlParser.h"
 #include "platform/midi/simulator/SimulatedInstrumentMemory.h"
 #include "preferences/PreferencesData.h"
 #include "support/ComponentSnapshot.h"
@@ -153,6 +155,34 @@ TEST_F(PresetWindow, APositionStoredOffEveryScreenOpensOnTheScreen)
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     EXPECT_TRUE(screen.contains(window.getBounds())) << window.getBounds().toString();
     EXPECT_EQ(window.getWidth(), 250);
+}
+
+TEST_F(PresetWindow, SizesEditedByHandOpenOnTheScreenAndTheFileGetsTheNumbersUsed)
+{
+    // 40000 and more crashed every start, and the file stayed as it was.
+    for (const int size : { 40000, std::numeric_limits<int>::max() })
+    {
+        preferences().setInt(presetWindowPositionXKey, 40);
+        preferences().setInt(presetWindowPositionYKey, std::numeric_limits<int>::max());
+        preferences().setInt(presetWindowWidthKey, size);
+        preferences().setInt(presetWindowHeightKey, size);
+
+        auto& window = openWindow();
+        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+        EXPECT_TRUE(screen.contains(window.getBounds())) << size << ": " << window.getBounds().toString();
+
+        const auto saved = data::parseXmlFileSafely(PreferencesData::getPreferencesFile());
+        ASSERT_NE(saved, nullptr);
+        const auto savedNumber = [&](const juce::String& key) {
+            return saved->getChildByName(key)->getIntAttribute(PreferencesData::valueAttribute);
+        };
+        EXPECT_EQ(savedNumber(presetWindowPositionXKey), window.getX()) << size;
+        EXPECT_EQ(savedNumber(presetWindowPositionYKey), window.getY()) << size;
+        EXPECT_EQ(savedNumber(presetWindowWidthKey), window.getWidth()) << size;
+        EXPECT_EQ(savedNumber(presetWindowHeightKey), window.getHeight()) << size;
+        delete PresetWindowManager::getInstance();
+        pumpMessages(1);
+    }
 }
 
 TEST_F(PresetWindow, ListsEveryPresetWithItsProgramRows)

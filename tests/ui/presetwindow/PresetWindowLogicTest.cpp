@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/LibraryEditFixture.h"
 #include "ui/PresetDataDragItem.h"
 #include "ui/PresetProgramCode.h"
@@ -36,6 +38,44 @@ TEST(PresetWindowPlacement, UsesTheStoredGeometryWithItsMinimumOrCentresWithoutA
         const auto bounds = c.centred ? placement.bounds.withZeroOrigin() : placement.bounds;
         EXPECT_EQ(bounds, c.bounds) << c.what;
     }
+}
+
+TEST(PresetWindowPlacement, NumbersEditedByHandAreLimitedToTheDisplaysAndSaidSo)
+{
+    // Sizes of 40000 and more once crashed the framework's drawing at every
+    // start; positions near the int limit overflowed.
+    const juce::Array<juce::Rectangle<int>> screen { juce::Rectangle<int>(0, 0, 1600, 1200) };
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const struct
+    {
+        const char* what;
+        int x, y, width, height;
+        bool centred;
+        juce::Rectangle<int> bounds;
+        bool limited;
+    } cases[] = {
+        { "as stored", 40, 50, 320, 600, false, { 40, 50, 320, 600 }, false },
+        { "40000 wide and high", 40, 50, 40000, 40000, false, { 0, 0, 1600, 1200 }, true },
+        { "the largest sizes", 40, 50, most, most, false, { 0, 0, 1600, 1200 }, true },
+        { "the largest sizes, centred", -1, -1, most, most, true, { 0, 0, 1600, 1200 }, true },
+        { "40000 high, centred", -1, -1, 250, 40000, true, { 0, 0, 250, 1200 }, true },
+        { "the largest positions", most, most, 250, 500, false, { 1350, 700, 250, 500 }, true },
+        { "the least positions", least, least, 250, 500, true, { 0, 0, 250, 500 }, true },
+        { "the least sizes", 40, 50, least, least, false, { 40, 50, 100, 100 }, true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto placement = PresetWindowPlacement::fromStored(c.x, c.y, c.width, c.height, screen);
+        EXPECT_EQ(placement.centred, c.centred) << c.what;
+        const auto bounds = c.centred ? placement.bounds.withZeroOrigin() : placement.bounds;
+        EXPECT_EQ(bounds, c.bounds) << c.what;
+        EXPECT_EQ(placement.storedNumbersLimited, c.limited) << c.what;
+    }
+
+    // Without any display known, sizes still stay within what the framework can draw.
+    const auto alone = PresetWindowPlacement::fromStored(-1, -1, most, 40000, {});
+    EXPECT_EQ(alone.bounds.withZeroOrigin(), juce::Rectangle<int>(0, 0, 8192, 8192));
 }
 
 TEST(PresetProgramRows, ShowNumOfProgRowsOrAllHundredWhenTheCountIsOutOfRange)

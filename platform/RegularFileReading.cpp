@@ -1,0 +1,70 @@
+#include "platform/RegularFileReading.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace platform
+{
+namespace
+{
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    const int fd;
+};
+
+// The bytes up to one past the limit: more than the limit refuses the file.
+bool readUpTo(int fd, size_t maximumBytes, size_t expectedBytes, juce::MemoryBlock& bytes)
+{
+    constexpr size_t piece = 64 * 1024;
+    juce::MemoryBlock read(std::min(expectedBytes, maximumBytes) + 1);
+    size_t total = 0;
+    for (;;)
+    {
+        if (total == read.getSize())
+            read.setSize(std::min(read.getSize() + std::max(piece, read.getSize()), maximumBytes + 1));
+        const auto wanted = read.getSize() - total;
+        const auto got = ::read(fd, static_cast<char*>(read.getData()) + total, wanted);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        total += (size_t) got;
+        if (total > maximumBytes)
+            return false;
+    }
+    read.setSize(total);
+    bytes.swapWith(read);
+    return true;
+}
+} // namespace
+
+bool readRegularFile(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+    if (file == juce::File())
+        return false;
+    const Descriptor descriptor(::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (descriptor.fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(descriptor.fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return readUpTo(descriptor.fd, maximumBytes, (size_t) std::max<off_t>(status.st_size, 0), bytes);
+}
+} // namespace platform
