@@ -118,8 +118,10 @@ protected:
 
     static void printFigures(int cycle)
     {
-        std::printf("cycle %3d: resident %.1f MB, heap %.1f MB\n", cycle, testsupport::residentBytes() / 1e6,
-                    testsupport::heapInUse() / 1e6);
+        std::printf("cycle %3d: resident %.1f MB", cycle, testsupport::residentBytes() / 1e6);
+        if (testsupport::heapFiguresAvailable)
+            std::printf(", heap %.1f MB", testsupport::heapInUse() / 1e6);
+        std::printf("\n");
         std::fflush(stdout);
     }
 };
