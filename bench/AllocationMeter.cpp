@@ -135,4 +135,9 @@ size_t peakBytesSinceStart()
     const auto top = peak.load();
     return top > start.load() ? top - start.load() : 0;
 }
+
+size_t bytesInUse()
+{
+    return inUse.load();
+}
 } // namespace allocationmeter

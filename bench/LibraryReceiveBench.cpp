@@ -5,14 +5,10 @@
 #include <chrono>
 #include <memory>
 
+#include "BenchInstrument.h"
 #include "data/LibraryData.h"
-#include "midi/CDWXMidi.h"
 #include "midi/MidiCommunicationThread.h"
-#include "midi/MidiDeviceManager.h"
 #include "midi/ReceiveLibraryProcess.h"
-#include "platform/midi/MidiSystem.h"
-#include "platform/midi/simulator/SimulatedInstrument.h"
-#include "platform/midi/virtual/VirtualMidiSystem.h"
 
 namespace
 {
@@ -42,40 +38,6 @@ SimulatedInstrumentFaults cablePacing()
     return pacing;
 }
 
-// The simulated instrument alone on a virtual MIDI system, with the device
-// manager's ports open to it.
-class AttachedInstrument
-{
-public:
-    explicit AttachedInstrument(const SimulatedInstrumentFaults& faults)
-        : system(std::make_shared<platform::midi::VirtualMidiSystem>()),
-          previous(platform::midi::installBackend(system)),
-          instrument(std::make_unique<platform::midi::SimulatedInstrument>(system))
-    {
-        instrument->setFaults(faults);
-        auto* manager = midi::MidiDeviceManager::getInstance();
-        manager->familyId = 0x0144;
-        manager->autoScan = false;
-        manager->inPortName = CDWXMidi::getSourceName(CDWXMidi::getNumberOfSources() - 1);
-        manager->outPortName = CDWXMidi::getDestinationName(CDWXMidi::getNumberOfDestinations() - 1);
-        opened = manager->openPorts();
-    }
-
-    ~AttachedInstrument()
-    {
-        delete midi::MidiDeviceManager::getInstance();
-        instrument.reset();
-        platform::midi::installBackend(previous);
-    }
-
-    bool opened = false;
-
-private:
-    std::shared_ptr<platform::midi::VirtualMidiSystem> system;
-    std::shared_ptr<platform::midi::MidiBackend> previous;
-    std::unique_ptr<platform::midi::SimulatedInstrument> instrument;
-};
-
 double processorSeconds()
 {
     rusage usage {};
@@ -99,7 +61,7 @@ int receiveWholeLibrary()
 
 void runWholeReceive(benchmark::State& state, const SimulatedInstrumentFaults& faults)
 {
-    AttachedInstrument attached(faults);
+    benchinstrument::AttachedInstrument attached(faults);
     if (!attached.opened)
     {
         state.SkipWithError("the simulated instrument's ports did not open");

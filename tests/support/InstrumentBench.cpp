@@ -19,10 +19,11 @@ juce::String nameOf(platform::midi::EndpointRef endpoint, bool source)
 }
 } // namespace
 
-InstrumentBench::InstrumentBench()
+InstrumentBench::InstrumentBench(size_t requestLogLimit)
 {
     platform::midi::SimulatedInstrument::Settings settings;
     settings.channel = instrumentChannel;
+    settings.requestLogLimit = requestLogLimit;
     instrument = std::make_unique<platform::midi::SimulatedInstrument>(virtualMidi.get(), settings);
     relay = std::make_unique<InstrumentRelay>(*virtualMidi, instrument->getDestination());
 

@@ -17,7 +17,8 @@ class InstrumentBench
 public:
     static constexpr int instrumentChannel = 9;
 
-    InstrumentBench();
+    // requestLogLimit: as many requests as the instrument's log keeps.
+    explicit InstrumentBench(size_t requestLogLimit = platform::midi::SimulatedInstrument::Settings {}.requestLogLimit);
     ~InstrumentBench();
 
     platform::midi::SimulatedInstrument& getInstrument() noexcept { return *instrument; }

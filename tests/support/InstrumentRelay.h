@@ -14,7 +14,8 @@ namespace testsupport
 // instrument's destination unless the test's filter drops it. The filter
 // runs on the virtual system's thread before the instrument sees the
 // message, so it can change the instrument's faults for exactly that
-// request, or act when a given request goes out.
+// request, or act when a given request goes out. The instrument's log, not
+// the relay, records what passed.
 class InstrumentRelay
 {
 public:
@@ -32,7 +33,7 @@ public:
             }
             if (!current || current(bytes))
                 this->system.sendSysex({ target, bytes, nullptr });
-        });
+        }, platform::midi::VirtualMidiSystem::Recording::notKept);
     }
 
     ~InstrumentRelay() { system.removeEndpoint(destination); }

@@ -49,8 +49,10 @@ SimulatedInstrument::SimulatedInstrument(std::shared_ptr<VirtualMidiSystem> syst
     : system(std::move(system_)), settings(std::move(settings_))
 {
     source = system->addSource(settings.deviceName, "MIDI OUT");
-    destination = system->addDestination(settings.deviceName, "MIDI IN",
-                                         [this](const std::vector<uint8_t>& bytes) { receive(bytes); });
+    // Its own log is the record of what it received.
+    destination = system->addDestination(
+        settings.deviceName, "MIDI IN", [this](const std::vector<uint8_t>& bytes) { receive(bytes); },
+        VirtualMidiSystem::Recording::notKept);
 }
 
 SimulatedInstrument::~SimulatedInstrument()
@@ -86,7 +88,7 @@ void SimulatedInstrument::setMemory(const SimulatedInstrumentMemory& newMemory)
 std::vector<SimulatedInstrument::LoggedRequest> SimulatedInstrument::getRequestLog() const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return requestLog;
+    return { requestLog.begin(), requestLog.end() };
 }
 
 void SimulatedInstrument::clearRequestLog()
@@ -397,8 +399,12 @@ void SimulatedInstrument::handleInstrumentMessage(const std::vector<uint8_t>& m)
 
 void SimulatedInstrument::log(SimulatedRequest kind, int number, const std::vector<uint8_t>& bytes)
 {
+    if (settings.requestLogLimit == 0)
+        return;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        if (requestLog.size() >= settings.requestLogLimit)
+            requestLog.pop_front();
         requestLog.push_back({ kind, number, bytes });
     }
     logged.notify_all();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -36,8 +37,8 @@ enum class SimulatedRequest
 // inquiry, the search request and every request and dump of programs, user
 // scales, user octaves, the current program and the global data, from its
 // memory and on its own MIDI channel; it ignores the instrument's messages
-// on other channels, logs everything it receives, plays notes, and shows the
-// faults it is given.
+// on other channels, logs what it receives (the latest requests, as many as
+// its settings say), plays notes, and shows the faults it is given.
 //
 // Thread-safe. Requests are handled on the virtual system's thread; replies
 // go out through the source like any injected bytes.
@@ -50,6 +51,9 @@ public:
         int familyId = 0x0144;
         int memberId = 0x0001;
         juce::String deviceName = "solvarine (simulated)";
+        // The most requests the log keeps; beyond it the oldest go. Several
+        // whole library transfers for a test; 0 when nothing reads the log.
+        size_t requestLogLimit = 1024;
     };
 
     struct LoggedRequest
@@ -95,9 +99,10 @@ public:
     SimulatedInstrumentMemory getMemory() const;
     void setMemory(const SimulatedInstrumentMemory& memory);
 
+    // The latest requests received, oldest first.
     std::vector<LoggedRequest> getRequestLog() const;
     void clearRequestLog();
-    // True once the log holds at least count entries.
+    // True once the log holds at least count entries (never beyond the limit).
     bool waitForRequests(size_t count, int timeoutMilliseconds = 5000) const;
 
     // Plays a note on the instrument's channel: note-on now, note-off after
@@ -136,7 +141,7 @@ private:
     mutable std::condition_variable logged;
     SimulatedInstrumentMemory memory;
     SimulatedInstrumentFaults faults;
-    std::vector<LoggedRequest> requestLog;
+    std::deque<LoggedRequest> requestLog;
     // What is being received; touched only on the virtual system's thread.
     std::vector<uint8_t> incomingSysEx;
     bool receivingSysEx = false;

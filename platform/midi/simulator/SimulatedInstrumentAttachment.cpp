@@ -19,7 +19,7 @@ class AttachedInstrument : public juce::DeletedAtShutdown
 public:
     AttachedInstrument(std::shared_ptr<VirtualMidiSystem> system, std::shared_ptr<MidiBackend> replaced,
                        const SimulatedInstrumentFaults& faults)
-        : replacedBackend(std::move(replaced)), instrument(std::move(system))
+        : replacedBackend(std::move(replaced)), instrument(std::move(system), withoutRequestLog())
     {
         instrument.setFaults(faults);
     }
@@ -31,6 +31,15 @@ public:
     }
 
     static inline AttachedInstrument* current = nullptr;
+
+    // The application runs all day against it and nothing reads its log.
+    static SimulatedInstrument::Settings withoutRequestLog()
+    {
+        SimulatedInstrument::Settings settings;
+        settings.requestLogLimit = 0;
+        return settings;
+    }
+
     std::shared_ptr<MidiBackend> replacedBackend;
     SimulatedInstrument instrument;
 };

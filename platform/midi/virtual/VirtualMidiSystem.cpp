@@ -51,7 +51,7 @@ EndpointRef VirtualMidiSystem::addSource(const juce::String& deviceName, const j
 }
 
 EndpointRef VirtualMidiSystem::addDestination(const juce::String& deviceName, const juce::String& endpointName,
-                                              DestinationHandler handler)
+                                              DestinationHandler handler, Recording recording)
 {
     Endpoint endpoint;
     endpoint.ref = makeObjectRef();
@@ -60,6 +60,7 @@ EndpointRef VirtualMidiSystem::addDestination(const juce::String& deviceName, co
     endpoint.properties = { { IntegerProperty::isEmbeddedEntity, 0 },
                             { IntegerProperty::maxSysExSpeed, defaultMaxSysExSpeed } };
     endpoint.handler = std::move(handler);
+    endpoint.recording = recording;
     const auto ref = endpoint.ref;
     {
         std::lock_guard<std::mutex> lock(stateMutex);
@@ -82,6 +83,12 @@ bool VirtualMidiSystem::removeEndpoint(EndpointRef endpoint)
             return false;
         for (auto& [ref, port] : ports)
             port.connections.erase(endpoint);
+    }
+    {
+        // What is still queued for it keeps its order; nothing is queued
+        // behind it any more.
+        std::lock_guard<std::mutex> lock(queueMutex);
+        lastDueOfStream.erase(endpoint);
     }
     waitForCallbacks();
     notifyClients(Notification::setupChanged);
@@ -523,7 +530,8 @@ void VirtualMidiSystem::deliverToDestination(EndpointRef destination, const std:
         auto* endpoint = findDestination(destination);
         if (endpoint == nullptr)
             return;
-        endpoint->received.push_back(bytes);
+        if (endpoint->recording == Recording::kept)
+            endpoint->received.push_back(bytes);
         handler = endpoint->handler;
     }
     if (handler)

@@ -25,7 +25,7 @@ struct InjectionChunking
 
 // An in-process MIDI system. Code creates sources (and injects bytes into
 // them, in chunks of any size with optional gaps) and destinations (which
-// record, and may hand to a handler, whatever is sent to them), removes them
+// may record, and may hand to a handler, whatever is sent to them), removes them
 // again (clients hear setup-changed), and injects faults: any call can be
 // made to fail, and system-exclusive send completions can arrive late or
 // never.
@@ -41,6 +41,15 @@ public:
     // Receives the bytes of every packet or system-exclusive send that
     // reaches a destination, on the system's thread.
     using DestinationHandler = std::function<void(const std::vector<uint8_t>& bytes)>;
+
+    // Whether a destination keeps what reaches it for getReceived. One that
+    // stays for a whole session and is read by nobody keeps nothing, so that
+    // every byte ever sent to it does not stay in memory.
+    enum class Recording
+    {
+        kept,
+        notKept
+    };
 
     // The calls that fault injection can make fail.
     enum class Call
@@ -72,7 +81,7 @@ public:
     // An empty device name makes an endpoint that belongs to no device.
     EndpointRef addSource(const juce::String& deviceName, const juce::String& endpointName);
     EndpointRef addDestination(const juce::String& deviceName, const juce::String& endpointName,
-                               DestinationHandler handler = nullptr);
+                               DestinationHandler handler = nullptr, Recording recording = Recording::kept);
 
     // Removes a source or destination: ports connected to it are
     // disconnected, and every client hears setup-changed. When this returns,
@@ -86,7 +95,7 @@ public:
     void injectPackets(EndpointRef source, const PacketList& packets, int delayMilliseconds = 0);
 
     // What reached a destination: one entry per packet or system-exclusive
-    // send, in arrival order.
+    // send, in arrival order; always empty for one that keeps nothing.
     std::vector<std::vector<uint8_t>> getReceived(EndpointRef destination) const;
     void clearReceived(EndpointRef destination);
 
@@ -134,6 +143,7 @@ private:
         juce::String deviceName, endpointName;
         std::map<IntegerProperty, int32_t> properties;
         DestinationHandler handler;
+        Recording recording = Recording::kept;
         std::vector<std::vector<uint8_t>> received;
     };
 

@@ -341,6 +341,37 @@ TEST_F(Simulator, PlaysNotesOnItsChannel)
     EXPECT_EQ(listener.getMessages(Kind::shortMessage), (std::vector<Bytes> { { 0x95, 0x3C, 0x64 }, { 0x85, 0x3C, 0x40 } }));
 }
 
+TEST(SimulatedInstrumentLog, KeepsTheLatestRequestsUpToItsLimit)
+{
+    struct Case
+    {
+        size_t limit;
+        std::vector<int> keptNumbers;
+    };
+    for (const auto& c : std::vector<Case> { { 0, {} }, { 3, { 2, 3, 4 } }, { 5, { 0, 1, 2, 3, 4 } },
+                                             { 8, { 0, 1, 2, 3, 4 } } })
+    {
+        SCOPED_TRACE("limit " + std::to_string(c.limit));
+        auto system = std::make_shared<platform::midi::VirtualMidiSystem>();
+        SimulatedInstrument::Settings settings;
+        settings.requestLogLimit = c.limit;
+        SimulatedInstrument instrument(system, settings);
+        for (uint8_t number = 0; number < 5; ++number)
+            ASSERT_EQ(system->sendSysex({ instrument.getDestination(), message({ 0x1C, number, 0x00 }), nullptr }),
+                      platform::midi::noError);
+        ASSERT_TRUE(system->waitUntilIdle());
+
+        std::vector<int> logged;
+        for (const auto& entry : instrument.getRequestLog())
+            logged.push_back(entry.number);
+        EXPECT_EQ(logged, c.keptNumbers);
+        EXPECT_TRUE(system->getReceived(instrument.getDestination()).empty()) << "its port keeps nothing besides";
+
+        instrument.clearRequestLog();
+        EXPECT_TRUE(instrument.getRequestLog().empty());
+    }
+}
+
 TEST(SimulatedInstrumentAttachment, TheEnvironmentVariableAttachesTheInstrumentWithItsFaults)
 {
     unsetenv(platform::midi::simulatedInstrumentVariable);
@@ -364,6 +395,7 @@ TEST(SimulatedInstrumentAttachment, TheEnvironmentVariableAttachesTheInstrumentW
 
     auto* instrument = platform::midi::getAttachedSimulatedInstrument();
     ASSERT_NE(instrument, nullptr);
+    EXPECT_EQ(instrument->getSettings().requestLogLimit, 0u) << "the application runs all day; nothing reads a log";
     EXPECT_TRUE(instrument->getFaults().nak);
     EXPECT_TRUE(instrument->getFaults().realTimeInsideSplits);
     EXPECT_FALSE(instrument->getFaults().silent);

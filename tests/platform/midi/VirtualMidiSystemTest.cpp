@@ -194,6 +194,24 @@ TEST(VirtualMidiSystem, InjectedFaultsMakeTheChosenCallFail)
     EXPECT_EQ(system.disposeClient(client), noError);
 }
 
+TEST(VirtualMidiSystem, ADestinationThatKeepsNothingStillHandsEverythingOn)
+{
+    VirtualMidiSystem system;
+    std::vector<std::vector<uint8_t>> handled;
+    const auto destination = system.addDestination(
+        "Device", "In", [&](const std::vector<uint8_t>& bytes) { handled.push_back(bytes); },
+        VirtualMidiSystem::Recording::notKept);
+    const auto recording = system.addDestination("Device", "Recording");
+
+    for (const auto target : { destination, recording })
+        ASSERT_EQ(system.sendSysex({ target, { 0xF0, 0x01, 0xF7 }, nullptr }), noError);
+    ASSERT_TRUE(system.waitUntilIdle());
+
+    EXPECT_EQ(handled, (std::vector<std::vector<uint8_t>> { { 0xF0, 0x01, 0xF7 } }));
+    EXPECT_TRUE(system.getReceived(destination).empty());
+    EXPECT_EQ(system.getReceived(recording), (std::vector<std::vector<uint8_t>> { { 0xF0, 0x01, 0xF7 } }));
+}
+
 TEST(VirtualMidiSystem, SysexSendsReachTheDestinationAndCompleteAsConfigured)
 {
     VirtualMidiSystem system;
