@@ -8,7 +8,10 @@
 #include "BenchInstrument.h"
 #include "data/LibraryData.h"
 #include "midi/MidiCommunicationThread.h"
+#include "midi/InstrumentProcessSteps.h"
+#include "midi/ProtocolTimeout.h"
 #include "midi/ReceiveLibraryProcess.h"
+#include "midi/WriteLibraryProcess.h"
 
 namespace
 {
@@ -46,17 +49,21 @@ double processorSeconds()
            + (double) usage.ru_stime.tv_usec / 1e6;
 }
 
-// Receives the whole library on the operation's worker thread, as the
-// progress dialog runs it.
-int receiveWholeLibrary()
+// Runs the operation on its worker thread, as the progress dialog does.
+int runOnWorker(midi::MidiCommunicationProcess& process)
 {
-    x58316_data::LibraryData library;
-    x58316_midi::ReceiveLibraryProcess process(&library);
     midi::MidiCommunicationThread thread(process);
     if (!thread.start())
         return -1;
     thread.waitForEnd(-1);
     return thread.getResult();
+}
+
+int receiveWholeLibrary()
+{
+    x58316_data::LibraryData library;
+    x58316_midi::ReceiveLibraryProcess process(&library);
+    return runOnWorker(process);
 }
 
 void runWholeReceive(benchmark::State& state, const SimulatedInstrumentFaults& faults)
@@ -111,3 +118,51 @@ static void receiveWholeLibraryAtCableSpeed(benchmark::State& state)
     runWholeReceive(state, cablePacing());
 }
 BENCHMARK(receiveWholeLibraryAtCableSpeed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace
+{
+// Writes the whole library (112 dumps) to the instrument answering at once,
+// with the protocol's waits scaled by waitScale.
+void runWholeWrite(benchmark::State& state, double waitScale)
+{
+    benchinstrument::AttachedInstrument attached({});
+    if (!attached.opened)
+    {
+        state.SkipWithError("the simulated instrument's ports did not open");
+        return;
+    }
+    midi::setProtocolTimeoutScaleForTesting(waitScale);
+    const x58316_data::LibraryData library;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        x58316_midi::WriteLibraryProcess process(&library);
+        const int result = runOnWorker(process);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (result != 0)
+        {
+            state.SkipWithError("the write failed");
+            break;
+        }
+    }
+    midi::setProtocolTimeoutScaleForTesting(1.0);
+    state.counters["settle_ms"] = x58316_midi::writeSettleMilliseconds * waitScale;
+}
+} // namespace
+
+// A write without faults ends once its last confirmation has stood for the
+// settle time (500 ms): the write takes the application's own time plus the
+// settle time.
+static void writeWholeLibraryAnsweredAtOnce(benchmark::State& state)
+{
+    runWholeWrite(state, 1.0);
+}
+BENCHMARK(writeWholeLibraryAnsweredAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same with every wait a hundredth as long (the settle time 5 ms): the
+// difference to the write above is what the settle time costs.
+static void writeWholeLibraryWithWaitsShortened(benchmark::State& state)
+{
+    runWholeWrite(state, 0.01);
+}
+BENCHMARK(writeWholeLibraryWithWaitsShortened)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -7,6 +7,7 @@
 #include "BenchLibrary.h"
 #include "midi/MidiCommunicationResult.h"
 #include "midi/MidiCommunicationThread.h"
+#include "midi/ProtocolTimeout.h"
 #include "midi/WriteLibraryProcess.h"
 
 namespace
@@ -42,6 +43,9 @@ void measureHeldPerWrite(benchmark::State& state, const SimulatedInstrumentFault
         return;
     }
     const auto library = benchlibrary::makeLibrary();
+    // The instrument answers at once; the settle time after the last
+    // confirmation only adds waiting, not memory.
+    midi::setProtocolTimeoutScaleForTesting(0.02);
 
     for (auto _ : state)
     {
@@ -51,6 +55,7 @@ void measureHeldPerWrite(benchmark::State& state, const SimulatedInstrumentFault
             if (writeWholeLibrary(*library) != expectedResult)
             {
                 state.SkipWithError("a write ended otherwise than expected");
+                midi::setProtocolTimeoutScaleForTesting(1.0);
                 return;
             }
             if (write == warmUpWrites)
@@ -60,6 +65,7 @@ void measureHeldPerWrite(benchmark::State& state, const SimulatedInstrumentFault
         const double held = (double) atEnd - (double) afterWarmUp;
         state.counters["held_bytes_per_write"] = held / (double) (writes - warmUpWrites);
     }
+    midi::setProtocolTimeoutScaleForTesting(1.0);
 }
 } // namespace
 

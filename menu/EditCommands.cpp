@@ -1,5 +1,6 @@
 #include "menu/EditCommands.h"
 
+#include "application/ApplicationFileOperations.h"
 #include "application/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "data/InitializeProgramDataAction.h"
@@ -18,6 +19,24 @@ namespace
 const std::vector<int>& selection()
 {
     return ui::SelectedProgramStatus::getInstance()->getSelection();
+}
+
+enum class CopyOutcome
+{
+    copied,
+    failureShown, // the program could not be stored; the write error's text was shown
+    refused,      // no program of the library (nothing shown)
+};
+
+CopyOutcome copyShowingFailure(int program)
+{
+    auto error = file::WriteError::noError;
+    if (x58316_ui::copyProgramToClipboard(program, &error))
+        return CopyOutcome::copied;
+    if (error == file::WriteError::noError)
+        return CopyOutcome::refused;
+    x58316_application::showWriteErrorDialog(error);
+    return CopyOutcome::failureShown;
 }
 } // namespace
 
@@ -39,8 +58,9 @@ bool performEditCut(ApplicationMenuCommands&)
         return false;
     const int program = selection().front();
     // A program that did not reach the clipboard is not reset: it would be lost.
-    if (!x58316_ui::copyProgramToClipboard(program))
-        return false;
+    const auto copied = copyShowingFailure(program);
+    if (copied != CopyOutcome::copied)
+        return copied == CopyOutcome::failureShown;
 
     auto* undoManager = application::ApplicationUndoManager::getInstance();
     undoManager->beginNewTransaction("CutProgramData");
@@ -52,7 +72,7 @@ bool performEditCopy(ApplicationMenuCommands&)
 {
     if (selection().empty())
         return false;
-    x58316_ui::copyProgramToClipboard(selection().front());
+    copyShowingFailure(selection().front());
     return true;
 }
 

@@ -1,8 +1,10 @@
 #include "midi/InstrumentProcessSteps.h"
 
+#include "midi/AnalyzedKind.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiCommunicationResult.h"
 #include "midi/MidiDeviceManager.h"
+#include "midi/ProtocolTimeout.h"
 #include "ui/CDWXResource.h"
 
 namespace x58316_midi
@@ -65,5 +67,18 @@ int cancelOperation(midi::MidiCommunicationProcess& process)
 {
     process.setStatus(getErrorNameKey(MidiCommunicationResult::Canceled));
     return MidiCommunicationResult::Canceled;
+}
+
+int settleWrite(midi::MidiCommunicationProcess& process, MidiCommunicationTask& lastTask)
+{
+    if (process.isCancelRequested())
+        return MidiCommunicationResult::NoError;
+    // Everything else that arrives meanwhile (repeated confirmations above
+    // all) is dropped.
+    const auto reply = lastTask.waitForReply({ AnalyzedKind::DataLoadError },
+                                             (juce::uint32) midi::protocolTimeout(writeSettleMilliseconds));
+    if (reply.kind == AnalyzedKind::DataLoadError)
+        return failOperation(process, MidiCommunicationResult::ErrorReceiveNakOnWrite);
+    return MidiCommunicationResult::NoError;
 }
 } // namespace x58316_midi

@@ -6,6 +6,7 @@
 
 #include "midi/CDWXMidi.h"
 #include "midi/MidiCommunicationProcess.h"
+#include "midi/MidiCommunicationTask.h"
 
 namespace x58316_midi
 {
@@ -36,4 +37,19 @@ int transferElements(midi::MidiCommunicationProcess& process, int count, int ret
 // The cancel step: the status text of the cancel code (the detail stays);
 // returns 1.
 int cancelOperation(midi::MidiCommunicationProcess& process);
+
+// How long a write's last confirmation must stand before the write counts as
+// done. Confirmations carry no number: the instrument's repeat of the
+// confirmation before (100 ms late) can arrive once the last dump has gone
+// out and pass for its answer, with the real answer, a refusal, behind it.
+// 500 ms covers a refusal that comes up to 500 ms after the last dump went
+// out: five times the repeat's lateness, and as long as the protocol lets a
+// dump take to go out. A write without faults takes this much longer.
+constexpr int writeSettleMilliseconds = 500;
+
+// The end of a write whose last dump `lastTask` sent was confirmed: waits
+// writeSettleMilliseconds (a protocol wait) for a refusal. Returns 0, or the
+// refusal's code after the failure step. A write that is being cancelled
+// does not wait (its caller reports the cancel).
+int settleWrite(midi::MidiCommunicationProcess& process, MidiCommunicationTask& lastTask);
 } // namespace x58316_midi

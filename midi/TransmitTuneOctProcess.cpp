@@ -28,6 +28,6 @@ int TransmitTuneOctProcess::run()
     const int result = transmitter.sendTuneOctData(slot, *tuneOct);
     if (result != MidiCommunicationResult::NoError)
         return failOperation(*this, result);
-    return MidiCommunicationResult::NoError;
+    return settleWrite(*this, transmitter);
 }
 } // namespace x58316_midi

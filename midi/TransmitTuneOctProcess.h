@@ -5,7 +5,9 @@
 
 namespace x58316_midi
 {
-// Writes `tuneOct` into the instrument's user octave in `slot` (0-5).
+// Writes `tuneOct` into the instrument's user octave in `slot` (0-5);
+// succeeds only once the confirmation has stood for the settle time (see
+// settleWrite).
 // Pointed-to data belongs to the caller and outlives the process.
 class TransmitTuneOctProcess : public midi::MidiCommunicationProcess
 {

@@ -28,6 +28,6 @@ int TransmitTuneScaleProcess::run()
     const int result = transmitter.sendTuneScaleData(slot, *tuneScale);
     if (result != MidiCommunicationResult::NoError)
         return failOperation(*this, result);
-    return MidiCommunicationResult::NoError;
+    return settleWrite(*this, transmitter);
 }
 } // namespace x58316_midi

@@ -5,7 +5,9 @@
 
 namespace x58316_midi
 {
-// Writes `tuneScale` into the instrument's user scale in `slot` (0-5).
+// Writes `tuneScale` into the instrument's user scale in `slot` (0-5);
+// succeeds only once the confirmation has stood for the settle time (see
+// settleWrite).
 // Pointed-to data belongs to the caller and outlives the process.
 class TransmitTuneScaleProcess : public midi::MidiCommunicationProcess
 {

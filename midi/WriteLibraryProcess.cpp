@@ -51,6 +51,8 @@ int WriteLibraryProcess::run()
         });
         if (result != MidiCommunicationResult::NoError)
             return result;
+        if (const int settled = settleWrite(*this, transmitter))
+            return settled;
     }
 
     if (isCancelRequested())

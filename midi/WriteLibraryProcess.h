@@ -6,7 +6,9 @@
 namespace x58316_midi
 {
 // Writes `library` into the instrument's memory: the 100 programs, the 6
-// user scales and the 6 user octaves; stops at the first refusal.
+// user scales and the 6 user octaves; stops at the first refusal, and
+// succeeds only once the last confirmation has stood for the settle time
+// (see settleWrite).
 // Pointed-to data belongs to the caller and outlives the process.
 class WriteLibraryProcess : public midi::MidiCommunicationProcess
 {

@@ -31,6 +31,8 @@ int WriteSelectedProgramProcess::run()
     });
     if (result != MidiCommunicationResult::NoError)
         return result;
+    if (const int settled = settleWrite(*this, transmitter))
+        return settled;
 
     if (isCancelRequested())
         return cancelOperation(*this);

@@ -8,7 +8,9 @@
 namespace x58316_midi
 {
 // Writes the programs of `library` with the given numbers into the same
-// stored programs of the instrument; stops at the first failure.
+// stored programs of the instrument; stops at the first failure, and
+// succeeds only once the last confirmation has stood for the settle time
+// (see settleWrite).
 // Pointed-to data belongs to the caller and outlives the process.
 class WriteSelectedProgramProcess : public midi::MidiCommunicationProcess
 {

@@ -2,6 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "file/FileReplacement.h"
+#include "platform/ClipboardOwner.h"
 #include "platform/RegularFileReading.h"
 
 namespace platform
@@ -44,14 +52,26 @@ const juce::String PrivatePasteboard::itemFileName("Pasteboard.bin");
 
 PrivatePasteboard::PrivatePasteboard(juce::File folderToUse) : folder(std::move(folderToUse)) {}
 
-bool PrivatePasteboard::write(const juce::String& type, const juce::MemoryBlock& bytes)
+bool PrivatePasteboard::write(const juce::String& type, const juce::MemoryBlock& bytes, file::WriteError* error)
 {
-    if (bytes.getSize() > maximumBlockSize || type.getNumBytesAsUTF8() > maximumTextBytes)
+    const auto fail = [error](file::WriteError code) {
+        if (error != nullptr)
+            *error = code;
         return false;
+    };
 
     // A new marker for every write: an older copy of ours that a clipboard
     // manager may still hold must not reveal this item.
     const auto marker = type + " " + juce::Uuid().toDashedString();
+
+    // Whatever happens below, the item copied before can no longer be pasted:
+    // the user did not just copy it. Where its file cannot be touched, a
+    // marker that names no stored item hides it.
+    if (!discardStoredItem())
+        putMarkerOnClipboard(marker);
+
+    if (bytes.getSize() > maximumBlockSize || type.getNumBytesAsUTF8() > maximumTextBytes)
+        return fail(file::WriteError::writeData);
 
     juce::MemoryOutputStream content;
     content.write(signature, sizeof(signature));
@@ -60,21 +80,15 @@ bool PrivatePasteboard::write(const juce::String& type, const juce::MemoryBlock&
     appendField(content, bytes.getData(), bytes.getSize());
 
     if (!folder.createDirectory())
-        return false;
-    const auto target = folder.getChildFile(itemFileName);
-    const juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-    if (!temporary.getFile().replaceWithData(content.getData(), content.getDataSize()))
-        return false;
+        return fail(file::WriteError::openFile);
+    const auto result = file::replaceFileContents(folder.getChildFile(itemFileName), content.getMemoryBlock());
+    if (result != file::WriteError::noError)
+        return fail(result);
 
-    // The marker goes out before the file is replaced: should the rename
-    // fail, the clipboard names an item that is not stored, which reads as
-    // no item, never as the previous one.
-    juce::SystemClipboard::copyTextToClipboard(marker);
-    // Asking for the clipboard's text is a round trip to the display server,
-    // which sends the claim on the clipboard now rather than at some later
-    // flush, when another program may have claimed it in between.
-    juce::SystemClipboard::getTextFromClipboard();
-    return temporary.overwriteTargetFileWithTemporary();
+    putMarkerOnClipboard(marker);
+    if (error != nullptr)
+        *error = file::WriteError::noError;
+    return true;
 }
 
 bool PrivatePasteboard::hasItem(const juce::String& type) const
@@ -122,9 +136,45 @@ bool PrivatePasteboard::readItem(Item& item) const
     return item.marker.isNotEmpty();
 }
 
+bool PrivatePasteboard::discardStoredItem() const
+{
+    const auto path = folder.getChildFile(itemFileName).getFullPathName();
+    if (::unlink(path.toRawUTF8()) == 0 || errno == ENOENT || errno == ENOTDIR || errno == EISDIR)
+        return true;
+
+    // A folder that cannot be written keeps its files; one of them that can
+    // be written is emptied, which reads as no item. Never through a link,
+    // and only a regular file.
+    const int descriptor = ::open(path.toRawUTF8(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info {};
+    const bool emptied = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(descriptor, 0) == 0;
+    ::close(descriptor);
+    return emptied;
+}
+
+void PrivatePasteboard::putMarkerOnClipboard(const juce::String& marker)
+{
+    juce::SystemClipboard::copyTextToClipboard(marker);
+    // Asking for the clipboard's text is a round trip to the display server,
+    // which sends the claim on the clipboard now rather than at some later
+    // flush, when another program may have claimed it in between.
+    juce::SystemClipboard::getTextFromClipboard();
+}
+
 bool PrivatePasteboard::isStillOnClipboard(const juce::String& marker)
 {
-    const auto text = juce::SystemClipboard::getTextFromClipboard();
-    return text.isEmpty() || text == marker;
+    switch (getClipboardOwner())
+    {
+        case ClipboardOwner::nobody:
+            return true;
+        case ClipboardOwner::thisApplication:
+            // Our own clipboard text, answered without asking anyone.
+            return juce::SystemClipboard::getTextFromClipboard() == marker;
+        case ClipboardOwner::anotherProgram:
+            break;
+    }
+    return false;
 }
 } // namespace platform

@@ -16,9 +16,9 @@ CDWXClipboard::CDWXClipboard(juce::File pasteboardFolder) : folder(std::move(pas
 
 CDWXClipboard::~CDWXClipboard() = default;
 
-bool CDWXClipboard::write(const juce::MemoryBlock& bytes)
+bool CDWXClipboard::write(const juce::MemoryBlock& bytes, file::WriteError* error)
 {
-    return platform::PrivatePasteboard(folder).write(programDataType, bytes);
+    return platform::PrivatePasteboard(folder).write(programDataType, bytes, error);
 }
 
 bool CDWXClipboard::hasProgramData() const

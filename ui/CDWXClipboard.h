@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "file/WriteError.h"
+
 // The program clipboard: one block of bytes (a serialised program) on the
 // system clipboard under the private type "x58316_ProgramData", so only this
 // application can paste what it copied. The block is kept in the
@@ -24,9 +26,9 @@ public:
     virtual ~CDWXClipboard();
 
     // Replaces whatever the clipboard held, from any application, with
-    // bytes. False when they could not be stored; the clipboard is then
-    // left as it was.
-    bool write(const juce::MemoryBlock& bytes);
+    // bytes. False when they could not be stored, with error (when given)
+    // set to the write's code; no program copied earlier can be pasted then.
+    bool write(const juce::MemoryBlock& bytes, file::WriteError* error = nullptr);
 
     // Whether the clipboard offers program data.
     bool hasProgramData() const;

@@ -31,18 +31,18 @@ bool isWholeProgramContainer(const data::SerializedData& serialized)
 }
 } // namespace
 
-bool copyProgramToClipboard(int programIndex, CDWXClipboard& clipboard)
+bool copyProgramToClipboard(int programIndex, CDWXClipboard& clipboard, file::WriteError* error)
 {
     if (!isLibraryProgramIndex(programIndex))
         return false;
     const auto& program = x58316_data::DataCenter::getInstance()->getLibraryData().getProgramData(programIndex);
-    return clipboard.write(program.serialize().getBlock());
+    return clipboard.write(program.serialize().getBlock(), error);
 }
 
-bool copyProgramToClipboard(int programIndex)
+bool copyProgramToClipboard(int programIndex, file::WriteError* error)
 {
     CDWXClipboard clipboard;
-    return copyProgramToClipboard(programIndex, clipboard);
+    return copyProgramToClipboard(programIndex, clipboard, error);
 }
 
 bool decodeClipboardProgram(const juce::MemoryBlock& bytes, x58316_data::ProgramData& program)

@@ -11,10 +11,12 @@
 // Message thread only.
 namespace x58316_ui
 {
-// Puts library program programIndex (0-99) on the clipboard. False, with the
-// clipboard unchanged, for an index outside 0-99 or when it cannot be stored.
-bool copyProgramToClipboard(int programIndex, CDWXClipboard& clipboard);
-bool copyProgramToClipboard(int programIndex);
+// Puts library program programIndex (0-99) on the clipboard. False for an
+// index outside 0-99 (the clipboard unchanged, error untouched) or when it
+// cannot be stored (error, when given, set to the write's code; nothing
+// copied earlier can be pasted then).
+bool copyProgramToClipboard(int programIndex, CDWXClipboard& clipboard, file::WriteError* error = nullptr);
+bool copyProgramToClipboard(int programIndex, file::WriteError* error = nullptr);
 
 // Reads clipboard bytes as one program: true only for a program container
 // with a whole image that the deserialiser reads without error. On false the

@@ -3,16 +3,22 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "data/InitialProgramImage.h"
 #include "data/ProgramDataSerializer.h"
 #include "data/TuneScaleData.h"
 #include "menu/ApplicationMenuCommands.h"
 #include "menu/EditCommands.h"
+#include "support/AlertRecorder.h"
 #include "support/DialogContentRun.h"
+#include "support/ForeignClipboardOwner.h"
 #include "support/HelperProcess.h"
 #include "support/LibraryEditFixture.h"
+#include "support/UnwritableFolder.h"
 #include "ui/CDWXClipboard.h"
+#include "ui/CDWXResource.h"
 #include "ui/ModalDialogState.h"
 #include "ui/SelectedProgramStatus.h"
 
@@ -125,20 +131,89 @@ TEST_F(EditCommandsOnTheClipboard, CutResetsOnlyTheFirstSelectedProgramAndPasteB
     EXPECT_FALSE(undoManager().canUndo());
 }
 
-TEST_F(EditCommandsOnTheClipboard, ACutThatCannotReachTheClipboardKeepsTheProgram)
+TEST_F(EditCommandsOnTheClipboard, ACopyOrCutThatCannotBeStoredSaysWhyAndLeavesNothingStaleToPaste)
 {
-    // A plain file where the clipboard's folder belongs: nothing can be stored.
     const auto folder = CDWXClipboard::getPasteboardFolder();
-    folder.deleteRecursively();
-    ASSERT_TRUE(folder.getParentDirectory().createDirectory());
-    ASSERT_TRUE(folder.replaceWithText("in the way"));
+    struct Case
+    {
+        const char* what;
+        std::function<std::shared_ptr<void>()> block; // makes the folder unusable while the result lives
+    };
+    const Case cases[] = {
+        { "a folder that cannot be written",
+          [&]() -> std::shared_ptr<void> {
+              auto locked = std::make_shared<testsupport::UnwritableFolder>(folder);
+              EXPECT_TRUE(locked->isUnwritable());
+              return locked;
+          } },
+        { "a plain file where the folder belongs",
+          [&]() -> std::shared_ptr<void> {
+              folder.deleteRecursively();
+              EXPECT_TRUE(folder.replaceWithText("in the way"));
+              return std::shared_ptr<void>(nullptr, [&](void*) { folder.deleteFile(); });
+          } },
+    };
+    auto& earlier = library().getProgramData(1);
+    earlier.setProgramName("Copied First");
+    earlier.updateHash();
 
-    const LibraryData before = library();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        select({ 1 });
+        ASSERT_TRUE(performEditCopy(commands));
+        const LibraryData before = library();
+        {
+            const auto blocked = c.block();
+            select({ 5 });
+            {
+                testsupport::AlertRecorder alert;
+                EXPECT_TRUE(performEditCopy(commands));
+                EXPECT_TRUE(alert.shown());
+                EXPECT_EQ(alert.title, CDWXResource::getString("CommonErrorDialogTitle"));
+                EXPECT_EQ(alert.message, CDWXResource::getString("WriteErrorOpenFile"));
+            }
+
+            // Program 1 was copied before; the failed copy of program 5 must
+            // not let it be pasted.
+            select({ 9 });
+            EXPECT_FALSE(performEditPaste(commands));
+
+            // A cut that cannot reach the clipboard says so and keeps the program.
+            select({ 5 });
+            {
+                testsupport::AlertRecorder alert;
+                EXPECT_TRUE(performEditCut(commands));
+                EXPECT_TRUE(alert.shown());
+                EXPECT_EQ(alert.message, CDWXResource::getString("WriteErrorOpenFile"));
+            }
+            EXPECT_EQ(firstDifference(library(), before), "");
+            EXPECT_FALSE(undoManager().canUndo());
+        }
+
+        // Once the folder can be written again, copying works as before.
+        select({ 5 });
+        ASSERT_TRUE(performEditCopy(commands));
+        select({ 9 });
+        ASSERT_TRUE(performEditPaste(commands));
+        expectSameProgram(library().getProgramData(9), before.getProgramData(5));
+        ASSERT_TRUE(performEditUndo(commands));
+    }
+}
+
+TEST_F(EditCommandsOnTheClipboard, AnotherProgramTakingTheClipboardWithAPictureHidesTheProgram)
+{
     select({ 5 });
-    EXPECT_FALSE(performEditCut(commands));
-    EXPECT_EQ(firstDifference(library(), before), "");
-    EXPECT_FALSE(undoManager().canUndo());
-    folder.deleteFile();
+    ASSERT_TRUE(performEditCopy(commands));
+    const LibraryData before = library();
+    {
+        testsupport::ForeignClipboardOwner pictureCopied;
+        ASSERT_TRUE(pictureCopied.ownsClipboard());
+        select({ 9 });
+        EXPECT_FALSE(CDWXClipboard().hasProgramData());
+        EXPECT_FALSE(performEditPaste(commands));
+        EXPECT_EQ(firstDifference(library(), before), "");
+    }
 }
 
 TEST_F(EditCommandsOnTheClipboard, PasteWithoutAWholeProgramOnTheClipboardChangesNothing)

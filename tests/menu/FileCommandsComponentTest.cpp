@@ -12,6 +12,7 @@
 #include "file/TuneMapState.h"
 #include "menu/ApplicationMenuCommands.h"
 #include "menu/FileCommands.h"
+#include "support/AlertRecorder.h"
 #include "support/ComponentSnapshot.h"
 #include "support/DialogContentRun.h"
 #include "support/ModalDialogDriver.h"
@@ -24,6 +25,7 @@
 #include "ui/tuningeditor/TuningTemplateComponent.h"
 
 using namespace x58316_menu;
+using testsupport::AlertRecorder;
 using testsupport::firstDifference;
 using testsupport::ScriptedFileChooser;
 using testsupport::WhenModalDialogShows;
@@ -35,25 +37,6 @@ juce::String text(const char* key)
 {
     return CDWXResource::getString(key);
 }
-
-// What the first alert that showed said; it is answered with OK.
-struct AlertRecorder
-{
-    AlertRecorder()
-        : driver([this](juce::DialogWindow& dialog) {
-              title = dialog.getName();
-              if (auto* alert = testsupport::findComponentOfClass<AlertDialogComponent>(dialog))
-                  message = alert->getMessageEditor().getText();
-              EXPECT_TRUE(testsupport::clickButton(dialog, text("CommonOK")));
-          })
-    {
-    }
-
-    bool shown() const { return driver.dialogWasShown(); }
-
-    juce::String title, message;
-    WhenModalDialogShows driver;
-};
 
 // The File commands' dialogs and error alerts, driven on the display.
 class FileCommandDialogs : public testsupport::ApplicationFileOperationsFixture

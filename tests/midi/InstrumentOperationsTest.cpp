@@ -20,6 +20,7 @@
 #include "midi/TransmitTuneScaleProcess.h"
 #include "midi/WriteLibraryProcess.h"
 #include "midi/WriteSelectedProgramProcess.h"
+#include "platform/midi/simulator/SimulatedInstrumentAttachment.h"
 #include "support/InstrumentBench.h"
 #include "ui/CDWXResource.h"
 
@@ -559,6 +560,161 @@ TEST_F(InstrumentOperations, RepeatedAcknowledgementsNeitherHideARefusalNorLetAD
         auto sorted = dumps;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "every dump goes out once";
+    }
+}
+
+namespace
+{
+// A write of each kind against the library, and the dump it ends with.
+struct WriteKind
+{
+    const char* name;
+    std::function<std::unique_ptr<midi::MidiCommunicationProcess>(const LibraryData&)> make;
+    int lastDumpFunction, lastDumpNumber;
+    size_t numDumps;
+};
+
+std::vector<WriteKind> everyKindOfWrite()
+{
+    return {
+        { "Write All",
+          [](const LibraryData& library) { return std::make_unique<x58316_midi::WriteLibraryProcess>(&library); },
+          userOctaveDump, 5, 112 },
+        { "written programs",
+          [](const LibraryData& library) {
+              return std::make_unique<x58316_midi::WriteSelectedProgramProcess>(std::vector<int> { 3, 7 }, &library);
+          },
+          programDump, 7, 2 },
+        { "a written user scale",
+          [](const LibraryData& library) {
+              return std::make_unique<x58316_midi::TransmitTuneScaleProcess>(2, &library.getTuneScaleData(2));
+          },
+          userScaleDump, 2, 1 },
+        { "a written user octave",
+          [](const LibraryData& library) {
+              return std::make_unique<x58316_midi::TransmitTuneOctProcess>(4, &library.getTuneOctData(4));
+          },
+          userOctaveDump, 4, 1 },
+    };
+}
+
+std::vector<uint8_t> confirmation(const platform::midi::SimulatedInstrument& instrument)
+{
+    auto message = instrument.makeHeader(platform::midi::SimulatedInstrument::dataLoadCompletedFunction);
+    message.push_back(0xF7);
+    return message;
+}
+
+size_t countDumps(const std::vector<platform::midi::SimulatedInstrument::LoggedRequest>& log)
+{
+    return (size_t) std::count_if(log.begin(), log.end(), [](const auto& entry) {
+        return entry.kind == SimulatedRequest::programDump || entry.kind == SimulatedRequest::userScaleDump
+               || entry.kind == SimulatedRequest::userOctaveDump;
+    });
+}
+} // namespace
+
+// The last dump's answer is a refusal that comes 40 ms late; a confirmation
+// left over from an earlier dump arrives once the last dump has gone out and
+// before the refusal. The write waits for its last confirmation to stand
+// (100 ms with these waits) and so ends with the refusal.
+TEST_F(InstrumentOperations, ARefusalBehindAStaleConfirmationEndsEveryKindOfWrite)
+{
+    midi::setProtocolTimeoutScaleForTesting(0.2);
+    for (const auto& kind : everyKindOfWrite())
+    {
+        SCOPED_TRACE(kind.name);
+        SimulatedInstrumentFaults refusingLast;
+        refusingLast.refusedDumpFunction = kind.lastDumpFunction;
+        refusingLast.refusedDumpNumber = kind.lastDumpNumber;
+        refusingLast.refusalDelayMilliseconds = 40;
+        bench.getInstrument().setFaults(refusingLast);
+        bench.getInstrument().clearRequestLog();
+        bench.getRelay().setFilter([&](const std::vector<uint8_t>& message) {
+            if (InstrumentRelay::functionOf(message) == kind.lastDumpFunction
+                && InstrumentRelay::numberOf(message) == kind.lastDumpNumber)
+                bench.getInstrument().sendBytes(confirmation(bench.getInstrument()));
+            return true;
+        });
+
+        const LibraryData library;
+        auto process = kind.make(library);
+        EXPECT_EQ(runOnWorker(*process), 6);
+        EXPECT_EQ(process->getStatus(), text("MidiCommunicationErrorReceiveNakOnWrite"));
+        EXPECT_EQ(process->getDetail(), text("MidiCommunicationErrorReceiveNakOnWriteDetail"));
+        EXPECT_EQ(countDumps(bench.getInstrument().getRequestLog()), kind.numDumps) << "every dump went out";
+
+        bench.getRelay().setFilter(nullptr);
+        ASSERT_TRUE(bench.getSystem().waitUntilIdle());
+    }
+}
+
+// The simulator's "repeated-acks-refuse-last" aimed at the last of two
+// written programs, with its times shortened as the waits are: every verdict
+// repeated 20 ms late, the last dump refused 40 ms after it arrives, behind
+// the repeat of the confirmation of the first, which comes once the last dump
+// has gone out (without the wait for the last confirmation to stand, that
+// repeat passes for the last dump's answer every time).
+TEST_F(InstrumentOperations, AHundredWritesInARowAllEndWithTheLastDumpsRefusal)
+{
+    midi::setProtocolTimeoutScaleForTesting(0.2);
+    auto faults = platform::midi::parseSimulatedInstrumentFaults("repeated-acks-refuse-last");
+    faults.acknowledgementRepeatMilliseconds = 20;
+    faults.refusalDelayMilliseconds = 40;
+    faults.refusedDumpFunction = programDump;
+    faults.refusedDumpNumber = 99;
+    bench.getInstrument().setFaults(faults);
+
+    const LibraryData library;
+    int refused = 0;
+    for (int write = 0; write < 100; ++write)
+    {
+        bench.getInstrument().clearRequestLog();
+        x58316_midi::WriteSelectedProgramProcess process({ 98, 99 }, &library);
+        const int result = runOnWorker(process);
+        EXPECT_EQ(result, 6) << "write " << write;
+        refused += result == 6 ? 1 : 0;
+        EXPECT_EQ(countDumps(bench.getInstrument().getRequestLog()), 2u) << "write " << write;
+        // The refusal's own repeat belongs to this write, not the next.
+        ASSERT_TRUE(bench.getSystem().waitUntilIdle());
+    }
+    EXPECT_EQ(refused, 100);
+}
+
+// With the protocol's real waits and the simulator's words as the
+// application's users set them.
+TEST_F(InstrumentOperations, WithRealWaitsALateRefusalOfTheLastDumpIsCaughtAndWritesWithoutOneSucceed)
+{
+    midi::setProtocolTimeoutScaleForTesting(1.0);
+    const auto writeAll = [](const LibraryData& library) -> std::unique_ptr<midi::MidiCommunicationProcess> {
+        return std::make_unique<x58316_midi::WriteLibraryProcess>(&library);
+    };
+    const auto writePrograms = [](const LibraryData& library) -> std::unique_ptr<midi::MidiCommunicationProcess> {
+        return std::make_unique<x58316_midi::WriteSelectedProgramProcess>(std::vector<int> { 97, 98, 99 }, &library);
+    };
+    struct Case
+    {
+        const char* words;
+        std::function<std::unique_ptr<midi::MidiCommunicationProcess>(const LibraryData&)> make;
+        size_t numDumps;
+        int expected;
+    };
+    const Case cases[] = {
+        { "repeated-acks-refuse-last", writeAll, 112, 6 },
+        // The last confirmation's own repeat comes while it stands.
+        { "repeated-acks", writePrograms, 3, 0 },
+        { "1", writeAll, 112, 0 },
+    };
+    const LibraryData library;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.words);
+        bench.getInstrument().setFaults(platform::midi::parseSimulatedInstrumentFaults(c.words));
+        bench.getInstrument().clearRequestLog();
+        auto process = c.make(library);
+        EXPECT_EQ(runOnWorker(*process), c.expected);
+        EXPECT_EQ(countDumps(bench.getInstrument().getRequestLog()), c.numDumps);
+        ASSERT_TRUE(bench.getSystem().waitUntilIdle());
     }
 }
 

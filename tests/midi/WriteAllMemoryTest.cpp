@@ -3,6 +3,7 @@
 #include "data/LibraryData.h"
 #include "midi/MidiCommunicationResult.h"
 #include "midi/MidiCommunicationThread.h"
+#include "midi/ProtocolTimeout.h"
 #include "midi/WriteLibraryProcess.h"
 #include "support/HeapFigures.h"
 #include "support/InstrumentBench.h"
@@ -52,6 +53,9 @@ TEST_P(WriteAllMemory, AWriteLeavesTheHeapAsItFoundIt)
     // against it: what stays is the writing side's.
     testsupport::InstrumentBench bench(0);
     ASSERT_TRUE(bench.portsAreOpen());
+    // The instrument answers at once: only the settle time after the last
+    // confirmation would be waited out, and it proves nothing here.
+    midi::setProtocolTimeoutScaleForTesting(0.02);
     platform::midi::SimulatedInstrumentFaults faults;
     faults.nak = GetParam().refused;
     bench.getInstrument().setFaults(faults);

@@ -4,11 +4,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/PrivatePasteboard.h"
-#include "support/MessageLoop.h"
+#include "support/ForeignClipboardOwner.h"
 #include "support/HelperProcess.h"
+#include "support/MessageLoop.h"
 #include "support/TemporaryFolder.h"
+#include "support/UnwritableFolder.h"
 
 using platform::PrivatePasteboard;
 using testsupport::HelperProcess;
@@ -207,15 +211,105 @@ TEST_F(PrivatePasteboardTest, DamagedOrOversizedItemFilesAreNotRead)
     }
 }
 
-TEST_F(PrivatePasteboardTest, ABlockTooLargeIsRefusedAndTheEarlierItemStays)
+TEST_F(PrivatePasteboardTest, AnotherProgramOwningTheClipboardHidesTheItemWhateverItOffers)
 {
     PrivatePasteboard pasteboard(folder);
-    ASSERT_TRUE(pasteboard.write(programType, patternBlock(16, 8)));
-    const auto marker = juce::SystemClipboard::getTextFromClipboard();
+    ASSERT_TRUE(pasteboard.write(programType, patternBlock(64, 9)));
+    const auto marker = pasteboard.getStoredMarker();
+    ASSERT_TRUE(pasteboard.hasItem(programType));
 
-    EXPECT_FALSE(pasteboard.write(programType, juce::MemoryBlock(PrivatePasteboard::maximumBlockSize + 1, true)));
-    EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), marker);
-    juce::MemoryBlock read;
-    ASSERT_TRUE(pasteboard.read(programType, read));
-    EXPECT_EQ(read, patternBlock(16, 8));
+    struct Case
+    {
+        const char* what;
+        std::string offeredText;
+    };
+    const Case cases[] = {
+        // This application still owns the primary selection with the marker,
+        // and the clipboard holds no text: neither may count.
+        { "a picture copied in another program", {} },
+        // A clipboard manager that took the clipboard over with our text.
+        { "another program offering our marker", marker.toStdString() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            testsupport::ForeignClipboardOwner other(c.offeredText);
+            ASSERT_TRUE(other.ownsClipboard());
+            juce::MemoryBlock read("left alone", 10);
+            EXPECT_FALSE(pasteboard.hasItem(programType));
+            EXPECT_FALSE(pasteboard.read(programType, read));
+            EXPECT_EQ(read, juce::MemoryBlock("left alone", 10));
+        }
+        // Once it has quit, nobody owns the clipboard: as after a restart,
+        // the item counts again.
+        juce::MemoryBlock read;
+        EXPECT_TRUE(pasteboard.read(programType, read));
+        EXPECT_EQ(read, patternBlock(64, 9));
+    }
+}
+
+TEST_F(PrivatePasteboardTest, AFailedWriteLeavesNoEarlierItemAndSaysWhy)
+{
+    const auto itemFile = folder.getChildFile(PrivatePasteboard::itemFileName);
+    struct Case
+    {
+        const char* what;
+        bool lockFolder, lockItemFile;
+        size_t size;
+        file::WriteError expected;
+        bool clipboardLeftAlone; // else a marker of no item hides the earlier one
+    };
+    const Case cases[] = {
+        { "a block too large", false, false, PrivatePasteboard::maximumBlockSize + 1, file::WriteError::writeData, true },
+        { "a folder that cannot be written", true, false, 16, file::WriteError::openFile, true },
+        { "a folder and item file that cannot be written", true, true, 16, file::WriteError::deleteFile, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PrivatePasteboard pasteboard(folder);
+        ASSERT_TRUE(pasteboard.write(programType, patternBlock(16, 8)));
+        const auto earlierMarker = pasteboard.getStoredMarker();
+        {
+            if (c.lockItemFile)
+                ASSERT_TRUE(itemFile.setReadOnly(true));
+            std::unique_ptr<testsupport::UnwritableFolder> locked;
+            if (c.lockFolder)
+            {
+                locked = std::make_unique<testsupport::UnwritableFolder>(folder);
+                ASSERT_TRUE(locked->isUnwritable());
+            }
+
+            auto error = file::WriteError::noError;
+            EXPECT_FALSE(pasteboard.write(programType, juce::MemoryBlock(c.size, true), &error));
+            EXPECT_EQ(error, c.expected);
+
+            juce::MemoryBlock read;
+            EXPECT_FALSE(pasteboard.hasItem(programType));
+            EXPECT_FALSE(pasteboard.read(programType, read));
+            EXPECT_EQ(read.getSize(), 0u);
+            if (c.clipboardLeftAlone)
+            {
+                EXPECT_EQ(juce::SystemClipboard::getTextFromClipboard(), earlierMarker);
+                // Gone for good, also once nobody owns the clipboard.
+                EXPECT_EQ(pasteboard.getStoredMarker(), "");
+            }
+            else
+            {
+                // The file could not be touched; a marker that names no item
+                // hides it.
+                EXPECT_EQ(pasteboard.getStoredMarker(), earlierMarker);
+                EXPECT_NE(juce::SystemClipboard::getTextFromClipboard(), earlierMarker);
+                EXPECT_TRUE(juce::SystemClipboard::getTextFromClipboard().startsWith(programType));
+            }
+        }
+        itemFile.setReadOnly(false);
+
+        // Writable again: the next write works.
+        ASSERT_TRUE(pasteboard.write(programType, patternBlock(16, 10)));
+        juce::MemoryBlock read;
+        ASSERT_TRUE(pasteboard.read(programType, read));
+        EXPECT_EQ(read, patternBlock(16, 10));
+    }
 }

@@ -324,6 +324,8 @@ void SimulatedInstrument::handleInstrumentMessage(const std::vector<uint8_t>& m)
                 return reply({ closed(formatError) }, active, true);
             if (number >= SimulatedInstrumentMemory::programCount)
                 return reply({ closed(loadError) }, active, true);
+            if (isRefused(active, function, number))
+                return refuse(active);
             if (!active.nak && !active.formatError)
             {
                 const size_t start = current ? 7 : 9;
@@ -369,6 +371,8 @@ void SimulatedInstrument::handleInstrumentMessage(const std::vector<uint8_t>& m)
                 return reply({ closed(formatError) }, active, true);
             if (slot >= SimulatedInstrumentMemory::userTuningCount && slot != 0x7F)
                 return reply({ closed(loadError) }, active, true);
+            if (isRefused(active, function, slot))
+                return refuse(active);
             if (!active.nak && !active.formatError)
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -419,6 +423,21 @@ SimulatedInstrumentFaults SimulatedInstrument::takeFaults()
     if (faults.faultyReplies > 0)
         --faults.faultyReplies;
     return active;
+}
+
+bool SimulatedInstrument::isRefused(const SimulatedInstrumentFaults& active, uint8_t function, int number)
+{
+    return active.refusedDumpFunction != 0 && active.refusedDumpFunction == function
+           && active.refusedDumpNumber == number;
+}
+
+void SimulatedInstrument::refuse(const SimulatedInstrumentFaults& active)
+{
+    auto late = active;
+    late.replyDelayMilliseconds += active.refusalDelayMilliseconds;
+    auto refusal = makeHeader(dataLoadErrorFunction);
+    refusal.push_back(0xF7);
+    reply({ refusal }, late, true);
 }
 
 void SimulatedInstrument::reply(std::vector<std::vector<uint8_t>> messages, const SimulatedInstrumentFaults& active,

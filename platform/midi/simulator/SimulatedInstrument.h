@@ -122,6 +122,10 @@ private:
     void handleInstrumentMessage(const std::vector<uint8_t>& message);
     void log(SimulatedRequest kind, int number, const std::vector<uint8_t>& bytes);
 
+    // Whether the faults refuse the dump with this function code and number.
+    static bool isRefused(const SimulatedInstrumentFaults& active, uint8_t function, int number);
+    // Answers a refused dump with a data load error, late as the faults say.
+    void refuse(const SimulatedInstrumentFaults& active);
     // The faults that apply to the reply to this request (none once the
     // faulty replies are used up).
     SimulatedInstrumentFaults takeFaults();

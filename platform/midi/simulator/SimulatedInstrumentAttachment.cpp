@@ -61,6 +61,15 @@ const FaultWord faultWords[] = {
     { "late", [](SimulatedInstrumentFaults& f) { f.replyDelayMilliseconds = 6000; } },
     { "duplicates", [](SimulatedInstrumentFaults& f) { f.duplicateReplies = true; } },
     { "repeated-acks", [](SimulatedInstrumentFaults& f) { f.acknowledgementRepeatMilliseconds = 100; } },
+    // The last dump of Write All (user octave 6) refused after the repeat of
+    // the confirmation before it has arrived.
+    { "repeated-acks-refuse-last",
+      [](SimulatedInstrumentFaults& f) {
+          f.acknowledgementRepeatMilliseconds = 100;
+          f.refusedDumpFunction = SimulatedInstrument::userOctaveDumpFunction;
+          f.refusedDumpNumber = SimulatedInstrumentMemory::userTuningCount - 1;
+          f.refusalDelayMilliseconds = 200;
+      } },
     { "wrong-numbers", [](SimulatedInstrumentFaults& f) { f.wrongNumbers = true; } },
     { "nak", [](SimulatedInstrumentFaults& f) { f.nak = true; } },
     { "format-error", [](SimulatedInstrumentFaults& f) { f.formatError = true; } },

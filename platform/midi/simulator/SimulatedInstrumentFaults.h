@@ -13,6 +13,13 @@ struct SimulatedInstrumentFaults
     // Every acknowledgement or refusal of a dump comes once more this many
     // milliseconds after the first (0: once only).
     int acknowledgementRepeatMilliseconds = 0;
+    // The dump with this function code (0x4C program, 0x44 user scale, 0x45
+    // user octave; 0: none) and number or slot is refused: not stored, and
+    // answered with a data load error refusalDelayMilliseconds later than
+    // other replies.
+    int refusedDumpFunction = 0;
+    int refusedDumpNumber = 0;
+    int refusalDelayMilliseconds = 0;
     bool wrongNumbers = false;      // dumps carry the next program number or slot
     bool nak = false;               // data load error instead of a dump or an acknowledgement
     bool formatError = false;       // data format error instead of a dump or an acknowledgement

@@ -308,6 +308,29 @@ TEST_F(Simulator, ShowsEveryFault)
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_TRUE(isDump(requested[0]));
 
+    // A refused dump: not stored, and its refusal comes late, behind the
+    // repeat of the confirmation of the dump sent right before it.
+    auto refusingLast = repeating;
+    refusingLast.refusedDumpFunction = 0x45;
+    refusingLast.refusedDumpNumber = 5;
+    refusingLast.refusalDelayMilliseconds = 60;
+    instrument->setFaults(refusingLast);
+    const auto before = instrument->getMemory();
+    auto firstOctaveDump = octaveDump;
+    firstOctaveDump[7] = 0x02;
+    firstOctaveDump[8] = 0x33;
+    auto lastOctaveDump = octaveDump;
+    lastOctaveDump[7] = 0x05;
+    lastOctaveDump[8] = 0x22;
+    listener.clear();
+    port.sendMessage(firstOctaveDump.data(), (int) firstOctaveDump.size());
+    port.sendMessage(lastOctaveDump.data(), (int) lastOctaveDump.size());
+    ASSERT_TRUE(virtualMidi->waitUntilIdle());
+    EXPECT_EQ(listener.getMessages(Kind::sysExMessage),
+              (std::vector<Bytes> { message({ 0x23 }), message({ 0x23 }), message({ 0x24 }), message({ 0x24 }) }));
+    EXPECT_TRUE(instrument->getMemory().userOctaves[5] == before.userOctaves[5]);
+    EXPECT_EQ(instrument->getMemory().userOctaves[2][0], 0x33) << "the other dump is stored";
+
     // Real-time bytes inside the packets came through as well.
     instrument->setFaults({});
     SimulatedInstrumentFaults split;
@@ -417,6 +440,12 @@ TEST(SimulatedInstrumentAttachment, FaultNames)
     EXPECT_EQ(all.splitChunkSize, 12);
     EXPECT_EQ(platform::midi::parseSimulatedInstrumentFaults("slow").replyDelayMilliseconds, 1000);
     EXPECT_EQ(platform::midi::parseSimulatedInstrumentFaults("repeated-acks").acknowledgementRepeatMilliseconds, 100);
+    const auto refusingLast = platform::midi::parseSimulatedInstrumentFaults("repeated-acks-refuse-last");
+    EXPECT_EQ(refusingLast.acknowledgementRepeatMilliseconds, 100);
+    EXPECT_EQ(refusingLast.refusedDumpFunction, 0x45) << "a user octave";
+    EXPECT_EQ(refusingLast.refusedDumpNumber, 5) << "the sixth, the last dump of Write All";
+    EXPECT_GT(refusingLast.refusalDelayMilliseconds, 100) << "behind the repeat of the confirmation before";
+    EXPECT_FALSE(refusingLast.nak);
     EXPECT_FALSE(platform::midi::parseSimulatedInstrumentFaults("1").nak);
 }
 
