@@ -33,8 +33,25 @@ void Slider::setNoteTextMode(int mode)
 void Slider::setTextBoxIsEditable(bool shouldBeEditable)
 {
     juce::Slider::setTextBoxIsEditable(shouldBeEditable);
+    applyValueBoxEditability();
+}
+
+void Slider::applyValueBoxEditability()
+{
     if (auto* box = getValueBox())
-        box->setEditable(shouldBeEditable && isEnabled(), false, false);
+        box->setEditable(isTextBoxEditable() && isEnabled(), false, false);
+}
+
+void Slider::colourChanged()
+{
+    juce::Slider::colourChanged();
+    applyValueBoxEditability();
+}
+
+void Slider::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+    applyValueBoxEditability();
 }
 
 juce::Label* Slider::getValueBox() const

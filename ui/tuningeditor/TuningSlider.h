@@ -57,12 +57,17 @@ public:
     void paint(juce::Graphics&) override;
     void enablementChanged() override;
     void childrenChanged() override;
+    // The framework rebuilds the value box on these, editable on a double
+    // click only; an editable box opens on a single click again after them.
+    void colourChanged() override;
+    void lookAndFeelChanged() override;
 
     // The value box, when there is one.
     juce::Label* getValueBox() const;
 
 private:
     TypedTextKind typedTextKind() const;
+    void applyValueBoxEditability();
 
     juce::SharedResourcePointer<SliderLookAndFeel> lookAndFeel;
     int noteTextMode = noteNumberText;
