@@ -154,3 +154,30 @@ TEST_F(ScreenRepaints, AWindowThatGrowsOrShrinksShowsItsWholeNewSize)
         expectScreenShowsAFreshPaint(dialog, "dialog-resized");
     }
 }
+
+// Every menu shows its items whole: the shortcut texts at the right end of
+// the items keep clear of the window's edge.
+TEST_F(ScreenRepaints, EveryMenuShowsItsShortcutsWhole)
+{
+    auto* menuBar = dynamic_cast<juce::MenuBarComponent*>(window->getMenuBarComponent());
+    ASSERT_NE(menuBar, nullptr);
+    for (int menu = 0; menu < 4; ++menu)
+    {
+        SCOPED_TRACE(testing::Message() << "menu " << menu);
+        menuBar->showMenu(menu);
+        ASSERT_TRUE(testsupport::pumpMessagesUntil([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+        pumpMessages(100);
+        auto* menuWindow = juce::Component::getCurrentlyModalComponent();
+        const auto picture = testsupport::paintAfresh(*menuWindow);
+        saveForViewing(picture, "menu-" + juce::String(menu));
+        int rightmostInk = -1;
+        for (int x = 0; x < picture.getWidth(); ++x)
+            for (int y = 0; y < picture.getHeight(); ++y)
+                if (picture.getPixelAt(x, y).getBrightness() < 0.6f)
+                    rightmostInk = x;
+        EXPECT_GT(rightmostInk, 0);
+        EXPECT_LE(rightmostInk, picture.getWidth() - 7) << "of " << picture.getWidth() << " pixels";
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages(50);
+    }
+}
