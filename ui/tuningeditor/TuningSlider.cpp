@@ -33,11 +33,16 @@ void Slider::setNoteTextMode(int mode)
 void Slider::setTextBoxIsEditable(bool shouldBeEditable)
 {
     juce::Slider::setTextBoxIsEditable(shouldBeEditable);
+    editabilityWasSet = true;
     applyValueBoxEditability();
 }
 
 void Slider::applyValueBoxEditability()
 {
+    // A box rebuilt before the editability was ever set stays as the
+    // framework builds it.
+    if (!editabilityWasSet)
+        return;
     if (auto* box = getValueBox())
         box->setEditable(isTextBoxEditable() && isEnabled(), false, false);
 }

@@ -58,7 +58,8 @@ public:
     void enablementChanged() override;
     void childrenChanged() override;
     // The framework rebuilds the value box on these, editable on a double
-    // click only; an editable box opens on a single click again after them.
+    // click only; once setTextBoxIsEditable was called, the box gets the
+    // editability it gave again (a single click for an editable box).
     void colourChanged() override;
     void lookAndFeelChanged() override;
 
@@ -72,6 +73,7 @@ private:
     juce::SharedResourcePointer<SliderLookAndFeel> lookAndFeel;
     int noteTextMode = noteNumberText;
     bool mouseEditingEnabled = true;
+    bool editabilityWasSet = false;
     bool dragStartedByMouse = false;
     double valueAtMouseDown = 0.0;
 
