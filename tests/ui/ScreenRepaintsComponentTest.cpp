@@ -21,6 +21,11 @@ namespace
 using testsupport::pumpMessages;
 using x58316_preferences::PreferencesData;
 
+bool isAMenuOpen()
+{
+    return juce::Component::getCurrentlyModalComponent() != nullptr;
+}
+
 // Long enough for many frames; a picture that waits for input waits longer.
 constexpr int settleMilliseconds = 400;
 
@@ -83,22 +88,10 @@ protected:
         const int differing = testsupport::countDifferingPixels(onScreen, fresh);
         if (differing > toleratedPixels)
         {
-            saveForViewing(onScreen, juce::String(name) + "-screen");
-            saveForViewing(fresh, juce::String(name) + "-fresh");
+            testsupport::saveImageForViewing(onScreen, juce::String(name) + "-screen");
+            testsupport::saveImageForViewing(fresh, juce::String(name) + "-fresh");
         }
         EXPECT_LE(differing, toleratedPixels) << name << ": pixels on the screen that a fresh paint has not";
-    }
-
-    static void saveForViewing(const juce::Image& image, const juce::String& name)
-    {
-        const char* folder = std::getenv("SZO_SCREENSHOT_FOLDER");
-        if (folder == nullptr || *folder == 0)
-            return;
-        const auto file = juce::File(folder).getChildFile(name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        if (out.openedOk())
-            juce::PNGImageFormat().writeImageToStream(image, out);
     }
 
     juce::Rectangle<int> overTheWindow(int width, int height) const
@@ -117,7 +110,7 @@ TEST_F(ScreenRepaints, TheMainWindowIsWholeAgainWhenAMenuCloses)
     auto* menuBar = dynamic_cast<juce::MenuBarComponent*>(window->getMenuBarComponent());
     ASSERT_NE(menuBar, nullptr);
     menuBar->showMenu(0);
-    ASSERT_TRUE(testsupport::pumpMessagesUntil([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+    ASSERT_TRUE(testsupport::pumpMessagesUntil(isAMenuOpen));
     pumpMessages(settleMilliseconds);
 
     ASSERT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
@@ -165,11 +158,11 @@ TEST_F(ScreenRepaints, EveryMenuShowsItsShortcutsWhole)
     {
         SCOPED_TRACE(testing::Message() << "menu " << menu);
         menuBar->showMenu(menu);
-        ASSERT_TRUE(testsupport::pumpMessagesUntil([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+        ASSERT_TRUE(testsupport::pumpMessagesUntil(isAMenuOpen));
         pumpMessages(100);
         auto* menuWindow = juce::Component::getCurrentlyModalComponent();
         const auto picture = testsupport::paintAfresh(*menuWindow);
-        saveForViewing(picture, "menu-" + juce::String(menu));
+        testsupport::saveImageForViewing(picture, "menu-" + juce::String(menu));
         int rightmostInk = -1;
         for (int x = 0; x < picture.getWidth(); ++x)
             for (int y = 0; y < picture.getHeight(); ++y)

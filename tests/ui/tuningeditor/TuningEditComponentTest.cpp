@@ -337,7 +337,8 @@ TEST_F(TuningEditPage, EveryValueBoxOpensOnASingleClick)
             {
                 auto* box = slider->getValueBox();
                 ASSERT_NE(box, nullptr);
-                EXPECT_TRUE(clickOnce(*box)) << when << ": slot " << k << (slider == &p.getNoteSlider(k) ? " note" : " cent");
+                const char* const kind = slider == &p.getNoteSlider(k) ? " note" : " cent";
+                EXPECT_TRUE(clickOnce(*box)) << when << ": slot " << k << kind;
             }
     };
 
