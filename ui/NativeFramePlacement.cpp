@@ -63,25 +63,31 @@ void NativeFramePlacement::followFrame()
     const auto* peer = window.getPeer();
     if (peer == nullptr || !window.isUsingNativeTitleBar())
         return;
-    // The framework reads the extents again while they are all zero, as a
-    // window manager may announce them before it has decorated the window.
-    const auto frame = peer->getFrameSizeIfPresent();
-    if (!frame || (frame->getLeftAndRight() == 0 && frame->getTopAndBottom() == 0))
-        return;
+    // The frame of the window as it is now: a window made again (as the
+    // framework does when the style changes) has none until the window
+    // manager frames it anew, and the framework then hands the window
+    // manager the limits unchanged.
+    const auto knownFrame = peer->getFrameSizeIfPresent();
+    const auto frame = knownFrame ? *knownFrame : juce::BorderSize<int>();
 
     // Setting the limits and the bounds calls back into moved() and resized().
     const juce::ScopedValueSetter<bool> guard(applying, true);
-    if (appliedFrame != *frame)
+    if (appliedFrame != frame)
     {
-        appliedFrame = *frame;
+        appliedFrame = frame;
         if (contentLimits)
             setContentSizeLimits(*contentLimits);
     }
 
+    // The framework reads the extents again while they are all zero, as a
+    // window manager may announce them before it has decorated the window.
+    if (!askedBounds || (frame.getLeftAndRight() == 0 && frame.getTopAndBottom() == 0))
+        return;
     // The window manager put the frame where the content was asked to be:
     // the content lies lower and further right by exactly the frame.
-    if (askedBounds
-        && window.getPosition() == askedBounds->getPosition().translated(frame->getLeft(), frame->getTop()))
+    if (window.getPosition() == askedBounds->getPosition().translated(frame.getLeft(), frame.getTop()))
         window.setBounds(*std::exchange(askedBounds, std::nullopt));
+    else
+        askedBounds = window.getBounds(); // placed again before it was shown
 }
 } // namespace ui

@@ -36,10 +36,11 @@ public:
     explicit NativeFramePlacement(juce::ResizableWindow& window);
     ~NativeFramePlacement() override;
 
-    // Sets the content's size limits now and again when the frame is known.
+    // Sets the content's size limits now and again whenever the frame changes.
     void setContentSizeLimits(const ContentSizeLimits& limits);
 
-    // Places the content area at bounds now and again when the frame is known.
+    // Places the content area at bounds now, and again if the window manager
+    // puts the frame there when it first shows the window.
     void place(juce::Rectangle<int> bounds);
 
     // The window calls this from moved() and resized(), so the placement is

@@ -133,6 +133,7 @@ TEST_F(PresetWindow, OpensCentredAtItsContentSizeOnTheFirstRunWithTheSizeLimitsS
     EXPECT_NEAR(window.getBounds().getCentreY(), screen.getCentreY(), 1);
 
     // The framework's limits count a window manager's frame in.
+    testsupport::waitUntilFramed(window);
     ASSERT_NE(window.getConstrainer(), nullptr);
     ASSERT_NE(window.getPeer(), nullptr);
     const auto frame = window.getPeer()->getFrameSize();
