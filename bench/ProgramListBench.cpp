@@ -5,6 +5,7 @@
 #include <memory>
 #include <numeric>
 
+#include "application/ApplicationFonts.h"
 #include "application/ApplicationUndoManager.h"
 #include "data/DataCenter.h"
 #include "ui/programlist/DropOperations.h"
@@ -29,6 +30,10 @@ public:
 static void programTableRefreshAfterLibraryChange(benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI framework;
+    // The table draws with the application's fonts, as it does on screen;
+    // without them every cell would look its font up in vain and say so.
+    x58316_application::initialiseLanguageAndFonts();
+    x58316_application::registerApplicationFonts();
     {
         auto& library = x58316_data::DataCenter::getInstance()->getLibraryData();
         x58316_ui::ProgramListView view(library);

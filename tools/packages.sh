@@ -19,10 +19,11 @@ SZO_RUN_PACKAGES=(
 )
 
 # Building and running the tests and the benchmarks, and the tools the tests
-# check our files with.
+# check our files with; a window manager (and xprop to see it has started)
+# for the window tests run under one.
 SZO_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth openbox x11-utils
     unzip zip libxml2-utils python3
     # A Japanese typeface without Latin letters, as many desktops have: the
     # typeface choice must pass it over.

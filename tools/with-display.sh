@@ -2,16 +2,54 @@
 # Runs a command with an X server of its own: a fresh Xvfb on a display number
 # the server picks itself, so tests that use the clipboard, the keyboard focus
 # or the mouse never meet another test's windows, however many run at once.
+#
+#   with-display.sh [--window-manager] command [arguments...]
+#
+# With --window-manager, openbox runs on the display too, so windows get a
+# frame and are placed by a window manager as on a desktop; the command then
+# sees SZO_WINDOW_MANAGER=openbox in its environment.
 set -euo pipefail
+
+with_window_manager=0
+if [ "${1:-}" = "--window-manager" ]; then
+    with_window_manager=1
+    shift
+fi
 
 display_pipe="$(mktemp -u /tmp/szo-display-XXXXXX)"
 mkfifo "$display_pipe"
-trap 'rm -f "$display_pipe"; [ -n "${server:-}" ] && kill "$server" 2>/dev/null; wait 2>/dev/null || true' EXIT
+cleanup()
+{
+    rm -f "$display_pipe"
+    [ -n "${window_manager:-}" ] && kill "$window_manager" 2>/dev/null
+    [ -n "${server:-}" ] && kill "$server" 2>/dev/null
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$display_pipe" >/dev/null 2>&1 &
 server=$!
 read -r -t 20 number <"$display_pipe" || { echo "with-display: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number"
+
+if [ "$with_window_manager" -eq 1 ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    window_manager=$!
+    # A window manager announces itself on the root window once it manages
+    # windows; a window made before that would never be framed.
+    for _ in $(seq 1 200); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+            break
+        fi
+        sleep 0.05
+    done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        echo "with-display: openbox did not start" >&2
+        exit 1
+    fi
+    export SZO_WINDOW_MANAGER=openbox
+fi
 
 status=0
-DISPLAY=":$number" "$@" || status=$?
+"$@" || status=$?
 exit "$status"

@@ -101,6 +101,53 @@ juce::Font DefaultLookAndFeel::getPopupMenuFont()
     return registryFont("PopupMenu");
 }
 
+namespace
+{
+// Room between a menu item's shortcut text and the item's right edge.
+constexpr int shortcutMargin = 8;
+} // namespace
+
+void DefaultLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                           bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                           const juce::String& text, const juce::String& shortcutKeyText,
+                                           const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    juce::LookAndFeel_V3::drawPopupMenuItem(g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu,
+                                            text, {}, icon, textColour);
+    if (isSeparator || shortcutKeyText.isEmpty())
+        return;
+
+    // The font and the colour the framework gives the shortcut text.
+    auto font = getPopupMenuFont();
+    const auto maximumHeight = (float) area.getHeight() / 1.3f;
+    if (font.getHeight() > maximumHeight)
+        font.setHeight(maximumHeight);
+    font.setHeight(font.getHeight() * 0.75f);
+    font.setHorizontalScale(0.95f);
+    auto colour = isHighlighted ? findColour(juce::PopupMenu::highlightedTextColourId)
+                                : (textColour != nullptr ? *textColour : findColour(juce::PopupMenu::textColourId));
+    if (!isActive)
+        colour = colour.withMultipliedAlpha(0.3f);
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText(font, shortcutKeyText, 0.0f, 0.0f);
+    const auto ink = glyphs.getBoundingBox(0, -1, true);
+    const auto line = glyphs.getBoundingBox(0, -1, false);
+    glyphs.moveRangeOfGlyphs(0, -1, (float) (area.getRight() - shortcutMargin) - ink.getRight(),
+                             (float) area.getCentreY() - line.getCentreY());
+    g.setColour(colour);
+    glyphs.draw(g);
+}
+
+void DefaultLookAndFeel::getIdealPopupMenuItemSize(const juce::String& text, bool isSeparator,
+                                                   int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+{
+    juce::LookAndFeel_V3::getIdealPopupMenuItemSize(text, isSeparator, standardMenuItemHeight, idealWidth,
+                                                    idealHeight);
+    if (!isSeparator)
+        idealWidth += shortcutMargin;
+}
+
 void DefaultLookAndFeel::drawMenuBarBackground(juce::Graphics& g, int, int, bool, juce::MenuBarComponent&)
 {
     g.fillAll(juce::Colour(menuBarColour));

@@ -66,10 +66,10 @@ void MainAppWindow::restorePlacement()
                                                       ui::getDisplayAreas());
 
     // The limits hold from the first run on.
-    setResizeLimits(x58316_ui::mainWindowWidth, x58316_ui::mainWindowMinimumHeight, x58316_ui::mainWindowWidth,
-                    x58316_ui::mainWindowMaximumHeight);
+    framePlacement.setContentSizeLimits({ x58316_ui::mainWindowWidth, x58316_ui::mainWindowMinimumHeight,
+                                          x58316_ui::mainWindowWidth, x58316_ui::mainWindowMaximumHeight });
     if (placement.bounds)
-        setBounds(*placement.bounds);
+        framePlacement.place(*placement.bounds);
     else
         centreWithSize(x58316_ui::mainWindowWidth, placement.height);
     recordBounds();
@@ -101,12 +101,14 @@ void MainAppWindow::resized()
 {
     juce::DocumentWindow::resized();
     recordBounds();
+    framePlacement.windowMovedOrResized();
 }
 
 void MainAppWindow::moved()
 {
     juce::DocumentWindow::moved();
     recordBounds();
+    framePlacement.windowMovedOrResized();
 }
 
 void MainAppWindow::closeButtonPressed()

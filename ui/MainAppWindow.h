@@ -5,6 +5,7 @@
 #include "application/DataEditStatus.h"
 #include "application/LastSavedFileStatus.h"
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/NativeFramePlacement.h"
 
 class MainComponent;
 
@@ -42,6 +43,7 @@ private:
     x58316_ui::DefaultLookAndFeel lookAndFeel;
     MainComponent* mainComponent = nullptr; // owned as the window's content
     juce::Rectangle<int> lastBounds;
+    ui::NativeFramePlacement framePlacement { *this };
 
     JUCE_DECLARE_NON_COPYABLE(MainAppWindow)
 };

@@ -13,6 +13,8 @@ void MainWindowManager::createWindow()
 {
     if (window != nullptr)
         return;
+    if (eventPump == nullptr)
+        eventPump = std::make_unique<platform::WindowSystemEventPump>();
     window = std::make_unique<MainAppWindow>();
     window->setLookAndFeel(&lookAndFeel);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "application/Singleton.h"
+#include "platform/WindowSystemEventPump.h"
 #include "ui/DefaultLookAndFeel.h"
 
 class MainAppWindow;
@@ -26,6 +27,9 @@ public:
 
 private:
     DefaultLookAndFeel lookAndFeel;
+    // Runs while the application has its window, so nothing on screen waits
+    // for the next input.
+    std::unique_ptr<platform::WindowSystemEventPump> eventPump;
     std::unique_ptr<MainAppWindow> window;
 };
 } // namespace x58316_ui

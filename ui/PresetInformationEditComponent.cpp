@@ -25,6 +25,7 @@ std::unique_ptr<juce::TextEditor> makeEditor(juce::Component& parent, juce::Rect
     editor->setColour(juce::TextEditor::outlineColourId, juce::Colour(0xff808080));
     editor->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::black);
     editor->setBounds(bounds);
+    ui::passEscapeToEnclosingDialog(*editor);
     return editor;
 }
 

@@ -15,4 +15,9 @@ int runProgramDialog(juce::Component& content, const juce::String& title);
 // Ends the modal state of the nearest dialog window among component's
 // parents with result; does nothing without one.
 void closeEnclosingDialog(juce::Component& component, int result);
+
+// Lets Escape in the text editor reach the nearest dialog window among its
+// parents, as it does when nothing has the focus: a text editor with the
+// keyboard focus otherwise takes Escape for itself and the dialog stays.
+void passEscapeToEnclosingDialog(juce::TextEditor& editor);
 } // namespace ui

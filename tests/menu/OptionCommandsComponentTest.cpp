@@ -7,6 +7,7 @@
 #include "menu/ApplicationMenuManager.h"
 #include "menu/CommandIds.h"
 #include "menu/OptionCommands.h"
+#include "midi/MidiDeviceManager.h"
 #include "preferences/PreferencesData.h"
 #include "application/ApplicationFileOperationsFixture.h"
 #include "support/DialogContentRun.h"
@@ -31,6 +32,10 @@ protected:
     {
         x58316_menu::setApplicationStopForTesting({});
         delete x58316_ui::PresetWindowManager::getInstance();
+        // Confirmed preferences reach the MIDI ports; the next test opens
+        // its own.
+        if (midi::MidiDeviceManager::hasInstance())
+            delete midi::MidiDeviceManager::getInstance();
         delete ApplicationMenuManager::getInstance();
         ApplicationFileOperationsFixture::TearDown();
     }

@@ -116,6 +116,38 @@ TEST_F(NoteInput, ClassFlagsFollowTheShownPageOfAScaleAndEveryNoteOfAnOctave)
     EXPECT_EQ(x58316_ui::playedNoteClassFlags[1], 0);
 }
 
+// The shown page of a user scale holds the notes 12 x page to 12 x page + 11;
+// a note just outside either edge leaves the class flags alone.
+TEST_F(NoteInput, ClassFlagsOfAScaleStopAtThePageEdges)
+{
+    struct Case
+    {
+        int page;
+        int note;
+        bool marked;
+    };
+    const Case cases[] = {
+        { 5, 59, false }, { 5, 60, true }, { 5, 71, true }, { 5, 72, false },
+        { 0, 0, true },   { 0, 11, true }, { 0, 12, false }, { 1, 11, false }, { 1, 12, true },
+        { 10, 119, false }, { 10, 120, true }, { 10, 127, true },
+    };
+    x58316_midi::NoteOnOffReceiver receiver(nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << " note " << c.note);
+        resetTables(6, c.page);
+        send(receiver, { 0x90, (uint8_t) c.note, 100 });
+        receiver.handleAsyncUpdate();
+        EXPECT_EQ(x58316_ui::playedNoteClassFlags[c.note % 12], c.marked ? 1 : 0);
+        EXPECT_EQ(x58316_ui::playedNoteFlags[c.note], 1);
+
+        // Marked on the page, a note-off there clears the mark again.
+        send(receiver, { 0x80, (uint8_t) c.note, 0 });
+        receiver.handleAsyncUpdate();
+        EXPECT_EQ(x58316_ui::playedNoteClassFlags[c.note % 12], 0);
+    }
+}
+
 TEST_F(NoteInput, ABurstIsDrainedInArrivalOrderByOneUpdate)
 {
     x58316_midi::NoteOnOffReceiver receiver(nullptr);

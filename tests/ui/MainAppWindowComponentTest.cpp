@@ -13,6 +13,7 @@
 #include "support/MessageLoop.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/TemporaryFolder.h"
+#include "support/WindowFrames.h"
 #include "ui/MainAppWindow.h"
 #include "ui/MainComponent.h"
 #include "ui/MainWindowManager.h"
@@ -45,8 +46,9 @@ protected:
     static MainAppWindow& openWindow()
     {
         x58316_ui::MainWindowManager::getInstance()->createWindow();
-        testsupport::pumpMessages(100);
-        return *x58316_ui::MainWindowManager::getInstance()->getWindow();
+        auto& window = *x58316_ui::MainWindowManager::getInstance()->getWindow();
+        testsupport::waitUntilFramed(window);
+        return window;
     }
 
     static void closeWindow()
@@ -99,12 +101,15 @@ TEST_F(MainWindow, ItsPlaceIsStoredAtCloseAndRestoredWithinItsLimits)
     auto& first = openWindow();
     EXPECT_EQ(first.getWidth(), 840);
     EXPECT_GE(first.getHeight(), 620) << "the limits hold from the first run on";
+    // The framework's limits count a window manager's frame in.
     auto* limits = first.getConstrainer();
     ASSERT_NE(limits, nullptr);
-    EXPECT_EQ(limits->getMinimumWidth(), 840);
-    EXPECT_EQ(limits->getMaximumWidth(), 840);
-    EXPECT_EQ(limits->getMinimumHeight(), 620);
-    EXPECT_EQ(limits->getMaximumHeight(), 1400);
+    ASSERT_NE(first.getPeer(), nullptr);
+    const auto frame = first.getPeer()->getFrameSize();
+    EXPECT_EQ(limits->getMinimumWidth() - frame.getLeftAndRight(), 840);
+    EXPECT_EQ(limits->getMaximumWidth() - frame.getLeftAndRight(), 840);
+    EXPECT_EQ(limits->getMinimumHeight() - frame.getTopAndBottom(), 620);
+    EXPECT_EQ(limits->getMaximumHeight() - frame.getTopAndBottom(), 1400);
     testsupport::saveSnapshotForViewing(first, "main-window-program");
 
     first.setBounds(100, 120, 840, 700);
@@ -149,6 +154,31 @@ TEST_F(MainWindow, APositionEditedByHandOpensOnTheScreenAndTheFileGetsTheNumbers
     EXPECT_EQ(savedNumber(mainWindowPositionXKey), placed.getX());
     EXPECT_EQ(savedNumber(mainWindowPositionYKey), placed.getY());
     EXPECT_EQ(savedNumber(mainWindowHeightKey), 700);
+}
+
+// Under a window manager the window is framed after it was placed; the
+// place stored at the close is still the place it was opened at, start after
+// start, and the content keeps its whole width.
+TEST_F(MainWindow, ItsPlaceStaysTheSameOverFourStartsWithTheWholeWidth)
+{
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt(x58316_preferences::mainWindowPositionXKey, 200);
+    preferences->setInt(x58316_preferences::mainWindowPositionYKey, 310);
+    preferences->setInt(x58316_preferences::mainWindowHeightKey, 700);
+    const juce::Rectangle<int> stored(200, 310, 840, 700);
+    for (int start = 1; start <= 4; ++start)
+    {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        auto& window = openWindow();
+        EXPECT_EQ(window.getBounds(), stored);
+        ASSERT_NE(window.getContentComponent(), nullptr);
+        EXPECT_EQ(window.getContentComponent()->getWidth(), 840);
+        closeWindow();
+        EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowPositionXKey, -1), 200);
+        EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowPositionYKey, -1), 310);
+        EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowWidthKey, -1), 840);
+        EXPECT_EQ(preferences->getInt(x58316_preferences::mainWindowHeightKey, -1), 700);
+    }
 }
 
 TEST_F(MainWindow, TheTabsAreFollowedAndTheContentPassesCommandsOn)

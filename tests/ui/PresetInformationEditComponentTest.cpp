@@ -115,6 +115,35 @@ TEST_F(PresetInformationDialog, OnlyOkFillsTheRecordAndEveryOtherWayOutCancels)
     }
 }
 
+// A text field with the keyboard focus lets Escape through to the dialog.
+TEST_F(PresetInformationDialog, EscapeInAFocusedFieldEndsTheDialogAsWithoutFocus)
+{
+    using Field = juce::TextEditor& (PresetInformationEditComponent::*) ();
+    const std::pair<const char*, Field> fields[] = {
+        { "data ID", &PresetInformationEditComponent::getDataIDEditor },
+        { "name", &PresetInformationEditComponent::getNameEditor },
+        { "author", &PresetInformationEditComponent::getAuthorEditor },
+        { "date", &PresetInformationEditComponent::getDateEditor },
+        { "copyright", &PresetInformationEditComponent::getCopyrightEditor },
+    };
+    for (const auto& [what, field] : fields)
+    {
+        PresetInformationEditComponent dialog;
+        auto& editor = (dialog.*field)();
+        bool focused = false;
+        const int result = testsupport::runDialogContent(dialog, [&](juce::DialogWindow& window) {
+            fillIn(dialog, "Winter");
+            editor.grabKeyboardFocus();
+            focused = testsupport::pumpMessagesUntil([&] { return editor.hasKeyboardFocus(false); }, 3000);
+            testsupport::pressEscape(window);
+        });
+        EXPECT_TRUE(focused) << what;
+        EXPECT_EQ(result, 0) << what;
+        EXPECT_FALSE(dialog.isConfirmed()) << what;
+        expectAsConstructed(dialog.getInformation(), what);
+    }
+}
+
 TEST_F(PresetInformationDialog, OkWithoutADataIDKeepsTheDialogOpen)
 {
     PresetInformationEditComponent dialog;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "ui/NativeFramePlacement.h"
 #include "ui/WindowPlacement.h"
 
 using Box = juce::Rectangle<int>;
@@ -57,4 +58,31 @@ TEST(WindowPlacement, BoundsAtTheEndsOfTheIntRangeComeOntoTheDisplayWithoutOverf
     EXPECT_EQ(ui::limitStoredPosition(least), -ui::farthestStoredPosition);
     EXPECT_EQ(ui::limitStoredPosition(-1), -1);
     EXPECT_EQ(ui::limitStoredPosition(2500), 2500);
+}
+
+// The framework hands the window manager its limits less the frame, so the
+// content's limits are given with the frame added: openbox frames a
+// resizable window with a 20 pixel title bar, 1 pixel sides and a 5 pixel
+// bottom handle.
+TEST(WindowPlacement, ContentLimitsCountTheFrameIn)
+{
+    const ui::ContentSizeLimits content { 840, 620, 840, 1400 };
+    const struct
+    {
+        const char* what;
+        juce::BorderSize<int> frame;
+        ui::ContentSizeLimits expected;
+    } cases[] = {
+        { "no window manager", {}, { 840, 620, 840, 1400 } },
+        { "openbox", { 20, 1, 5, 1 }, { 842, 645, 842, 1425 } },
+        { "a frame wider on one side", { 0, 3, 0, 0 }, { 843, 620, 843, 1400 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto limits = ui::includingFrame(content, c.frame);
+        EXPECT_EQ(limits.minimumWidth, c.expected.minimumWidth) << c.what;
+        EXPECT_EQ(limits.minimumHeight, c.expected.minimumHeight) << c.what;
+        EXPECT_EQ(limits.maximumWidth, c.expected.maximumWidth) << c.what;
+        EXPECT_EQ(limits.maximumHeight, c.expected.maximumHeight) << c.what;
+    }
 }

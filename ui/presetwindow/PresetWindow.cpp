@@ -28,12 +28,14 @@ void PresetWindow::resized()
 {
     juce::DocumentWindow::resized();
     lastBounds = getBounds();
+    framePlacement.windowMovedOrResized();
 }
 
 void PresetWindow::moved()
 {
     juce::DocumentWindow::moved();
     lastBounds = getBounds();
+    framePlacement.windowMovedOrResized();
 }
 
 void PresetWindow::closeButtonPressed()

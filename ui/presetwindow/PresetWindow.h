@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/NativeFramePlacement.h"
+
 namespace x58316_ui
 {
 // The preset window's frame. It remembers its last bounds and stores them in
@@ -20,5 +22,8 @@ public:
     // The bounds the window was last given (empty before the first move or
     // resize).
     juce::Rectangle<int> lastBounds;
+
+    // Keeps the window where it was placed once a window manager frames it.
+    ui::NativeFramePlacement framePlacement { *this };
 };
 } // namespace x58316_ui

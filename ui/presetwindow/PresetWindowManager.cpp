@@ -33,15 +33,16 @@ void PresetWindowManager::showWindow()
     const auto placement = PresetWindowPlacement::fromPreferences(newWindow->getWidth(), newWindow->getHeight());
     // The same limits on every run, the first included, so the window never
     // gets smaller than the size it would be opened with next time.
-    newWindow->setResizeLimits(PresetWindowPlacement::minimumSize, PresetWindowPlacement::minimumSize, unlimitedSize,
-                               unlimitedSize);
+    newWindow->framePlacement.setContentSizeLimits({ PresetWindowPlacement::minimumSize,
+                                                     PresetWindowPlacement::minimumSize, unlimitedSize,
+                                                     unlimitedSize });
     if (placement.centred)
     {
         newWindow->centreWithSize(placement.bounds.getWidth(), placement.bounds.getHeight());
     }
     else
     {
-        newWindow->setBounds(placement.bounds);
+        newWindow->framePlacement.place(placement.bounds);
         newWindow->lastBounds = placement.bounds;
     }
 

@@ -33,8 +33,30 @@ void Slider::setNoteTextMode(int mode)
 void Slider::setTextBoxIsEditable(bool shouldBeEditable)
 {
     juce::Slider::setTextBoxIsEditable(shouldBeEditable);
+    editabilityWasSet = true;
+    applyValueBoxEditability();
+}
+
+void Slider::applyValueBoxEditability()
+{
+    // A box rebuilt before the editability was ever set stays as the
+    // framework builds it.
+    if (!editabilityWasSet)
+        return;
     if (auto* box = getValueBox())
-        box->setEditable(shouldBeEditable && isEnabled(), false, false);
+        box->setEditable(isTextBoxEditable() && isEnabled(), false, false);
+}
+
+void Slider::colourChanged()
+{
+    juce::Slider::colourChanged();
+    applyValueBoxEditability();
+}
+
+void Slider::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+    applyValueBoxEditability();
 }
 
 juce::Label* Slider::getValueBox() const

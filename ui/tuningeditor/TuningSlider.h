@@ -57,16 +57,23 @@ public:
     void paint(juce::Graphics&) override;
     void enablementChanged() override;
     void childrenChanged() override;
+    // The framework rebuilds the value box on these, editable on a double
+    // click only; once setTextBoxIsEditable was called, the box gets the
+    // editability it gave again (a single click for an editable box).
+    void colourChanged() override;
+    void lookAndFeelChanged() override;
 
     // The value box, when there is one.
     juce::Label* getValueBox() const;
 
 private:
     TypedTextKind typedTextKind() const;
+    void applyValueBoxEditability();
 
     juce::SharedResourcePointer<SliderLookAndFeel> lookAndFeel;
     int noteTextMode = noteNumberText;
     bool mouseEditingEnabled = true;
+    bool editabilityWasSet = false;
     bool dragStartedByMouse = false;
     double valueAtMouseDown = 0.0;
 

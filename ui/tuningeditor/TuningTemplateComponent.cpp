@@ -6,7 +6,7 @@
 #include "ui/tuningeditor/TuningTemplateApplication.h"
 
 TuningTemplateComponent::TuningTemplateComponent()
-    : templateList(std::make_unique<juce::ComboBox>("new combo box")),
+    : templateList(std::make_unique<ui::ReselectableComboBox>("new combo box")),
       okButton(std::make_unique<juce::TextButton>("new button"))
 {
     addAndMakeVisible(*templateList);

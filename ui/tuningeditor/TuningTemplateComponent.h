@@ -3,10 +3,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/DefaultLookAndFeel.h"
+#include "ui/ReselectableComboBox.h"
 
 // The content of the tuning template dialog (250 x 100): a list of the 23
 // factory tunings and OK. Every choice in the list applies that template to
-// the user tuning being edited at once, as its own undo step; OK ends the
+// the user tuning being edited at once, as its own undo step (the same
+// template chosen twice applies twice); OK ends the
 // dialog with 1, Escape and the close button with 0, keeping what was
 // applied. Message thread only.
 class TuningTemplateComponent : public juce::Component,
@@ -27,7 +29,7 @@ public:
 
 private:
     x58316_ui::DefaultLookAndFeel lookAndFeel;
-    std::unique_ptr<juce::ComboBox> templateList;
+    std::unique_ptr<ui::ReselectableComboBox> templateList;
     std::unique_ptr<juce::TextButton> okButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TuningTemplateComponent)

@@ -13,6 +13,7 @@
 #include "support/ComponentSnapshot.h"
 #include "support/InstrumentBench.h"
 #include "support/LibraryEditFixture.h"
+#include "support/WindowFrames.h"
 #include "ui/FontLibrary.h"
 #include "ui/presetwindow/PresetDataItem.h"
 #include "ui/presetwindow/PresetListComponent.h"
@@ -133,9 +134,13 @@ TEST_F(PresetWindow, OpensCentredAtItsContentSizeOnTheFirstRunWithTheSizeLimitsS
     EXPECT_NEAR(window.getBounds().getCentreX(), screen.getCentreX(), 1);
     EXPECT_NEAR(window.getBounds().getCentreY(), screen.getCentreY(), 1);
 
+    // The framework's limits count a window manager's frame in.
+    testsupport::waitUntilFramed(window);
     ASSERT_NE(window.getConstrainer(), nullptr);
-    EXPECT_EQ(window.getConstrainer()->getMinimumWidth(), 100);
-    EXPECT_EQ(window.getConstrainer()->getMinimumHeight(), 100);
+    ASSERT_NE(window.getPeer(), nullptr);
+    const auto frame = window.getPeer()->getFrameSize();
+    EXPECT_EQ(window.getConstrainer()->getMinimumWidth() - frame.getLeftAndRight(), 100);
+    EXPECT_EQ(window.getConstrainer()->getMinimumHeight() - frame.getTopAndBottom(), 100);
 
     // Closed without being moved, it stores where it was centred.
     const auto centred = window.getBounds();
@@ -291,6 +296,30 @@ TEST_F(PresetWindow, ShutDownWithTheWindowOpenStoresItsBoundsAndOpensItAgainNext
 
     // The next start opens it where it was.
     EXPECT_EQ(openWindow().getBounds(), juce::Rectangle<int>(30, 40, 260, 380));
+}
+
+// Closed by the user and opened again, framed by a window manager or not,
+// the window comes back where it was, every time.
+TEST_F(PresetWindow, OpensAgainWhereItWasClosedEveryTime)
+{
+    preferences().setInt(presetWindowPositionXKey, 300);
+    preferences().setInt(presetWindowPositionYKey, 250);
+    preferences().setInt(presetWindowWidthKey, 260);
+    preferences().setInt(presetWindowHeightKey, 380);
+    const juce::Rectangle<int> stored(300, 250, 260, 380);
+    for (int opening = 1; opening <= 3; ++opening)
+    {
+        SCOPED_TRACE(testing::Message() << "opening " << opening);
+        auto& window = openWindow();
+        testsupport::waitUntilFramed(window);
+        EXPECT_EQ(window.getBounds(), stored);
+        window.closeButtonPressed();
+        ASSERT_TRUE(pumpMessagesUntil([] { return PresetWindowManager::getInstance()->getWindow() == nullptr; }));
+        EXPECT_EQ(preferences().getInt(presetWindowPositionXKey, -1), 300);
+        EXPECT_EQ(preferences().getInt(presetWindowPositionYKey, -1), 250);
+        EXPECT_EQ(preferences().getInt(presetWindowWidthKey, -1), 260);
+        EXPECT_EQ(preferences().getInt(presetWindowHeightKey, -1), 380);
+    }
 }
 
 TEST_F(PresetWindow, APreferencesChangeRebuildsTheTreeWithTheNewRowHeightAndEveryRowClosed)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/DataChangeBroadcaster.h"
 #include "data/TuningTemplates.h"
 #include "file/TuneMapState.h"
@@ -108,6 +110,64 @@ TEST_F(TuningDialogs, TemplateChoicesApplyAtOnceAndStayWhateverEndsTheDialog)
             << c.what;
         EXPECT_EQ(countUndoSteps(undoManager()), 2) << c.what << ": one undo step per choice";
     }
+}
+
+// Chosen in the combo box's own popup, the template already selected applies
+// again: every choice is its own undo step.
+TEST_F(TuningDialogs, TheSameTemplateChosenTwiceInThePopupAppliesTwice)
+{
+    x58316_data::selectedTuningIndex = 7; // user scale 2
+    // The pointer away from where the popup opens, so only the keys choose.
+    juce::Desktop::setMousePosition({ 1, 1 });
+    TuningTemplateComponent dialog;
+    auto& list = dialog.getTemplateList();
+
+    const auto isPopup = [](juce::Component& foremost) {
+        return dynamic_cast<juce::DialogWindow*>(&foremost) == nullptr;
+    };
+    const auto press = [](juce::Component& window, int keyCode) {
+        if (auto* peer = window.getPeer())
+            peer->handleKeyPress(juce::KeyPress(keyCode));
+    };
+    // Keys in the open popup, which opens with the selected item highlighted.
+    const auto pressInPopup = [&](std::vector<int> keyCodes) {
+        return [&, keyCodes](juce::Component& foremost) {
+            if (!isPopup(foremost))
+                return false;
+            for (const int keyCode : keyCodes)
+                press(foremost, keyCode);
+            return true;
+        };
+    };
+    std::vector<int> stepsAfterChoice;
+    const auto afterChoice = [&](juce::Component& foremost) {
+        if (isPopup(foremost) || list.getSelectedId() != 1)
+            return false;
+        testsupport::pumpMessages(20); // the combo box tells its listeners asynchronously
+        stepsAfterChoice.push_back(undoManager().getUndoDescriptions().size());
+        return true;
+    };
+
+    testsupport::NestedDialogScript script({
+        [&](juce::Component&) { return list.showPopup(), true; },
+        pressInPopup({ juce::KeyPress::downKey, juce::KeyPress::returnKey }), // the first item
+        afterChoice,
+        [&](juce::Component&) { return list.showPopup(), true; },
+        pressInPopup({ juce::KeyPress::returnKey }), // the selected item again
+        afterChoice,
+        [&](juce::Component& window) {
+            testsupport::closeDialog(*dynamic_cast<juce::DialogWindow*>(&window), DialogClose::escape);
+            return true;
+        },
+    });
+    ui::ScopedModalDialog modal;
+    EXPECT_EQ(ui::runProgramDialog(dialog, "template"), 0);
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_EQ(stepsAfterChoice, std::vector<int>({ 1, 2 })) << "undo steps after the first and the second choice";
+    EXPECT_EQ(std::memcmp(library().getTuneScaleData(1).getNoteBytes(), x58316_data::tuningTemplates[0],
+                          x58316_data::TuneScaleData::notesSize),
+              0);
+    EXPECT_EQ(countUndoSteps(undoManager()), 2);
 }
 
 TEST_F(TuningDialogs, TheImportDialogShowsTheMapInEffectAndClearsIt)

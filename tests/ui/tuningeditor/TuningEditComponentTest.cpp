@@ -311,6 +311,49 @@ TEST_F(TuningEditPage, TheLastScalePageHasFourEmptySlots)
     EXPECT_EQ(p.getCentSlider(9).findColour(juce::Slider::textBoxTextColourId), juce::Colours::black);
 }
 
+// An editable value box opens its editor on a single click, whatever was
+// done to the slider before (its colours change with every page).
+TEST_F(TuningEditPage, EveryValueBoxOpensOnASingleClick)
+{
+    auto& p = makePage();
+    // On the desktop, where a click is known to land on the box.
+    p.addToDesktop(0);
+    p.setVisible(true);
+    const auto clickOnce = [](juce::Label& label) {
+        juce::Component& box = label; // the mouse handlers are public on the component
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f },
+                                     juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f,
+                                     0.0f, 0.0f, &box, &box, now, { 5.0f, 5.0f }, now, 1, false);
+        box.mouseDown(click);
+        box.mouseUp(click); // released where it went down, a single click
+        const bool opened = label.isBeingEdited();
+        label.hideEditor(true);
+        return opened;
+    };
+    const auto expectEveryBoxOpens = [&](const char* when, int slots) {
+        for (int k = 0; k < slots; ++k)
+            for (auto* slider : { &p.getNoteSlider(k), &p.getCentSlider(k) })
+            {
+                auto* box = slider->getValueBox();
+                ASSERT_NE(box, nullptr);
+                const char* const kind = slider == &p.getNoteSlider(k) ? " note" : " cent";
+                EXPECT_TRUE(clickOnce(*box)) << when << ": slot " << k << kind;
+            }
+    };
+
+    expectEveryBoxOpens("as built", 12);
+    x58316_ui::tuningScalePage = 10;
+    p.pageSelected(10);
+    expectEveryBoxOpens("on the last page", 8);
+    x58316_ui::tuningScalePage = 9;
+    p.pageSelected(9);
+    expectEveryBoxOpens("back on page 9", 12);
+    p.selectTuning(0);
+    testsupport::pumpMessages(20);
+    expectEveryBoxOpens("with a user octave", 12);
+}
+
 TEST_F(TuningEditPage, ArrowKeysTurnScalePagesWithinTheRange)
 {
     setScaleEntry(0, 108, { 108, 0, 0 });

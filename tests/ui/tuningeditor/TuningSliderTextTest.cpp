@@ -33,3 +33,26 @@ TEST(TuningSliderText, DecimalPlacesFollowTheInterval)
     for (const auto& [interval, places] : cases)
         EXPECT_EQ(TuningEditor::decimalPlacesForInterval(interval), places) << interval;
 }
+
+// A sharp raises C, D, F, G and A only: E and B have no black key above
+// them, so typed E# and B# are read as E and B.
+TEST(TuningSliderText, TypedSharpsOfEAndBStayOnTheirNote)
+{
+    struct Case
+    {
+        const char* text;
+        int mode;
+        double value;
+    };
+    const Case cases[] = {
+        { "E#4", TuningEditor::noteNumberText, 64 },   { "B#4", TuningEditor::noteNumberText, 71 },
+        { "e#4", TuningEditor::noteNumberText, 64 },   { "#B4", TuningEditor::noteNumberText, 71 },
+        { "E#-1", TuningEditor::noteNumberText, 4 },   { "B#9", TuningEditor::noteNumberText, 127 },
+        { "F#4", TuningEditor::noteNumberText, 66 },   { "C#4", TuningEditor::noteNumberText, 61 },
+        { "E#", TuningEditor::octaveOffsetText, 4 },   { "B#", TuningEditor::octaveOffsetText, 11 },
+        { "+B#", TuningEditor::octaveOffsetText, 23 }, { "-E#", TuningEditor::octaveOffsetText, -8 },
+        { "+E#", TuningEditor::octaveOffsetText, 16 }, { "-B#", TuningEditor::octaveOffsetText, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TuningEditor::valueFromNoteText(c.text, c.mode), c.value) << c.text << " mode " << c.mode;
+}

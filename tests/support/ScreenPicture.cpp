@@ -1,0 +1,74 @@
+// The X headers and the framework's X11 declarations are needed here only.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "support/ScreenPicture.h"
+
+#include <cstdlib>
+
+namespace testsupport
+{
+juce::Image grabWindowFromScreen(juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (peer == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+        return {};
+
+    auto* display = windowSystem->getDisplay();
+    auto* x11 = juce::X11Symbols::getInstance();
+    const int width = window.getWidth();
+    const int height = window.getHeight();
+    juce::Image picture(juce::Image::RGB, width, height, true);
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* image = x11->xGetImage(display, (::Drawable) peer->getNativeHandle(), 0, 0, (unsigned int) width,
+                                 (unsigned int) height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    if (image->bits_per_pixel == 32)
+    {
+        juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const auto* source = reinterpret_cast<const juce::uint32*>(image->data + y * image->bytes_per_line) + x;
+                const auto value = *source;
+                pixels.setPixelColour(x, y,
+                                      juce::Colour((juce::uint8) ((value & image->red_mask) >> 16),
+                                                   (juce::uint8) ((value & image->green_mask) >> 8),
+                                                   (juce::uint8) (value & image->blue_mask)));
+            }
+    }
+    else
+    {
+        picture = {};
+    }
+    x11->xDestroyImage(image);
+    return picture;
+}
+
+juce::Image paintAfresh(juce::Component& window)
+{
+    return window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f)
+        .convertedToFormat(juce::Image::RGB);
+}
+
+int countDifferingPixels(const juce::Image& first, const juce::Image& second)
+{
+    if (first.getBounds() != second.getBounds())
+        return juce::jmax(first.getWidth() * first.getHeight(), second.getWidth() * second.getHeight(), 1);
+
+    int count = 0;
+    for (int y = 0; y < first.getHeight(); ++y)
+        for (int x = 0; x < first.getWidth(); ++x)
+        {
+            const auto a = first.getPixelAt(x, y);
+            const auto b = second.getPixelAt(x, y);
+            if (std::abs(a.getRed() - b.getRed()) > 2 || std::abs(a.getGreen() - b.getGreen()) > 2
+                || std::abs(a.getBlue() - b.getBlue()) > 2)
+                ++count;
+        }
+    return count;
+}
+} // namespace testsupport

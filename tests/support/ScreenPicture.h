@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace testsupport
+{
+// What the X server shows of a window on the desktop: the pixels of its
+// native window, as an RGB image of the window's size. Empty when the
+// component has no window of its own.
+juce::Image grabWindowFromScreen(juce::Component& window);
+
+// The window painted afresh, the way the screen must show it.
+juce::Image paintAfresh(juce::Component& window);
+
+// How many pixels of two pictures of the same size differ by more than a
+// step of rounding in any colour; every pixel when the sizes differ.
+int countDifferingPixels(const juce::Image& first, const juce::Image& second);
+} // namespace testsupport
