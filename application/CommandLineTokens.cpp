@@ -78,4 +78,11 @@ FileToOpen findFileToOpen(const juce::StringArray& tokens)
     }
     return {};
 }
+
+std::optional<juce::File> fileNamedBy(const juce::String& path)
+{
+    if (!path.startsWithChar('/'))
+        return std::nullopt;
+    return juce::File(path);
+}
 } // namespace x58316_application

@@ -31,10 +31,12 @@ MainAppWindow::MainAppWindow()
 
     restorePlacement();
 
+    // Every setting of the window before it is shown: a change of the
+    // resizing mode afterwards makes the native window again.
     updateTitle();
-    setVisible(true);
     setResizable(true, false);
     setIcon(ui::loadBundleImage(ui::applicationIconImageName));
+    setVisible(true);
 
     x58316_ui::TooltipWindowManager::getInstance()->createTooltipWindow();
 
