@@ -31,12 +31,12 @@ MainAppWindow::MainAppWindow()
 
     restorePlacement();
 
-    // Every setting of the window before it is shown: a change of the
-    // resizing mode afterwards makes the native window again.
+    // Every setting of the window before it is shown (by the window
+    // manager, after the look and feel): a change of the resizing mode or
+    // of the look and feel afterwards makes the native window again.
     updateTitle();
     setResizable(true, false);
     setIcon(ui::loadBundleImage(ui::applicationIconImageName));
-    setVisible(true);
 
     x58316_ui::TooltipWindowManager::getInstance()->createTooltipWindow();
 

@@ -15,6 +15,7 @@ void MainWindowManager::createWindow()
         return;
     window = std::make_unique<MainAppWindow>();
     window->setLookAndFeel(&lookAndFeel);
+    window->setVisible(true);
 }
 
 void MainWindowManager::deleteWindow()

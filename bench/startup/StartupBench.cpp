@@ -34,8 +34,8 @@ double millisecondsSince(Clock::time_point start)
 
 struct Launch
 {
-    std::optional<double> windowMappedMs;   // the process's first window mapped
-    std::optional<double> libraryReceivedMs; // the process's second window (the receive's progress) gone again
+    std::optional<double> windowMappedMs;    // the process's first window that stays mapped
+    std::optional<double> libraryReceivedMs; // the next window (the receive's progress) gone again
 };
 
 long processOf(Display* display, Window window)
@@ -115,11 +115,23 @@ Launch measure(Display* display, const std::string& program, const std::vector<s
             launch.libraryReceivedMs = at;
             break;
         }
+        // A window made again: the one that stays counts.
+        if (gone != 0 && gone == mainWindow && progressWindow == 0)
+        {
+            mainWindow = 0;
+            launch.windowMappedMs.reset();
+        }
     }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     return launch;
+}
+
+// A window may be gone before its properties are read: that is no error here.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
 }
 
 double median(std::vector<double> values)
@@ -141,6 +153,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "No X display: run it under xvfb-run.\n");
         return 1;
     }
+    XSetErrorHandler(&ignoreErrors);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
     // A home of its own: the application's first run is measured once and
