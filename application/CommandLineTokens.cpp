@@ -83,6 +83,8 @@ std::optional<juce::File> fileNamedBy(const juce::String& path)
 {
     if (!path.startsWithChar('/'))
         return std::nullopt;
-    return juce::File(path);
+    // As it stands: the framework's path parsing would drop ".." lexically
+    // and could then read a leading "~" as a home folder.
+    return juce::File::createFileWithoutCheckingPath(path);
 }
 } // namespace x58316_application

@@ -16,10 +16,12 @@ namespace
 juce::String absolutePath(const juce::String& path, const juce::File& workingFolder)
 {
     // Only "/" starts an absolute path: "~" has been expanded by the shell
-    // when it was meant, so here it is the start of a name.
+    // when it was meant, so here it is the start of a name. The path is put
+    // after the folder as it stands: the system resolves "." and ".." as it
+    // would have for this process, links included.
     if (path.isEmpty() || path.startsWithChar('/'))
         return path;
-    return workingFolder.getChildFile(path).getFullPathName();
+    return workingFolder.getFullPathName().trimCharactersAtEnd("/") + "/" + path;
 }
 } // namespace
 

@@ -88,6 +88,7 @@ TEST(CommandLineTokens, OnlyAnAbsolutePathNamesAFile)
         bool namesFile;
     } cases[] = {
         { "/home/user/lib.qarnlib", true },
+        { "/..//../~/lib.qarnlib", true }, // the folder "/~", as the system reads it
         { "lib.qarnlib", false },
         { "./lib.qarnlib", false },
         { "../lib.qarnlib", false },

@@ -17,8 +17,8 @@ TEST(LaunchCommandLine, PathsBecomeAbsoluteInTheLaunchFolderAndOptionsStayAsThey
     } cases[] = {
         { {}, "" },
         { { "dup.qarnlib" }, "/home/user/documents/dup.qarnlib" },
-        { { "../other/p.qarnprog" }, "/home/user/other/p.qarnprog" },
-        { { "./x.qarnpreset" }, "/home/user/documents/x.qarnpreset" },
+        { { "../other/p.qarnprog" }, "/home/user/documents/../other/p.qarnprog" }, // resolved by the system
+        { { "~x.qarnpreset" }, "/home/user/documents/~x.qarnpreset" },             // a name, not a home folder
         { { "/abs/lib.qarnlib" }, "/abs/lib.qarnlib" },
         { { "my lib.qarnlib" }, "\"/home/user/documents/my lib.qarnlib\"" },
         { { "-v", "lib.qarnlib" }, "-v /home/user/documents/lib.qarnlib" },

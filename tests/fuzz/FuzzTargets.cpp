@@ -304,16 +304,21 @@ bool isWellFormed(const juce::String& text)
 
 // A hand-over's bytes as the running instance reads them: text through the
 // outside-bytes check, tokens, and the file to open. The text is well formed
-// whatever came, bytes that were well formed arrive unchanged, the tokens
+// whatever came, bytes arrive unchanged unless something was replaced, the tokens
 // hold no more than the text, and the file to open is one of the tokens,
 // of its kind, and named only by an absolute path.
 bool handOverBytes(const uint8_t* data, size_t size)
 {
     const auto* bytes = reinterpret_cast<const char*>(data);
     const auto text = platform::textFromOutsideBytes(bytes, size);
+    const auto textBytes = text.toStdString();
     bool held = isWellFormed(text);
-    if (std::memchr(data, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString(bytes, (int) size))
-        held = held && text.toStdString() == std::string(bytes, size);
+    // What comes out is checked text already: checking it again changes nothing.
+    held = held && platform::textFromOutsideBytes(textBytes.data(), textBytes.size()) == text;
+    // Bytes come out unchanged exactly when nothing in them was replaced.
+    const std::string input(bytes, size), replacement("\xef\xbf\xbd");
+    if (input.find('\0') == std::string::npos && input.find(replacement) == std::string::npos)
+        held = held && (textBytes == input) == (textBytes.find(replacement) == std::string::npos);
 
     const auto tokens = x58316_application::splitCommandLine(text);
     int tokenCharacters = 0;
