@@ -29,8 +29,9 @@ void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce
     CommandLineProcessor(startupProcess).process(commandLine);
 
     // A dialog opened by the command line ran a message loop in which the
-    // scan may have ended and the completion run.
-    if (startupProcess.done)
+    // scan may have ended: the completion has then run or waits for the
+    // dialog's end, and no second scan is started.
+    if (startupProcess.done || midi::MidiDeviceManager::getInstance()->scanDone)
         return;
 
     const auto* preferences = x58316_preferences::PreferencesData::getInstance();

@@ -13,7 +13,10 @@ void CommandLineProcessor::process(const juce::String& commandLine)
         return;
 
     const auto toOpen = findFileToOpen(splitCommandLine(commandLine));
-    const juce::File file(toOpen.path);
+    const auto named = fileNamedBy(toOpen.path);
+    if (!named)
+        return;
+    const auto& file = *named;
 
     switch (toOpen.kind)
     {

@@ -78,4 +78,13 @@ FileToOpen findFileToOpen(const juce::StringArray& tokens)
     }
     return {};
 }
+
+std::optional<juce::File> fileNamedBy(const juce::String& path)
+{
+    if (!path.startsWithChar('/'))
+        return std::nullopt;
+    // As it stands: the framework's path parsing would drop ".." lexically
+    // and could then read a leading "~" as a home folder.
+    return juce::File::createFileWithoutCheckingPath(path);
+}
 } // namespace x58316_application

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace x58316_application
 {
 // The kinds of file a command line (or a file drop) can open.
@@ -32,4 +34,9 @@ struct FileToOpen
     OpenableFileKind kind = OpenableFileKind::none;
 };
 FileToOpen findFileToOpen(const juce::StringArray& tokens);
+
+// The file a command line's path names. Only an absolute path names one: a
+// relative path meant the working folder of a process that is not known here
+// (launches make their paths absolute before they hand them over).
+std::optional<juce::File> fileNamedBy(const juce::String& path);
 } // namespace x58316_application

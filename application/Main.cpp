@@ -6,9 +6,11 @@
 #include "application/ApplicationLifecycle.h"
 #include "application/ApplicationStartupProcess.h"
 #include "application/CommandLineProcessor.h"
+#include "application/LaunchCommandLine.h"
 #include "platform/SingleInstanceChannel.h"
 #include "platform/midi/simulator/SimulatedInstrumentAttachment.h"
 #include "preferences/PreferencesData.h"
+#include "ui/ModalDialogState.h"
 
 // The application object: one running instance per user, which opens the
 // files later launches name.
@@ -27,23 +29,40 @@ public:
     // platform, so the application keeps to one instance itself.
     bool moreThanOneInstanceAllowed() override { return true; }
 
-    void initialise(const juce::String& commandLine) override
+    void initialise(const juce::String&) override
     {
+        // The paths are made absolute here, in the folder they were typed in,
+        // before they go to another process or are opened.
+        const auto commandLine = x58316_application::makeLaunchCommandLine(
+            x58316_application::getProcessArguments(), juce::File::getCurrentWorkingDirectory());
+
         instanceChannel = std::make_unique<platform::SingleInstanceChannel>(
             x58316_preferences::PreferencesData::getPreferencesFolder());
         if (!instanceChannel->isRunningInstance())
         {
-            if (!instanceChannel->sendToRunningInstance(commandLine))
-                std::fprintf(stderr, "%s is already running but did not answer.\n",
-                             getApplicationName().toRawUTF8());
+            const auto delivery = instanceChannel->sendToRunningInstance(commandLine);
             instanceChannel.reset();
+            if (delivery != platform::SingleInstanceChannel::Delivery::taken)
+            {
+                const auto message = platform::SingleInstanceChannel::describe(delivery, getApplicationName());
+                std::fprintf(stderr, "%s\n", message.toRawUTF8());
+                setApplicationReturnValue(1);
+            }
             quit();
             return;
         }
 
         startupProcess = std::make_unique<x58316_application::ApplicationStartupProcess>();
+        // Listening from the start, so that a later launch gets an answer
+        // even while start-up shows a dialog.
+        juce::String failure;
+        if (!instanceChannel->startListening([this] { return takesCommandLines(); },
+                                             [this](const juce::String& line) { anotherInstanceStarted(line); },
+                                             failure))
+            std::fprintf(stderr, "%s cannot listen for later launches (%s); they will not reach this instance.\n",
+                         getApplicationName().toRawUTF8(), failure.toRawUTF8());
+
         x58316_application::initialiseApplication(*startupProcess, commandLine);
-        instanceChannel->startListening([this](const juce::String& line) { anotherInstanceStarted(line); });
     }
 
     void anotherInstanceStarted(const juce::String& commandLine) override
@@ -73,8 +92,36 @@ public:
     ~solvarineVivavazuvApplication() override { startupProcess.reset(); }
 
 private:
+    // A command line is dropped while a dialog is open, so a launch then
+    // hears that it was refused.
+    bool takesCommandLines() const
+    {
+        return startupProcess != nullptr
+               && !(ui::ModalDialogState::hasInstance() && ui::ModalDialogState::getInstance()->isModal());
+    }
+
     std::unique_ptr<platform::SingleInstanceChannel> instanceChannel;
     std::unique_ptr<x58316_application::ApplicationStartupProcess> startupProcess;
 };
 
-START_JUCE_APPLICATION(solvarineVivavazuvApplication)
+namespace
+{
+juce::JUCEApplicationBase* createApplication()
+{
+    return new solvarineVivavazuvApplication();
+}
+} // namespace
+
+// The framework's entry, given the arguments already checked: it makes texts
+// of them before the application sees them, and a file name is any bytes.
+int main(int argc, char* argv[])
+{
+    const auto arguments = x58316_application::checkArguments(argc, argv);
+    std::vector<const char*> checked;
+    for (const auto& argument : arguments)
+        checked.push_back(argument.c_str());
+    checked.push_back(nullptr);
+
+    juce::JUCEApplicationBase::createInstance = &createApplication;
+    return juce::JUCEApplicationBase::main(argc, checked.data());
+}

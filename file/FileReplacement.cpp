@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace file
@@ -31,7 +32,9 @@ bool followLinks(const juce::File& start, juce::File& end)
         const auto length = ::readlink(end.getFullPathName().toRawUTF8(), buffer.data(), buffer.size());
         if (length < 0)
             return true; // not a link (or nothing there): the end of the chain
-        if ((size_t) length >= buffer.size())
+        // A link whose target is no text cannot be followed faithfully: the
+        // write is refused rather than made somewhere else.
+        if ((size_t) length >= buffer.size() || !juce::CharPointer_UTF8::isValidString(buffer.data(), (int) length))
             return false;
         const juce::String linked = juce::String::fromUTF8(buffer.data(), (int) length);
         // The link's folder as the system sees it, in case a folder on the
@@ -39,8 +42,12 @@ bool followLinks(const juce::File& start, juce::File& end)
         auto folder = end.getParentDirectory();
         if (char* real = ::realpath(folder.getFullPathName().toRawUTF8(), nullptr))
         {
-            folder = juce::File(juce::String::fromUTF8(real));
+            const bool isText = juce::CharPointer_UTF8::isValidString(real, (int) std::strlen(real));
+            if (isText)
+                folder = juce::File(juce::String::fromUTF8(real));
             std::free(real);
+            if (!isText)
+                return false;
         }
         end = folder.getChildFile(linked);
     }

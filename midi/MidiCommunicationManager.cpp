@@ -2,6 +2,7 @@
 
 #include "midi/DialogWithNoCloseButton.h"
 #include "midi/MidiCommunicationDialog.h"
+#include "midi/MidiDeviceManager.h"
 #include "ui/ModalDialogState.h"
 
 namespace x58316_midi
@@ -12,20 +13,34 @@ MidiCommunicationManager::~MidiCommunicationManager() = default;
 
 void MidiCommunicationManager::queueCurrentProgram(const x58316_data::ProgramData& program)
 {
-    if (!suspended)
+    if (mayHandOver())
         programTransmitter.handOver(program);
 }
 
 void MidiCommunicationManager::queueCurrentTuneScale(const x58316_data::TuneScaleData& scale)
 {
-    if (!suspended)
+    if (mayHandOver())
         tuneScaleTransmitter.handOver(scale);
 }
 
 void MidiCommunicationManager::queueCurrentTuneOct(const x58316_data::TuneOctData& octave)
 {
-    if (!suspended)
+    if (mayHandOver())
         tuneOctTransmitter.handOver(octave);
+}
+
+bool MidiCommunicationManager::mayHandOver() const
+{
+    // Before a port is open every transmission could only run into its
+    // time-out, and the next foreground operation would wait for it.
+    return !suspended && midi::MidiDeviceManager::hasInstance()
+           && midi::MidiDeviceManager::getInstance()->arePortsOpen();
+}
+
+bool MidiCommunicationManager::isTransmitting() const
+{
+    return programTransmitter.isThreadRunning() || tuneScaleTransmitter.isThreadRunning()
+           || tuneOctTransmitter.isThreadRunning();
 }
 
 int MidiCommunicationManager::runProcess(midi::MidiCommunicationProcess* process)

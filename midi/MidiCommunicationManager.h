@@ -29,7 +29,8 @@ public:
     // Hand the data to its background transmitter: it is copied, and sent
     // once the transmission in progress (if any) has ended; data handed over
     // meanwhile replaces it, so only the latest is sent. Never waits for the
-    // instrument. Ignored (dropped, not deferred) while suspended.
+    // instrument. Ignored (dropped, not deferred) while suspended and while
+    // the instrument's ports are not open.
     void queueCurrentProgram(const x58316_data::ProgramData& program);
     void queueCurrentTuneScale(const x58316_data::TuneScaleData& scale);
     void queueCurrentTuneOct(const x58316_data::TuneOctData& octave);
@@ -52,7 +53,12 @@ public:
     // hand-over starts its thread again.
     void stopTransmitters();
 
+    // Whether a transmitter thread is running (sending or waiting for data).
+    bool isTransmitting() const;
+
 private:
+    bool mayHandOver() const;
+
     // Destroyed in the reverse order: octave, user scale, program.
     AsyncCurrentProgramTransmitter programTransmitter;
     AsyncCurrentTuneScaleTransmitter tuneScaleTransmitter;

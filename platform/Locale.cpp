@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/OutsideText.h"
+
 namespace platform
 {
 juce::String languageCodeOfLocaleName(const juce::String& localeName)
@@ -16,7 +18,7 @@ juce::String getLanguageCode()
     {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != 0)
-            return languageCodeOfLocaleName(juce::String(juce::CharPointer_UTF8(value)));
+            return languageCodeOfLocaleName(textFromOutsideBytes(value));
     }
     return {};
 }

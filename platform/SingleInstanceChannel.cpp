@@ -2,13 +2,15 @@
 
 #include <juce_events/juce_events.h>
 
+#include "platform/OutsideText.h"
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform
@@ -16,23 +18,23 @@ namespace platform
 namespace
 {
 const char* const lockFileName = ".instance.lock";
-constexpr int pollIntervalMs = 100;
-constexpr int readTimeoutMs = 2000;
+constexpr int idlePollMs = 100;
+constexpr int answerPollMs = 10;
+constexpr char takenAnswer = 'T';
+constexpr char refusedAnswer = 'R';
 
-// The socket lives in the abstract namespace: no file to clean up after a
-// crash, and no limit from a long folder path.
-sockaddr_un makeAddress(const std::string& name, socklen_t& length)
+// What became of a command line on its way to the message thread. Whoever
+// moves it out of pending first decides: the message thread (taken or
+// refused) or the listening thread when the answer is late (abandoned).
+enum VerdictState
 {
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    address.sun_path[0] = '\0';
-    const auto count = std::min(name.size(), sizeof(address.sun_path) - 1);
-    std::memcpy(address.sun_path + 1, name.data(), count);
-    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + count);
-    return address;
-}
+    pending,
+    taken,
+    refused,
+    abandoned
+};
 
-bool isSameUser(int connection)
+bool peerIsSameUser(int connection)
 {
     ucred credentials {};
     socklen_t size = sizeof(credentials);
@@ -57,10 +59,38 @@ bool writeAll(int fd, const char* data, size_t size)
     }
     return true;
 }
+
+juce::uint32 now()
+{
+    return juce::Time::getMillisecondCounter();
+}
+
+bool hasPassed(juce::uint32 deadline)
+{
+    return static_cast<juce::int32>(now() - deadline) >= 0;
+}
 } // namespace
 
+struct SingleInstanceChannel::Connection
+{
+    int fd = -1;
+    juce::uint32 deadline = 0;
+    std::string received;
+    std::shared_ptr<std::atomic<int>> verdict; // set once the command line is whole
+
+    ~Connection()
+    {
+        if (verdict != nullptr)
+        {
+            int expected = pending;
+            verdict->compare_exchange_strong(expected, abandoned);
+        }
+        ::close(fd);
+    }
+};
+
 SingleInstanceChannel::SingleInstanceChannel(const juce::File& folderToUse)
-    : juce::Thread("SingleInstanceChannel"), folder(folderToUse)
+    : juce::Thread("SingleInstanceChannel"), folder(folderToUse), address(singleInstanceAddressFor(folderToUse))
 {
     if (!folder.isDirectory() && !folder.createDirectory())
         return;
@@ -89,119 +119,235 @@ SingleInstanceChannel::~SingleInstanceChannel()
     alive->store(false);
     signalThreadShouldExit();
     stopThread(2000);
+    connections.clear(); // abandons what was not answered
     if (listeningSocket >= 0)
+    {
         ::close(listeningSocket);
+        if (ownsSocketFile)
+            ::unlink(address.filePath.c_str());
+    }
     if (lockFile >= 0)
         ::close(lockFile); // releases the lock
 }
 
-std::string SingleInstanceChannel::socketName() const
-{
-    const auto path = folder.getFullPathName();
-    const auto digest = juce::String::toHexString(static_cast<juce::int64>(path.hashCode64()));
-    return ("szo-instance-" + digest).toStdString();
-}
-
-bool SingleInstanceChannel::sendToRunningInstance(const juce::String& commandLine, int timeoutMs) const
+SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(const juce::String& commandLine,
+                                                                              int connectTimeoutMs) const
 {
     const auto bytes = commandLine.toStdString();
     if (bytes.size() > static_cast<size_t>(maxCommandLineBytes))
-        return false;
+        return Delivery::tooLong;
 
-    socklen_t length = 0;
-    const auto address = makeAddress(socketName(), length);
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(juce::jmax(0, timeoutMs));
-
+    const auto connectDeadline = now() + static_cast<juce::uint32>(juce::jmax(0, connectTimeoutMs));
     for (;;)
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
-            return false;
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0)
+            return Delivery::noAnswer;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0)
         {
-            const bool sent = writeAll(fd, bytes.data(), bytes.size());
-            ::shutdown(fd, SHUT_WR);
-            // Wait for the running instance to close the connection: it has
-            // then read the whole command line.
-            char ignored = 0;
-            pollfd waitForClose { fd, POLLIN, 0 };
-            const bool closed = ::poll(&waitForClose, 1, readTimeoutMs) > 0 && ::recv(fd, &ignored, 1, 0) == 0;
             ::close(fd);
-            return sent && closed;
+            if (hasPassed(connectDeadline))
+                return Delivery::noAnswer;
+            juce::Thread::sleep(50); // the running instance may still be starting
+            continue;
+        }
+
+        // The listener's user is known from the connection itself: command
+        // lines name the user's files and go to nobody else.
+        if (!peerIsSameUser(fd))
+        {
+            ::close(fd);
+            return Delivery::foreignListener;
+        }
+
+        auto result = Delivery::noAnswer;
+        if (writeAll(fd, bytes.data(), bytes.size()) && ::shutdown(fd, SHUT_WR) == 0)
+        {
+            // Longer than the running instance may take from accepting the
+            // connection to answering, so that an answer it gives arrives;
+            // a command line it did not answer in its time is dropped there.
+            const auto answerDeadline = now() + static_cast<juce::uint32>(readTimeoutMs + answerTimeoutMs + 1000);
+            char answer = 0;
+            for (;;)
+            {
+                const auto remaining = static_cast<juce::int32>(answerDeadline - now());
+                pollfd waitForAnswer { fd, POLLIN, 0 };
+                const int ready = ::poll(&waitForAnswer, 1, juce::jmax(0, remaining));
+                if (ready < 0 && errno == EINTR)
+                    continue;
+                if (ready > 0 && ::recv(fd, &answer, 1, 0) == 1)
+                    result = answer == takenAnswer     ? Delivery::taken
+                             : answer == refusedAnswer ? Delivery::refused
+                                                       : Delivery::noAnswer;
+                break;
+            }
         }
         ::close(fd);
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return false;
-        juce::Thread::sleep(50); // the running instance may still be starting
+        return result;
     }
 }
 
-bool SingleInstanceChannel::startListening(CommandLineHandler handlerToUse)
+bool SingleInstanceChannel::startListening(Acceptance acceptsToUse, CommandLineHandler handlerToUse,
+                                           juce::String& failure)
 {
     if (lockFile < 0 || listeningSocket >= 0)
+    {
+        failure = "this instance does not hold the preferences folder's lock";
         return false;
+    }
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return false;
-    socklen_t length = 0;
-    const auto address = makeAddress(socketName(), length);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0)
     {
+        failure = std::strerror(errno);
+        return false;
+    }
+    // A socket file left by an instance that crashed: the lock says that no
+    // instance uses it now.
+    if (!address.filePath.empty())
+        ::unlink(address.filePath.c_str());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0
+        || ::listen(fd, maxConnections) != 0)
+    {
+        failure = std::strerror(errno);
         ::close(fd);
         return false;
     }
+    if (!address.filePath.empty())
+    {
+        ::chmod(address.filePath.c_str(), 0600);
+        ownsSocketFile = true;
+    }
     listeningSocket = fd;
+    accepts = std::move(acceptsToUse);
     handler = std::move(handlerToUse);
-    return startThread();
+    if (!startThread())
+    {
+        failure = "the listening thread did not start";
+        return false;
+    }
+    return true;
+}
+
+juce::String SingleInstanceChannel::describe(Delivery delivery, const juce::String& applicationName)
+{
+    switch (delivery)
+    {
+        case Delivery::taken:
+            return {};
+        case Delivery::refused:
+            return applicationName + " is showing a dialog and did not take the command line. "
+                                     "Close the dialog and try again.";
+        case Delivery::noAnswer:
+            return applicationName + " is already running but did not answer; the command line was not handed over.";
+        case Delivery::foreignListener:
+            return "Another user's process answers in place of the running " + applicationName
+                   + "; the command line was not handed over.";
+        case Delivery::tooLong:
+            return "The command line is too long to hand over to the running " + applicationName + ".";
+    }
+    return {};
 }
 
 void SingleInstanceChannel::run()
 {
     while (!threadShouldExit())
     {
-        pollfd waitForClient { listeningSocket, POLLIN, 0 };
-        if (::poll(&waitForClient, 1, pollIntervalMs) <= 0)
-            continue;
-        const int connection = ::accept4(listeningSocket, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            continue;
-        if (isSameUser(connection))
-            serve(connection);
-        ::close(connection);
+        std::vector<pollfd> waits;
+        const bool roomForMore = connections.size() < static_cast<size_t>(maxConnections);
+        waits.push_back({ roomForMore ? listeningSocket : -1, POLLIN, 0 });
+        bool answerAwaited = false;
+        for (const auto& connection : connections)
+        {
+            const bool reading = connection->verdict == nullptr;
+            answerAwaited = answerAwaited || !reading;
+            waits.push_back({ reading ? connection->fd : -1, POLLIN, 0 });
+        }
+
+        const int ready = ::poll(waits.data(), waits.size(), answerAwaited ? answerPollMs : idlePollMs);
+        if (ready < 0 && errno != EINTR)
+            juce::Thread::sleep(idlePollMs);
+
+        // Connections first, by their place in waits, then new ones.
+        for (size_t i = connections.size(); i-- > 0;)
+        {
+            auto& connection = *connections[i];
+            const bool readable = ready > 0 && (waits[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+            const bool keep = connection.verdict == nullptr ? (!readable || readFrom(connection)) && !hasPassed(connection.deadline)
+                                                            : answer(connection);
+            if (!keep)
+                connections.erase(connections.begin() + static_cast<long>(i));
+        }
+        if (ready > 0 && (waits[0].revents & POLLIN) != 0)
+            acceptConnection();
     }
 }
 
-void SingleInstanceChannel::serve(int connection)
+void SingleInstanceChannel::acceptConnection()
 {
-    std::string received;
-    char buffer[4096];
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(readTimeoutMs);
-
-    while (!threadShouldExit())
+    const int fd = ::accept4(listeningSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    if (!peerIsSameUser(fd))
     {
-        const auto now = juce::Time::getMillisecondCounter();
-        if (now >= deadline)
-            return; // a client that never finishes is dropped
-        pollfd waitForData { connection, POLLIN, 0 };
-        if (::poll(&waitForData, 1, static_cast<int>(deadline - now)) <= 0)
-            continue;
-        const auto count = ::recv(connection, buffer, sizeof(buffer), 0);
-        if (count < 0 && errno == EINTR)
-            continue;
+        ::close(fd);
+        return;
+    }
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    connection->deadline = now() + static_cast<juce::uint32>(readTimeoutMs);
+    connections.push_back(std::move(connection));
+}
+
+bool SingleInstanceChannel::readFrom(Connection& connection)
+{
+    char buffer[4096];
+    for (;;)
+    {
+        const auto count = ::recv(connection.fd, buffer, sizeof(buffer), 0);
         if (count < 0)
-            return;
+            return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
         if (count == 0)
-            break;
-        if (received.size() + static_cast<size_t>(count) > static_cast<size_t>(maxCommandLineBytes))
-            return;
-        received.append(buffer, static_cast<size_t>(count));
+            break; // the whole command line
+        if (connection.received.size() + static_cast<size_t>(count) > static_cast<size_t>(maxCommandLineBytes))
+            return false;
+        connection.received.append(buffer, static_cast<size_t>(count));
     }
 
-    const auto commandLine = juce::String::fromUTF8(received.data(), static_cast<int>(received.size()));
-    juce::MessageManager::callAsync([flag = alive, deliver = handler, commandLine] {
-        if (flag->load() && deliver)
-            deliver(commandLine);
-    });
+    // The bytes are anybody's: they become text only through the check.
+    const auto commandLine = textFromOutsideBytes(connection.received.data(), connection.received.size());
+    connection.received.clear();
+    connection.verdict = std::make_shared<std::atomic<int>>(pending);
+    connection.deadline = now() + static_cast<juce::uint32>(answerTimeoutMs);
+    juce::MessageManager::callAsync(
+        [flag = alive, verdict = connection.verdict, takesNow = accepts, deliver = handler, commandLine] {
+            if (!flag->load())
+                return;
+            const int decision = takesNow == nullptr || takesNow() ? taken : refused;
+            int expected = pending;
+            if (verdict->compare_exchange_strong(expected, decision) && decision == taken && deliver != nullptr)
+                deliver(commandLine);
+        });
+    return true;
+}
+
+bool SingleInstanceChannel::answer(Connection& connection)
+{
+    int state = connection.verdict->load();
+    if (state == pending)
+    {
+        if (!hasPassed(connection.deadline))
+            return true;
+        // Late: unless the message thread decides in this very moment, the
+        // command line is dropped and the sender hears nothing.
+        if (connection.verdict->compare_exchange_strong(state, abandoned))
+            return false;
+    }
+    if (state == taken || state == refused)
+    {
+        const char reply = state == taken ? takenAnswer : refusedAnswer;
+        writeAll(connection.fd, &reply, 1);
+    }
+    return false;
 }
 } // namespace platform

@@ -2,9 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "platform/SingleInstanceAddress.h"
 
 namespace platform
 {
@@ -12,17 +14,39 @@ namespace platform
 // lets later launches hand their command line to it.
 //
 // The first instance for a folder holds an exclusive lock on a file in it and
-// listens on a local socket named after the folder; a later launch finds the
-// lock taken, sends its command line over the socket and exits. Instances
-// with different preferences folders (tests with their own HOME) run side by
-// side. Only processes of the same user are listened to, and a command line
-// is at most maxCommandLineBytes long.
+// listens at the folder's address (SingleInstanceAddress); a later launch
+// finds the lock taken, sends its command line and waits for the answer.
+// Instances with different preferences folders (tests with their own HOME)
+// run side by side. Only processes of the same user are listened to, and a
+// command line is sent only to a listener of the same user.
+//
+// The answer is true: a launch hears "taken" only when the running instance
+// has taken the command line on its message thread, and a command line whose
+// sender was not told "taken" is never handled. Idle or slow senders do not
+// hold up others.
 class SingleInstanceChannel : private juce::Thread
 {
 public:
+    // Message thread: whether the running instance takes a command line now.
+    using Acceptance = std::function<bool()>;
+    // Message thread: handles a command line that was taken.
     using CommandLineHandler = std::function<void(const juce::String&)>;
 
+    enum class Delivery
+    {
+        taken,           // the running instance has taken it
+        refused,         // the running instance does not take command lines now
+        noAnswer,        // nobody answered in time
+        foreignListener, // another user's process listens at the address: nothing was sent
+        tooLong          // more than maxCommandLineBytes: nothing was sent
+    };
+
     static constexpr int maxCommandLineBytes = 64 * 1024;
+    static constexpr int maxConnections = 16;
+    // A sender has this long from its connection to the end of its command line.
+    static constexpr int readTimeoutMs = 2000;
+    // The message thread has this long to take or refuse a command line.
+    static constexpr int answerTimeoutMs = 2000;
 
     // Tries to become the running instance for folder (created when missing).
     // When the lock cannot be made at all (an unwritable folder), this
@@ -33,24 +57,39 @@ public:
     bool isRunningInstance() const noexcept { return lockFile >= 0 || !lockAttempted; }
 
     // For a later launch: delivers commandLine to the running instance,
-    // retrying for up to timeoutMs while it is still starting. True when the
-    // whole text was handed over.
-    bool sendToRunningInstance(const juce::String& commandLine, int timeoutMs = 3000) const;
+    // retrying the connection for up to connectTimeoutMs while it is still
+    // starting, then waiting for its answer. Never call it on the message
+    // thread of the running instance itself.
+    Delivery sendToRunningInstance(const juce::String& commandLine, int connectTimeoutMs = 3000) const;
 
-    // For the running instance: listens until destruction and calls handler on
-    // the message thread with each command line received.
-    bool startListening(CommandLineHandler handler);
+    // For the running instance: listens until destruction. Each command line
+    // received whole goes to the message thread; when accepts() holds there,
+    // the sender is told it was taken and handler is called with it,
+    // otherwise the sender is told it was refused. False, with the reason in
+    // failure, when it cannot listen.
+    bool startListening(Acceptance accepts, CommandLineHandler handler, juce::String& failure);
+
+    // How a launch's result reads for the user; empty for taken.
+    static juce::String describe(Delivery delivery, const juce::String& applicationName);
 
 private:
+    struct Connection;
+
     void run() override;
-    void serve(int connection);
-    std::string socketName() const;
+    void acceptConnection();
+    // False when the connection is finished and is to be closed.
+    bool readFrom(Connection& connection);
+    bool answer(Connection& connection);
 
     juce::File folder;
+    SingleInstanceAddress address;
     int lockFile = -1;
     bool lockAttempted = false;
     int listeningSocket = -1;
+    bool ownsSocketFile = false;
+    Acceptance accepts;
     CommandLineHandler handler;
+    std::vector<std::unique_ptr<Connection>> connections; // the listening thread's only
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
 
     JUCE_DECLARE_NON_COPYABLE(SingleInstanceChannel)

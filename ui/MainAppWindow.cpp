@@ -31,8 +31,10 @@ MainAppWindow::MainAppWindow()
 
     restorePlacement();
 
+    // Every setting of the window before it is shown (by the window
+    // manager, after the look and feel): a change of the resizing mode or
+    // of the look and feel afterwards makes the native window again.
     updateTitle();
-    setVisible(true);
     setResizable(true, false);
     setIcon(ui::loadBundleImage(ui::applicationIconImageName));
 

@@ -12,7 +12,8 @@ class MainComponent;
 // The application's document window: the menu bar inside the window, the
 // header and the two pages. Its title names the document and shows unsaved
 // changes; its place is stored in the preferences when it is deleted and
-// restored (within its limits, on a display) when it is built again.
+// restored (within its limits, on a display) when it is built again. It is
+// built hidden; the main window manager shows it.
 class MainAppWindow : public juce::DocumentWindow,
                       public application::DataEditStatusListener,
                       public application::LastSavedFileStatusListener

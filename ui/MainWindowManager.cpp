@@ -17,6 +17,7 @@ void MainWindowManager::createWindow()
         eventPump = std::make_unique<platform::WindowSystemEventPump>();
     window = std::make_unique<MainAppWindow>();
     window->setLookAndFeel(&lookAndFeel);
+    window->setVisible(true);
 }
 
 void MainWindowManager::deleteWindow()

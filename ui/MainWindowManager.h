@@ -20,7 +20,7 @@ public:
     ~MainWindowManager() override;
 
     // Creates the main window with the manager's look and feel unless there
-    // is one.
+    // is one, and shows it once everything about it is set.
     void createWindow();
     void deleteWindow();
     MainAppWindow* getWindow() const noexcept { return window.get(); }

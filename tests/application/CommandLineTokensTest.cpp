@@ -77,4 +77,31 @@ TEST(CommandLineTokens, SkipsOptionsAndTakesTheFirstOpenableFile)
         EXPECT_EQ(found.kind, testCase.kind) << testCase.commandLine;
     }
 }
+
+// A handed-over path names a file only when it is absolute: a relative one
+// meant the sender's own working folder.
+TEST(CommandLineTokens, OnlyAnAbsolutePathNamesAFile)
+{
+    const struct
+    {
+        const char* path;
+        bool namesFile;
+    } cases[] = {
+        { "/home/user/lib.qarnlib", true },
+        { "/..//../~/lib.qarnlib", true }, // the folder "/~", as the system reads it
+        { "lib.qarnlib", false },
+        { "./lib.qarnlib", false },
+        { "../lib.qarnlib", false },
+        { "~/lib.qarnlib", false },
+        { "~other/lib.qarnlib", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = x58316_application::fileNamedBy(c.path);
+        EXPECT_EQ(file.has_value(), c.namesFile) << c.path;
+        if (file)
+            EXPECT_EQ(file->getFullPathName(), juce::String(c.path));
+    }
+}
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/ScopedEnvironment.h"
 #include "ui/CDWXResource.h"
 #include "ui/FontLibrary.h"
+#include "ui/ModalDialogState.h"
 
 namespace
 {
@@ -112,6 +113,24 @@ TEST_F(Startup, TheCompletionReceivesTheLibraryOnceWhenAskedTo)
     testsupport::pumpMessages(20);
     startup->deviceScanFinished(); // a later scan, after the preferences dialog
     testsupport::pumpMessages(20);
+
+    EXPECT_EQ(invoked, std::vector<int> { x58316_menu::midiReceiveLibrary });
+    EXPECT_TRUE(startup->done);
+}
+
+TEST_F(Startup, AScanThatEndsWhileADialogIsOpenReceivesOnceTheDialogHasClosed)
+{
+    start();
+    recordReceives();
+
+    {
+        ui::ScopedModalDialog readError; // the receive command is refused while it is open
+        startup->deviceScanFinished();
+        testsupport::pumpMessages(50);
+        EXPECT_TRUE(invoked.empty());
+        EXPECT_FALSE(startup->done);
+    }
+    testsupport::pumpMessages(50);
 
     EXPECT_EQ(invoked, std::vector<int> { x58316_menu::midiReceiveLibrary });
     EXPECT_TRUE(startup->done);

@@ -12,6 +12,7 @@
 #include "file/LibraryFileReader.h"
 #include "menu/ApplicationMenuManager.h"
 #include "menu/CommandIds.h"
+#include "midi/MidiDeviceManager.h"
 #include "platform/midi/simulator/SimulatedInstrument.h"
 #include "preferences/PreferencesData.h"
 #include "support/ApplicationServices.h"
@@ -38,6 +39,51 @@ namespace
 using platform::midi::SimulatedInstrumentMemory;
 using testsupport::WholeApplication;
 using x58316_data::LibraryData;
+
+// Closes the first modal dialog only once the instrument scan has ended and
+// its end has been delivered, as happens when the user reads an alert
+// longer than the scan takes.
+class CloseDialogAfterTheScan : private juce::Timer
+{
+public:
+    CloseDialogAfterTheScan() { startTimer(20); }
+    ~CloseDialogAfterTheScan() override { stopTimer(); }
+
+    bool dialogWasShown() const noexcept { return shown; }
+    bool scanEndedWhileItWasOpen() const noexcept { return scanEnded; }
+
+private:
+    void timerCallback() override
+    {
+        auto* dialog = testsupport::findModalDialog();
+        if (dialog == nullptr)
+            return;
+        shown = true;
+        if (!midi::MidiDeviceManager::getInstance()->scanDone)
+            return;
+        scanEnded = true;
+        if (++ticksAfterTheScan < 10)
+            return;
+        stopTimer();
+        testsupport::endDialog(*dialog, "OK", testsupport::DialogClose::escape);
+    }
+
+    bool shown = false;
+    bool scanEnded = false;
+    int ticksAfterTheScan = 0;
+};
+
+TEST_F(WholeApplication, AFileThatFailsToOpenAtStartStillLetsTheLibraryArrive)
+{
+    CloseDialogAfterTheScan readError;
+    startApplication(folder.getFile("missing.qarnlib").getFullPathName());
+
+    EXPECT_TRUE(readError.dialogWasShown());
+    EXPECT_TRUE(readError.scanEndedWhileItWasOpen());
+    EXPECT_FALSE(startup->fileOpened);
+    EXPECT_TRUE(libraryEqualsMemory(library(), instrument->getMemory()));
+    EXPECT_EQ(library().getProgramData(3).getProgramName(), "Sim Prog 004");
+}
 
 TEST_F(WholeApplication, StartEditSaveWriteQuitAndOpenTheFileAgain)
 {

@@ -130,6 +130,31 @@ TEST(FileReplacement, LinksInALoopAreRefusedAndLeftAlone)
     EXPECT_EQ(namesIn(folder.getFolder()), juce::StringArray({ "a.qarnlib", "b.qarnlib" }));
 }
 
+TEST(FileReplacement, ALinkToANameThatIsNoTextIsRefusedAndNothingIsWrittenElsewhere)
+{
+    TemporaryFolder folder;
+    const std::string folderPath = folder.getFolder().getFullPathName().toStdString();
+    const std::string latin1Name = "caf\xe9.qarnlib"; // a name written by a Latin-1 program
+    {
+        FILE* real = std::fopen((folderPath + "/" + latin1Name).c_str(), "wb");
+        ASSERT_NE(real, nullptr);
+        std::fputs("old", real);
+        std::fclose(real);
+    }
+    const auto link = folder.getFile("link.qarnlib");
+    ASSERT_EQ(::symlink(latin1Name.c_str(), link.getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_EQ(file::replaceFileContents(link, toBlock("new")), WriteError::openFile);
+    EXPECT_TRUE(link.isSymbolicLink());
+    char kept[8] = {};
+    FILE* real = std::fopen((folderPath + "/" + latin1Name).c_str(), "rb");
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(std::fread(kept, 1, sizeof(kept), real), 3u);
+    std::fclose(real);
+    EXPECT_STREQ(kept, "old");
+    EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+}
+
 TEST(FileReplacement, LeavesReadOnlyFilesAndFoldersAlone)
 {
     TemporaryFolder folder;

@@ -157,3 +157,9 @@ write('reply', 'device-inquiry-reply.syx', bytes([0xF0, 0x7E, 0x05, 0x06, 0x02, 
 write('midistream', 'notes-and-sysex.bin', bytes([5, 0x90, 60, 100, 0xF0, 0x42, 0x35, 0xF8, 0x00, 0x01, 0x44,
                                                   0x23, 0xF7, 0x80, 60, 0, 0xFE, 0xC0, 3]))
 write('midistream', 'interrupted-sysex.bin', bytes([2, 0xF0, 1, 2, 0xF0, 3, 0xF7, 0xB0, 7, 0x7F, 0xF7]))
+
+write('handover', 'options-and-quoted-library.txt',
+      '-NSDocumentRevisionsDebugMode YES "/home/user/my documents/Library One.QARNLIB" /x/p.qarnprog')
+write('handover', 'relative-and-preset.txt', 'notes.txt lib.qarnlib /abs/set.qarnpreset')
+write('handover', 'kana-path.txt', '"/tmp/\u30e9\u30a4\u30d6\u30e9\u30ea one.qarnlib"')
+write('handover', 'unclosed-quote.txt', '"/a b.qarnlib')

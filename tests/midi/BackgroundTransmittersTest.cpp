@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "midi/MidiCommunicationManager.h"
+#include "midi/MidiDeviceManager.h"
 #include "midi/ProtocolTimeout.h"
 #include "platform/midi/simulator/SimulatedInstrumentMemory.h"
 #include "support/InstrumentBench.h"
@@ -106,6 +107,28 @@ TEST_F(BackgroundTransmitters, QuickSelectionsWhileOneIsSentSendTheFirstAndThenT
     EXPECT_TRUE(carries(dumps[1], program5));
     const auto current = bench.getInstrument().getMemory().currentProgram;
     EXPECT_EQ(std::memcmp(current.data(), program5.image, ProgramData::imageSize), 0);
+}
+
+TEST_F(BackgroundTransmitters, NothingIsHandedOverBeforeThePortsAreOpen)
+{
+    auto* devices = midi::MidiDeviceManager::getInstance();
+    devices->closePorts();
+    manager->queueCurrentProgram(programNamed("Early"));
+    manager->queueCurrentTuneScale(scaleWith(1));
+    manager->queueCurrentTuneOct(octaveWith(2));
+    // A transmission that can only run into its time-out would hold up the
+    // next foreground operation, which stops the transmitters first.
+    EXPECT_FALSE(manager->isTransmitting());
+
+    ASSERT_TRUE(devices->openPorts());
+    const auto later = programNamed("Later");
+    manager->queueCurrentProgram(later);
+    ASSERT_TRUE(bench.getInstrument().waitForRequests(2, 10000)); // inquiry and dump
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto dumps = logged(SimulatedRequest::currentProgramDump);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_TRUE(carries(dumps[0], later));
+    EXPECT_TRUE(logged(SimulatedRequest::userScaleDump).empty());
 }
 
 TEST_F(BackgroundTransmitters, AHandOverWhileSuspendedIsNeverSent)

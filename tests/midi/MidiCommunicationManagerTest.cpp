@@ -7,8 +7,9 @@ using x58316_midi::MidiCommunicationManager;
 
 TEST(MidiCommunicationManager, StartsUnsuspendedAndEndsItsTransmittersWhenDeleted)
 {
-    // Without a device manager there is no port: every transmission ends by
-    // time-out, which the teardown waits for.
+    // Without a device manager there is no open port: nothing is handed
+    // over (the threads that do run are ended when the manager goes, as the
+    // background transmitter tests show).
     midi::setProtocolTimeoutScaleForTesting(0.01);
     auto* manager = MidiCommunicationManager::getInstance();
     EXPECT_FALSE(manager->isSuspended());
@@ -16,10 +17,10 @@ TEST(MidiCommunicationManager, StartsUnsuspendedAndEndsItsTransmittersWhenDelete
     EXPECT_TRUE(manager->isSuspended());
     manager->setSuspended(false);
 
-    // Threads running or just started when the manager goes are ended first.
     manager->queueCurrentProgram(x58316_data::ProgramData());
     manager->queueCurrentTuneScale(x58316_data::TuneScaleData());
     manager->queueCurrentTuneOct(x58316_data::TuneOctData());
+    EXPECT_FALSE(manager->isTransmitting());
     delete manager;
     EXPECT_FALSE(MidiCommunicationManager::hasInstance());
 

@@ -25,6 +25,7 @@ TEST(Locale, TheLanguageIsTheFirstSetVariableCutAtItsTerritory)
         { "fr_FR.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", "fr" },
         { "", "", "ja_JP.eucJP", "ja" }, // empty variables are skipped
         { nullptr, nullptr, nullptr, "" },
+        { nullptr, nullptr, "ja\xf4_JP", "ja\xef\xbf\xbd" }, // outside bytes become well-formed text
     };
     for (const auto& c : cases)
     {
@@ -32,7 +33,7 @@ TEST(Locale, TheLanguageIsTheFirstSetVariableCutAtItsTerritory)
         environment.set("LC_ALL", c.lcAll);
         environment.set("LC_MESSAGES", c.lcMessages);
         environment.set("LANG", c.lang);
-        EXPECT_EQ(platform::getLanguageCode(), c.expected)
+        EXPECT_EQ(platform::getLanguageCode(), juce::String(juce::CharPointer_UTF8(c.expected)))
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
     }
 }

@@ -1,32 +1,172 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/SingleInstanceChannel.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
 
 namespace
 {
 using platform::SingleInstanceChannel;
+using Delivery = SingleInstanceChannel::Delivery;
+
+// A later launch runs in another process; here it runs on another thread
+// while the message loop of the running instance turns.
+Delivery handOver(const juce::File& folder, const juce::String& commandLine, int connectTimeoutMs = 3000)
+{
+    auto delivery = std::async(std::launch::async, [&] {
+        return SingleInstanceChannel(folder).sendToRunningInstance(commandLine, connectTimeoutMs);
+    });
+    while (delivery.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        testsupport::pumpMessages(10);
+    return delivery.get();
+}
+
+// A client of the socket that sends raw bytes, as any process of the user
+// can. Returns the answer byte, or -1 for none.
+int sendRawBytes(const juce::File& folder, const std::string& bytes)
+{
+    const auto address = platform::singleInstanceAddressFor(folder);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    char answer = 0;
+    int result = -1;
+    for (int waited = 0; waited < 8000 && result < 0; waited += 10)
+    {
+        testsupport::pumpMessages(10);
+        pollfd ready { fd, POLLIN, 0 };
+        if (::poll(&ready, 1, 0) > 0)
+            result = ::recv(fd, &answer, 1, 0) == 1 ? answer : -2;
+    }
+    ::close(fd);
+    return result;
+}
+
+int connectSilently(const platform::SingleInstanceAddress& address)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    return ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0 ? fd : -1;
+}
+
+class ListeningInstance
+{
+public:
+    explicit ListeningInstance(const juce::File& folder) : channel(folder)
+    {
+        juce::String failure;
+        listening = channel.isRunningInstance()
+                    && channel.startListening([this] { return takes; },
+                                              [this](const juce::String& line) { received.add(line); }, failure);
+    }
+
+    SingleInstanceChannel channel;
+    bool listening = false;
+    bool takes = true;
+    juce::StringArray received;
+};
 
 TEST(SingleInstanceChannel, ALaterLaunchHandsItsCommandLineToTheRunningInstance)
 {
     testsupport::TemporaryFolder folder;
-    SingleInstanceChannel running(folder.getFolder());
-    ASSERT_TRUE(running.isRunningInstance());
-
-    juce::StringArray received;
-    ASSERT_TRUE(running.startListening([&](const juce::String& line) { received.add(line); }));
-
-    SingleInstanceChannel later(folder.getFolder());
-    EXPECT_FALSE(later.isRunningInstance());
+    ListeningInstance running(folder.getFolder());
+    ASSERT_TRUE(running.listening);
+    EXPECT_FALSE(SingleInstanceChannel(folder.getFolder()).isRunningInstance());
 
     const juce::String commandLine = juce::CharPointer_UTF8("\"/tmp/ライブラリ one.qarnlib\" -NS x");
-    EXPECT_TRUE(later.sendToRunningInstance(commandLine));
-    EXPECT_TRUE(later.sendToRunningInstance(""));
+    EXPECT_EQ(handOver(folder.getFolder(), commandLine), Delivery::taken);
+    EXPECT_EQ(handOver(folder.getFolder(), ""), Delivery::taken);
 
-    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return received.size() == 2; }));
-    EXPECT_EQ(received[0], commandLine);
-    EXPECT_EQ(received[1], juce::String());
+    // Taken means handled already: no further message needs to run.
+    ASSERT_EQ(running.received.size(), 2);
+    EXPECT_EQ(running.received[0], commandLine);
+    EXPECT_EQ(running.received[1], juce::String());
+}
+
+TEST(SingleInstanceChannel, ACommandLineTheRunningInstanceDoesNotTakeIsReportedSoAndNeverHandled)
+{
+    testsupport::TemporaryFolder folder;
+    ListeningInstance running(folder.getFolder());
+    ASSERT_TRUE(running.listening);
+
+    running.takes = false; // a dialog is open
+    EXPECT_EQ(handOver(folder.getFolder(), "/a/refused.qarnlib"), Delivery::refused);
+    running.takes = true;
+    testsupport::pumpMessages(100);
+    EXPECT_TRUE(running.received.isEmpty());
+}
+
+TEST(SingleInstanceChannel, ACommandLineNotAnsweredInTimeIsReportedSoAndNeverHandledLater)
+{
+    testsupport::TemporaryFolder folder;
+    ListeningInstance running(folder.getFolder());
+    ASSERT_TRUE(running.listening);
+
+    // The message thread is busy for the whole of the launch's wait.
+    const auto delivery = SingleInstanceChannel(folder.getFolder()).sendToRunningInstance("/a/late.qarnlib");
+    EXPECT_EQ(delivery, Delivery::noAnswer);
+
+    testsupport::pumpMessages(200); // the hand-over's message comes now
+    EXPECT_TRUE(running.received.isEmpty());
+}
+
+TEST(SingleInstanceChannel, IdleConnectionsDoNotHoldUpALaunch)
+{
+    testsupport::TemporaryFolder folder;
+    ListeningInstance running(folder.getFolder());
+    ASSERT_TRUE(running.listening);
+
+    const auto address = platform::singleInstanceAddressFor(folder.getFolder());
+    std::vector<int> idle;
+    for (int i = 0; i < 3; ++i)
+        idle.push_back(connectSilently(address));
+
+    EXPECT_EQ(handOver(folder.getFolder(), "/a/b.qarnlib"), Delivery::taken);
+    EXPECT_EQ(running.received, juce::StringArray { "/a/b.qarnlib" });
+    for (const int fd : idle)
+        ::close(fd);
+}
+
+TEST(SingleInstanceChannel, AnyBytesOnTheSocketBecomeWellFormedTextOrNothing)
+{
+    testsupport::TemporaryFolder folder;
+    ListeningInstance running(folder.getFolder());
+    ASSERT_TRUE(running.listening);
+
+    const struct
+    {
+        std::string bytes;
+        const char* expected; // UTF-8
+    } cases[] = {
+        { std::string("x \xf4", 3), "x \xef\xbf\xbd" },
+        { std::string("a\0b.qarnlib", 11), "a\xef\xbf\xbd" "b.qarnlib" },
+        { std::string("\"\xe3\x81", 3), "\"\xef\xbf\xbd\xef\xbf\xbd" },
+    };
+    for (const auto& c : cases)
+    {
+        running.received.clear();
+        EXPECT_EQ(sendRawBytes(folder.getFolder(), c.bytes), 'T') << c.expected;
+        ASSERT_EQ(running.received.size(), 1) << c.expected;
+        EXPECT_EQ(running.received[0], juce::String(juce::CharPointer_UTF8(c.expected)));
+        EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(running.received[0].toRawUTF8(), 1 << 20));
+    }
+
+    // More than a command line may hold gets no answer and no handling.
+    running.received.clear();
+    EXPECT_LT(sendRawBytes(folder.getFolder(), std::string(SingleInstanceChannel::maxCommandLineBytes + 1, 'A')), 0);
+    EXPECT_TRUE(running.received.isEmpty());
 }
 
 TEST(SingleInstanceChannel, InstancesWithOtherPreferencesFoldersRunSideBySide)
@@ -39,37 +179,115 @@ TEST(SingleInstanceChannel, InstancesWithOtherPreferencesFoldersRunSideBySide)
     EXPECT_TRUE(two.isRunningInstance());
 
     // Nobody listens for the second folder's later launches yet: the hand-over fails instead of hanging.
-    SingleInstanceChannel later(second.getFolder());
-    EXPECT_FALSE(later.isRunningInstance());
-    EXPECT_FALSE(later.sendToRunningInstance("x.qarnlib", 200));
+    EXPECT_EQ(handOver(second.getFolder(), "x.qarnlib", 200), Delivery::noAnswer);
 }
 
 TEST(SingleInstanceChannel, TheNextLaunchRunsOnceTheRunningInstanceHasGone)
 {
     testsupport::TemporaryFolder folder;
     {
-        SingleInstanceChannel running(folder.getFolder());
-        ASSERT_TRUE(running.isRunningInstance());
-        ASSERT_TRUE(running.startListening([](const juce::String&) {}));
+        ListeningInstance running(folder.getFolder());
+        ASSERT_TRUE(running.listening);
     }
-    SingleInstanceChannel next(folder.getFolder());
-    EXPECT_TRUE(next.isRunningInstance());
-    EXPECT_TRUE(next.startListening([](const juce::String&) {})); // the socket name is free again
+    ListeningInstance next(folder.getFolder());
+    EXPECT_TRUE(next.listening); // the address is free again
 }
 
 TEST(SingleInstanceChannel, AnOverlongCommandLineIsNotSent)
 {
     testsupport::TemporaryFolder folder;
-    SingleInstanceChannel running(folder.getFolder());
-    int calls = 0;
-    ASSERT_TRUE(running.startListening([&](const juce::String&) { ++calls; }));
+    ListeningInstance running(folder.getFolder());
+    ASSERT_TRUE(running.listening);
 
-    SingleInstanceChannel later(folder.getFolder());
     const auto overlong = juce::String::repeatedString("x", SingleInstanceChannel::maxCommandLineBytes + 1);
-    EXPECT_FALSE(later.sendToRunningInstance(overlong));
-    EXPECT_TRUE(later.sendToRunningInstance("fits.qarnprog"));
-    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return calls == 1; }));
-    testsupport::pumpMessages(50);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handOver(folder.getFolder(), overlong), Delivery::tooLong);
+    EXPECT_EQ(handOver(folder.getFolder(), "fits.qarnprog"), Delivery::taken);
+    EXPECT_EQ(running.received, juce::StringArray { "fits.qarnprog" });
+}
+
+TEST(SingleInstanceChannel, APrivateRuntimeFolderHoldsTheSocketForItsUserOnly)
+{
+    testsupport::TemporaryFolder folder;
+    testsupport::TemporaryFolder runtime;
+    ::chmod(runtime.getFolder().getFullPathName().toRawUTF8(), 0700);
+    testsupport::ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", runtime.getFolder().getFullPathName().toRawUTF8());
+
+    const auto address = platform::singleInstanceAddressFor(folder.getFolder());
+    ASSERT_FALSE(address.filePath.empty());
+    EXPECT_TRUE(juce::File(address.filePath).isAChildOf(runtime.getFolder()));
+    {
+        ListeningInstance running(folder.getFolder());
+        ASSERT_TRUE(running.listening);
+        struct stat status {};
+        ASSERT_EQ(::stat(address.filePath.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISSOCK(status.st_mode));
+        EXPECT_EQ(status.st_mode & 077, 0u);
+        EXPECT_EQ(handOver(folder.getFolder(), "/a/b.qarnlib"), Delivery::taken);
+    }
+    EXPECT_FALSE(juce::File(address.filePath).exists()) << "removed when the instance ends";
+
+    // A runtime folder others may enter is not used.
+    ::chmod(runtime.getFolder().getFullPathName().toRawUTF8(), 0755);
+    EXPECT_TRUE(platform::singleInstanceAddressFor(folder.getFolder()).filePath.empty());
+}
+
+// Another user's process that took the address first: the running instance
+// says it cannot listen, and a launch sends it nothing. Another user exists
+// for the test only when it runs as root.
+TEST(SingleInstanceChannel, AnotherUsersListenerGetsNoCommandLine)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+
+    testsupport::TemporaryFolder folder;
+    testsupport::ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", nullptr); // the abstract name, which anybody can bind
+    const auto address = platform::singleInstanceAddressFor(folder.getFolder());
+
+    int ready[2], report[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t squatter = ::fork();
+    if (squatter == 0)
+    {
+        // Only system calls here: the child of a threaded process.
+        if (::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0 || ::listen(fd, 4) != 0)
+            ::_exit(3);
+        char one = 1;
+        (void) ::write(ready[1], &one, 1);
+        long total = 0;
+        pollfd waitForClient { fd, POLLIN, 0 };
+        if (::poll(&waitForClient, 1, 3000) > 0)
+        {
+            const int connection = ::accept(fd, nullptr, nullptr);
+            char buffer[256];
+            for (ssize_t count; (count = ::recv(connection, buffer, sizeof(buffer), 0)) > 0;)
+                total += count;
+        }
+        (void) ::write(report[1], &total, sizeof(total));
+        ::_exit(0);
+    }
+    char one = 0;
+    ASSERT_EQ(::read(ready[0], &one, 1), 1);
+
+    SingleInstanceChannel running(folder.getFolder());
+    juce::String failure;
+    EXPECT_FALSE(running.startListening([] { return true; }, [](const juce::String&) {}, failure));
+    EXPECT_TRUE(failure.isNotEmpty());
+
+    EXPECT_EQ(SingleInstanceChannel(folder.getFolder()).sendToRunningInstance("/home/secret.qarnlib"),
+              Delivery::foreignListener);
+
+    long received = -1;
+    EXPECT_EQ(::read(report[0], &received, sizeof(received)), (ssize_t) sizeof(received));
+    EXPECT_EQ(received, 0) << "bytes reached the other user";
+    int status = 0;
+    ::waitpid(squatter, &status, 0);
+    for (const int fd : { ready[0], ready[1], report[0], report[1] })
+        ::close(fd);
 }
 } // namespace

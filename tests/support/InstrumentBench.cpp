@@ -27,6 +27,10 @@ InstrumentBench::InstrumentBench(size_t requestLogLimit)
     instrument = std::make_unique<platform::midi::SimulatedInstrument>(virtualMidi.get(), settings);
     relay = std::make_unique<InstrumentRelay>(*virtualMidi, instrument->getDestination());
 
+    // A device manager that an earlier test left behind has its client on
+    // another MIDI system: the bench's own is made on the bench's.
+    if (midi::MidiDeviceManager::hasInstance())
+        delete midi::MidiDeviceManager::getInstance();
     auto* deviceManager = midi::MidiDeviceManager::getInstance();
     deviceManager->familyId = 0x0144;
     deviceManager->autoScan = false;

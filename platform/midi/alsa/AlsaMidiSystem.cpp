@@ -1,5 +1,7 @@
 #include "platform/midi/alsa/AlsaMidiSystem.h"
 
+#include "platform/OutsideText.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -348,7 +350,7 @@ Status AlsaMidiSystem::getEndpointName(EndpointRef endpoint, juce::String& name)
         std::lock_guard<std::mutex> lock(sequencerMutex);
         if (snd_seq_get_any_port_info(sequencer, address.client, address.port, info) >= 0)
         {
-            name = juce::String::fromUTF8(snd_seq_port_info_get_name(info));
+            name = ::platform::textFromOutsideBytes(snd_seq_port_info_get_name(info)); // any program names its ports
             status = noError;
         }
     }
@@ -369,7 +371,7 @@ Status AlsaMidiSystem::getDeviceName(EndpointRef endpoint, juce::String& name)
         std::lock_guard<std::mutex> lock(sequencerMutex);
         if (snd_seq_get_any_client_info(sequencer, address.client, info) >= 0)
         {
-            name = juce::String::fromUTF8(snd_seq_client_info_get_name(info));
+            name = ::platform::textFromOutsideBytes(snd_seq_client_info_get_name(info));
             status = noError;
         }
     }
