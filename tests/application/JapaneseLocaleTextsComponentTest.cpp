@@ -183,9 +183,9 @@ TEST(JapaneseLocaleHelper, DISABLED_TheMainWindowDrawsItsTexts)
     // Where the boxes are: the texts' places. Real glyphs cover less of their
     // places than boxes, and elsewhere: a window whose texts are mostly drawn
     // differs from both in a good share of those pixels.
-    const int textPixels = testsupport::countDifferentPixels(withoutTexts, asBoxes);
-    const int drawnPixels = testsupport::countDifferentPixels(asDrawn, withoutTexts);
-    const int unlikeBoxes = testsupport::countDifferentPixels(asDrawn, asBoxes);
+    const int textPixels = testsupport::countDifferingPixels(withoutTexts, asBoxes, testsupport::clearColourDifference);
+    const int drawnPixels = testsupport::countDifferingPixels(asDrawn, withoutTexts, testsupport::clearColourDifference);
+    const int unlikeBoxes = testsupport::countDifferingPixels(asDrawn, asBoxes, testsupport::clearColourDifference);
     std::printf("text places %d, drawn %d, unlike boxes %d\n", textPixels, drawnPixels, unlikeBoxes);
     ASSERT_GT(textPixels, 1000) << "the window shows texts";
     EXPECT_GT(drawnPixels, textPixels / 4) << "the texts are drawn";

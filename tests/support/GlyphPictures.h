@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "support/ScreenPicture.h"
+
 namespace testsupport
 {
 // Black text on white, at the left of a picture wide enough for a few glyphs.
@@ -17,23 +19,9 @@ inline juce::Image pictureOfText(const juce::Font& font, const juce::String& tex
     return picture;
 }
 
-// The pixels of two pictures of the same size that differ clearly in any
-// colour channel (more than anti-aliasing noise).
-inline int countDifferentPixels(const juce::Image& a, const juce::Image& b)
-{
-    jassert(a.getBounds() == b.getBounds());
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt(x, y);
-            const auto q = b.getPixelAt(x, y);
-            if (std::abs(p.getRed() - q.getRed()) > 48 || std::abs(p.getGreen() - q.getGreen()) > 48
-                || std::abs(p.getBlue() - q.getBlue()) > 48)
-                ++count;
-        }
-    return count;
-}
+// A difference in any colour channel beyond what anti-aliasing moves: a
+// glyph drawn, not an edge drawn a little otherwise.
+constexpr int clearColourDifference = 48;
 
 // U+10FFFF is a noncharacter: no typeface has a glyph for it, so what a font
 // draws for it is the font's missing-glyph box (or nothing).
@@ -49,6 +37,7 @@ inline bool drawsOwnGlyph(const juce::Font& font, const juce::String& text)
     const auto drawn = pictureOfText(font, text);
     const auto empty = pictureOfText(font, {});
     const auto missing = pictureOfText(font, codePointNoTypefaceHas());
-    return countDifferentPixels(drawn, empty) > 0 && countDifferentPixels(drawn, missing) > 0;
+    return countDifferingPixels(drawn, empty, clearColourDifference) > 0
+           && countDifferingPixels(drawn, missing, clearColourDifference) > 0;
 }
 } // namespace testsupport

@@ -54,7 +54,7 @@ juce::Image paintAfresh(juce::Component& window)
         .convertedToFormat(juce::Image::RGB);
 }
 
-int countDifferingPixels(const juce::Image& first, const juce::Image& second)
+int countDifferingPixels(const juce::Image& first, const juce::Image& second, int tolerance)
 {
     if (first.getBounds() != second.getBounds())
         return juce::jmax(first.getWidth() * first.getHeight(), second.getWidth() * second.getHeight(), 1);
@@ -65,8 +65,8 @@ int countDifferingPixels(const juce::Image& first, const juce::Image& second)
         {
             const auto a = first.getPixelAt(x, y);
             const auto b = second.getPixelAt(x, y);
-            if (std::abs(a.getRed() - b.getRed()) > 2 || std::abs(a.getGreen() - b.getGreen()) > 2
-                || std::abs(a.getBlue() - b.getBlue()) > 2)
+            if (std::abs(a.getRed() - b.getRed()) > tolerance || std::abs(a.getGreen() - b.getGreen()) > tolerance
+                || std::abs(a.getBlue() - b.getBlue()) > tolerance)
                 ++count;
         }
     return count;

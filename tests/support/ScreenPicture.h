@@ -12,7 +12,8 @@ juce::Image grabWindowFromScreen(juce::Component& window);
 // The window painted afresh, the way the screen must show it.
 juce::Image paintAfresh(juce::Component& window);
 
-// How many pixels of two pictures of the same size differ by more than a
-// step of rounding in any colour; every pixel when the sizes differ.
-int countDifferingPixels(const juce::Image& first, const juce::Image& second);
+// How many pixels of two pictures of the same size differ by more than
+// tolerance (by default a step of rounding) in any colour; every pixel when
+// the sizes differ.
+int countDifferingPixels(const juce::Image& first, const juce::Image& second, int tolerance = 2);
 } // namespace testsupport
