@@ -294,26 +294,30 @@ TEST_F(PortWrapper, TheSentHookRunsOnceWhenTheMessageHasGoneOut)
     ASSERT_EQ(platform::midi::getDestination(2), echo);
     ASSERT_TRUE(port->openInput(1));
     ASSERT_TRUE(port->openOutput(2));
-    midi::setProtocolTimeoutScaleForTesting(0.02); // waits of 10 ms
 
+    // The send waits 500 ms times the scale. A completion meant to come in
+    // time gets the whole wait, one meant to come late comes long after a
+    // short wait, so that a loaded machine cannot turn one into the other.
     struct Case
     {
         const char* name;
+        double waitScale;
         int completionDelay;
         Bytes message;
         bool closeOutputFirst;
         bool onLayerThread;
     };
     const Case cases[] = {
-        { "completion in time", 0, { 0xF0, 0x01, 0xF7 }, false, true },
-        { "completion after the wait", 200, { 0xF0, 0x02, 0xF7 }, false, false },
-        { "no completion", VirtualMidiSystem::neverComplete, { 0xF0, 0x03, 0xF7 }, false, false },
-        { "a short message", 0, { 0x90, 0x3C, 0x40 }, false, false },
-        { "no output", 0, { 0xF0, 0x04, 0xF7 }, true, false },
+        { "completion in time", 1.0, 0, { 0xF0, 0x01, 0xF7 }, false, true },
+        { "completion after the wait", 0.02, 1000, { 0xF0, 0x02, 0xF7 }, false, false },
+        { "no completion", 0.02, VirtualMidiSystem::neverComplete, { 0xF0, 0x03, 0xF7 }, false, false },
+        { "a short message", 0.02, 0, { 0x90, 0x3C, 0x40 }, false, false },
+        { "no output", 0.02, 0, { 0xF0, 0x04, 0xF7 }, true, false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        midi::setProtocolTimeoutScaleForTesting(c.waitScale);
         virtualMidi->setSysexCompletionDelay(c.completionDelay);
         if (c.closeOutputFirst)
             port->closeOutput();
