@@ -6,6 +6,7 @@
 #include "application/CommandLineProcessor.h"
 #include "application/StartupSequence.h"
 #include "midi/MidiDeviceManager.h"
+#include "platform/Typefaces.h"
 #include "preferences/PreferencesData.h"
 #include "ui/MainAppWindow.h"
 #include "ui/MainWindowManager.h"
@@ -15,6 +16,10 @@ namespace x58316_application
 {
 void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::String& commandLine)
 {
+    // The desktop (the display's connection and its screens) is made while
+    // the typefaces are scanned: it draws no text.
+    platform::startTypefaceScan();
+    juce::Desktop::getInstance();
     initialiseLanguageAndFonts();
     runStartupSequence();
 
