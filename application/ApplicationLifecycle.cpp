@@ -6,7 +6,9 @@
 #include "application/CommandLineProcessor.h"
 #include "application/StartupSequence.h"
 #include "midi/MidiDeviceManager.h"
+#include "platform/Typefaces.h"
 #include "preferences/PreferencesData.h"
+#include "ui/BundleImage.h"
 #include "ui/MainAppWindow.h"
 #include "ui/MainWindowManager.h"
 #include "ui/presetwindow/PresetWindowManager.h"
@@ -15,6 +17,12 @@ namespace x58316_application
 {
 void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::String& commandLine)
 {
+    // The desktop (the display's connection and its screens) is made, and
+    // the main window's pictures decoded, while the typefaces are scanned:
+    // neither draws text.
+    platform::startTypefaceScan();
+    juce::Desktop::getInstance();
+    x58316_ui::decodeMainWindowPicturesAhead();
     initialiseLanguageAndFonts();
     runStartupSequence();
 
@@ -25,6 +33,7 @@ void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce
         // In automatic port mode this starts a scan and opens nothing yet.
         midi::MidiDeviceManager::getInstance()->openPorts();
     }
+    ui::forgetBundleImagesDecodedAhead();
 
     CommandLineProcessor(startupProcess).process(commandLine);
 

@@ -1,5 +1,7 @@
 #include "platform/Typefaces.h"
 
+#include <thread>
+
 namespace platform
 {
 const juce::String latinSampleText { "Ag1" };
@@ -32,6 +34,27 @@ juce::Path outlineOf(const juce::Font& font, juce::juce_wchar character)
     juce::Path outline;
     glyphs.createPath(outline);
     return outline;
+}
+
+// The scan's thread; joined before the typefaces are used, and at the latest
+// when the program ends.
+struct TypefaceScan
+{
+    std::thread thread;
+
+    void waitForEnd()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+
+    ~TypefaceScan() { waitForEnd(); }
+};
+
+TypefaceScan& typefaceScan()
+{
+    static TypefaceScan scan;
+    return scan;
 }
 
 juce::StringArray candidatesInOrder(const juce::String& wantedName, bool needsJapanese,
@@ -104,6 +127,18 @@ juce::String chooseTypefaceName(const juce::String& wantedName, bool needsJapane
 
 juce::String chooseInstalledTypefaceName(const juce::String& wantedName, bool needsJapanese)
 {
+    typefaceScan().waitForEnd();
     return chooseTypefaceName(wantedName, needsJapanese, juce::Font::findAllTypefaceNames(), typefaceDrawsText);
+}
+
+void startTypefaceScan()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    // The framework scans every typeface file once, when its list is first
+    // asked for; the names themselves are asked for again when chosen.
+    typefaceScan().thread = std::thread([] { juce::Font::findAllTypefaceNames(); });
 }
 } // namespace platform

@@ -33,6 +33,15 @@ juce::String chooseTypefaceName(const juce::String& wantedName, bool needsJapane
                                 const juce::StringArray& installedNames, const TypefaceTextCheck& drawsText);
 
 // chooseTypefaceName with the typefaces the framework finds on this system,
-// checked with typefaceDrawsText. Message thread.
+// checked with typefaceDrawsText; it waits for a scan startTypefaceScan
+// began. Message thread.
 juce::String chooseInstalledTypefaceName(const juce::String& wantedName, bool needsJapanese);
+
+// Begins the framework's scan of the installed typeface files, the longest
+// step before the main window can show, on a thread of its own, so that the
+// message thread meanwhile sets up what draws no text. Nothing may create or
+// measure a font until chooseInstalledTypefaceName has waited for the scan:
+// the framework's list of typefaces is not made for two threads. Calls after
+// the first do nothing. Message thread.
+void startTypefaceScan();
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "ui/BundleImage.h"
 
+#include <map>
+
 #include "platform/BundleResources.h"
 
 namespace ui
@@ -15,13 +17,43 @@ const juce::String presetWindowIconImageName { "PresetWindowIcon" };
 namespace
 {
 constexpr juce::int64 maximumPictureFileSize = 8 * 1024 * 1024;
-}
 
-juce::Image loadBundleImage(const juce::String& name)
+juce::Image decodeBundleImage(const juce::String& name)
 {
     const auto file = platform::findBundleResource(name, "png");
     if (!file.existsAsFile() || file.getSize() > maximumPictureFileSize)
         return {};
     return juce::ImageFileFormat::loadFrom(file);
+}
+
+std::map<juce::String, juce::Image>& imagesDecodedAhead()
+{
+    static std::map<juce::String, juce::Image> images;
+    return images;
+}
+} // namespace
+
+juce::Image loadBundleImage(const juce::String& name)
+{
+    // Handed out once, so that no two callers share the pixels.
+    auto& ahead = imagesDecodedAhead();
+    if (const auto found = ahead.find(name); found != ahead.end())
+    {
+        auto image = found->second;
+        ahead.erase(found);
+        return image;
+    }
+    return decodeBundleImage(name);
+}
+
+void decodeBundleImagesAhead(const juce::StringArray& names)
+{
+    for (const auto& name : names)
+        imagesDecodedAhead()[name] = decodeBundleImage(name);
+}
+
+void forgetBundleImagesDecodedAhead()
+{
+    imagesDecodedAhead().clear();
 }
 } // namespace ui

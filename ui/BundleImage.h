@@ -14,6 +14,15 @@ extern const juce::String applicationIconImageName;  // "ApplicationIcon": 512 x
 extern const juce::String presetWindowIconImageName; // "PresetWindowIcon": 256 x 256
 
 // The picture name.png from the bundle resources; an invalid image when it
-// is missing, too large or not a readable picture.
+// is missing, too large or not a readable picture. A picture decoded ahead
+// is handed out once, to the first call for it. Message thread.
 juce::Image loadBundleImage(const juce::String& name);
+
+// Decodes the pictures now, each for the next loadBundleImage call for it:
+// start-up decodes the main window's pictures while it waits for the
+// typeface scan, and the window then finds them ready. Message thread.
+void decodeBundleImagesAhead(const juce::StringArray& names);
+
+// Drops the pictures decoded ahead that nothing has asked for.
+void forgetBundleImagesDecodedAhead();
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/MainWindowManager.h"
 
+#include "ui/BundleImage.h"
 #include "ui/MainAppWindow.h"
 
 namespace x58316_ui
@@ -25,5 +26,11 @@ void MainWindowManager::deleteWindow()
     if (window != nullptr)
         window->setLookAndFeel(nullptr);
     window.reset();
+}
+
+void decodeMainWindowPicturesAhead()
+{
+    ui::decodeBundleImagesAhead({ ui::applicationIconImageName, ui::buttonFaceImageName, ui::buttonFaceLitImageName,
+                                  ui::productLogoImageName, ui::displayPanelImageName });
 }
 } // namespace x58316_ui

@@ -32,4 +32,8 @@ private:
     std::unique_ptr<platform::WindowSystemEventPump> eventPump;
     std::unique_ptr<MainAppWindow> window;
 };
+
+// Decodes the pictures the main window shows from its start, its icon and
+// the header's, for the window made next (see ui::decodeBundleImagesAhead).
+void decodeMainWindowPicturesAhead();
 } // namespace x58316_ui

@@ -50,6 +50,31 @@ TEST_F(SmallWidgets, TheButtonFacesAreShippedInTheirSizes)
     EXPECT_FALSE(ui::loadBundleImage("NoSuchPicture").isValid());
 }
 
+TEST_F(SmallWidgets, APictureDecodedAheadIsHandedOutOnceAndNeverShared)
+{
+    const auto fresh = ui::loadBundleImage(ui::displayPanelImageName);
+    ASSERT_TRUE(fresh.isValid());
+    ui::decodeBundleImagesAhead({ ui::displayPanelImageName, "NoSuchPicture" });
+
+    auto ahead = ui::loadBundleImage(ui::displayPanelImageName);
+    auto again = ui::loadBundleImage(ui::displayPanelImageName);
+    for (const auto* image : { &ahead, &again })
+    {
+        ASSERT_TRUE(image->isValid());
+        ASSERT_EQ(image->getBounds(), fresh.getBounds());
+        for (int y = 0; y < fresh.getHeight(); y += 5)
+            for (int x = 0; x < fresh.getWidth(); x += 5)
+                ASSERT_EQ(image->getPixelAt(x, y), fresh.getPixelAt(x, y)) << x << "," << y;
+    }
+    // What one caller paints into its picture, the other never sees.
+    ahead.setPixelAt(0, 0, juce::Colours::red);
+    again.setPixelAt(0, 0, juce::Colours::blue);
+    EXPECT_EQ(ahead.getPixelAt(0, 0), juce::Colour(juce::Colours::red));
+    EXPECT_EQ(ui::loadBundleImage(ui::displayPanelImageName).getPixelAt(0, 0), fresh.getPixelAt(0, 0));
+
+    EXPECT_FALSE(ui::loadBundleImage("NoSuchPicture").isValid());
+}
+
 TEST_F(SmallWidgets, AnImageTextButtonWritesItsTextOverItsImage)
 {
     ui::ImageTextButton button("new button");

@@ -28,19 +28,21 @@ ProgramListComponent::ProgramListComponent(ui::ProgramListViewInterface& listVie
     table->setMultipleSelectionEnabled(true);
 
     view->addListener(this);
+
+    // Row height and look and feel before the first size: the rows are then
+    // made once, as they stay, rather than made and remade for each.
+    setName("Program List");
+    setRowHeight(x58316_preferences::readProgramListHeight());
+    table->setHeaderHeight(headerHeight);
+    table->setColour(juce::ListBox::backgroundColourId, juce::Colours::black);
+    setLookAndFeel(&listLookAndFeel);
+
     setSize(600, 400);
     selectExactly(ui::SelectedProgramStatus::getInstance()->getSelection(), juce::dontSendNotification);
 
     data::DataChangeBroadcaster::getInstance()->addListener(this);
     ui::SelectedProgramStatus::getInstance()->addListener(this);
     ui::SelectedTabStatus::getInstance()->addListener(this);
-
-    setName("Program List");
-    setRowHeight(x58316_preferences::readProgramListHeight());
-    table->setHeaderHeight(headerHeight);
-
-    table->setColour(juce::ListBox::backgroundColourId, juce::Colours::black);
-    setLookAndFeel(&listLookAndFeel);
 }
 
 ProgramListComponent::~ProgramListComponent()

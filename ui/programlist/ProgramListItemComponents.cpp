@@ -56,6 +56,14 @@ ProgramListItemComboBoxLookAndFeel::ProgramListItemComboBoxLookAndFeel()
     setColour(juce::PopupMenu::headerTextColourId, juce::Colours::black);
     setColour(juce::PopupMenu::highlightedBackgroundColourId, juce::Colours::lightgrey);
     setColour(juce::PopupMenu::highlightedTextColourId, juce::Colours::black);
+
+    // The box's own colours live here, not on the box: each colour set on a
+    // box makes its text label anew, and every visible row has a box.
+    setColour(juce::ComboBox::textColourId, juce::Colour(programListItemColours::created));
+    setColour(juce::ComboBox::arrowColourId, juce::Colours::lightgrey);
+    setColour(juce::ComboBox::buttonColourId, juce::Colours::transparentBlack);
+    setColour(juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
+    setColour(juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
 }
 
 juce::Font ProgramListItemComboBoxLookAndFeel::getComboBoxFont(juce::ComboBox&)
@@ -73,11 +81,6 @@ ProgramListItemComboBox::ProgramListItemComboBox() : lookAndFeel(std::make_uniqu
     setEditableText(false);
     setEnabled(true);
     setLookAndFeel(lookAndFeel.get());
-    setColour(juce::ComboBox::textColourId, juce::Colour(programListItemColours::created));
-    setColour(juce::ComboBox::arrowColourId, juce::Colours::lightgrey);
-    setColour(juce::ComboBox::buttonColourId, juce::Colours::transparentBlack);
-    setColour(juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
-    setColour(juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
 }
 
 ProgramListItemComboBox::~ProgramListItemComboBox()

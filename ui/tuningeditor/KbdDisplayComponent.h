@@ -44,5 +44,5 @@ public:
 
 private:
     int pageIndex = 0;
-    juce::SharedResourcePointer<x58316_ui::KeyboardPictures> pictures;
+    x58316_ui::KeyboardPicturesOnDemand pictures;
 };

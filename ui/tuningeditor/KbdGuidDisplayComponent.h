@@ -22,5 +22,5 @@ public:
 
 private:
     int noteNumber = 0;
-    juce::SharedResourcePointer<x58316_ui::KeyboardPictures> pictures;
+    x58316_ui::KeyboardPicturesOnDemand pictures;
 };

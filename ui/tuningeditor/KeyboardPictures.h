@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 namespace x58316_ui
 {
 // The pictures of the tuning editor's keyboards, drawn by
@@ -29,5 +31,25 @@ struct KeyboardPictures
     static const char* const lastNoteMarkerName;
     static const char* const pageBackgroundName;
     static const char* const paneTextureName;
+};
+
+// A share of the keyboard pictures taken on first use rather than when the
+// holder is made. The tuning page is built at start-up but hidden; its
+// pictures are large, and decoding them then would hold up the main window.
+// Message thread.
+class KeyboardPicturesOnDemand
+{
+public:
+    const KeyboardPictures* operator->() const
+    {
+        if (!shared)
+            shared.emplace();
+        return &shared->get();
+    }
+
+    bool isLoaded() const noexcept { return shared.has_value(); }
+
+private:
+    mutable std::optional<juce::SharedResourcePointer<KeyboardPictures>> shared;
 };
 } // namespace x58316_ui

@@ -23,5 +23,5 @@ public:
 
 private:
     int noteClass = 0;
-    juce::SharedResourcePointer<x58316_ui::KeyboardPictures> pictures;
+    x58316_ui::KeyboardPicturesOnDemand pictures;
 };

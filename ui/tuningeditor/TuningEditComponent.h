@@ -140,7 +140,7 @@ private:
     std::array<std::unique_ptr<OctGuidDisplayComponent>, 12> octaveGuides;
     std::array<std::unique_ptr<KbdGuidDisplayComponent>, 128> noteGuides;
 
-    juce::SharedResourcePointer<x58316_ui::KeyboardPictures> pictures;
+    x58316_ui::KeyboardPicturesOnDemand pictures;
     juce::Image upImage, pressedImage;
 
     // The note value each slot's entry really has, which its note slider may

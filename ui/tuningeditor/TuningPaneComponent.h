@@ -27,6 +27,6 @@ public:
     void tuningPanePageModelChanged() override;
 
 private:
-    juce::SharedResourcePointer<x58316_ui::KeyboardPictures> pictures;
+    x58316_ui::KeyboardPicturesOnDemand pictures;
     TuningEditComponent editor;
 };

@@ -276,3 +276,29 @@ TEST_F(ProgramListComponentTest, EditorCellsRenameAndChooseTheScaleSet)
     pumpMessages(100);
     EXPECT_EQ(cellAt(1, 6)->comboBox.getText(), shownBefore) << "the refresh after the undo shows the old choice";
 }
+
+TEST_F(ProgramListComponentTest, AScaleSetBoxDrawsInTheListsColours)
+{
+    ProgramListItemComboBox box;
+    const struct
+    {
+        int id;
+        juce::uint32 argb;
+    } expected[] = {
+        { juce::ComboBox::textColourId, programListItemColours::created },
+        { juce::ComboBox::arrowColourId, 0xffd3d3d3 }, // light grey
+        { juce::ComboBox::buttonColourId, 0x00000000 },
+        { juce::ComboBox::backgroundColourId, 0x00000000 },
+        { juce::ComboBox::outlineColourId, 0x00000000 },
+    };
+    for (const auto& colour : expected)
+        EXPECT_EQ(box.findColour(colour.id).getARGB(), colour.argb) << std::hex << colour.id;
+
+    // The cell's rows colour the text by selection, over the list's colours.
+    auto* scaleSetCell = cellAt(1, 6);
+    ASSERT_NE(scaleSetCell, nullptr);
+    scaleSetCell->setRowAndSelection(1, true);
+    EXPECT_EQ(scaleSetCell->comboBox.findColour(juce::ComboBox::textColourId).getARGB(),
+              programListItemColours::selected);
+    EXPECT_EQ(scaleSetCell->comboBox.findColour(juce::ComboBox::arrowColourId).getARGB(), 0xffd3d3d3u);
+}

@@ -512,6 +512,21 @@ TEST_F(TuningEditPage, ThePaneHoldsThePageAtItsWidthAndFollowsItsHeight)
             ASSERT_EQ(shot.getPixelAt(x, y).getAlpha(), 255) << x << "," << y;
 }
 
+TEST_F(TuningEditPage, ThePaneDecodesItsPicturesWhenFirstDrawnNotWhenBuilt)
+{
+    // The page is built hidden at start-up; its pictures wait for its first
+    // paint. The probe's share is the only one until then.
+    TuningPaneComponent pane;
+    testsupport::pumpMessages(20);
+    juce::SharedResourcePointer<x58316_ui::KeyboardPictures> probe;
+    EXPECT_EQ(probe.getReferenceCount(), 1);
+
+    const auto shot = pane.createComponentSnapshot(pane.getLocalBounds(), true, 1.0f);
+    EXPECT_GT(probe.getReferenceCount(), 1);
+    // Drawn with the shared pictures: the pane's texture is opaque.
+    EXPECT_EQ(shot.getPixelAt(900, 200).getAlpha(), 255);
+}
+
 TEST_F(TuningEditPage, ALibraryReplacedWhileARefreshIsPendingKeepsItsTunings)
 {
     auto& p = makePage();
