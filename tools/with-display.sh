@@ -36,8 +36,9 @@ if [ "$with_window_manager" -eq 1 ]; then
     openbox --sm-disable >/dev/null 2>&1 &
     window_manager=$!
     # A window manager announces itself on the root window once it manages
-    # windows; a window made before that would never be framed.
-    for _ in $(seq 1 200); do
+    # windows; a window made before that would never be framed. A busy
+    # machine may take long to start it: the bound only stops a broken one.
+    for _ in $(seq 1 1200); do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
             break
         fi
