@@ -70,6 +70,10 @@ bool mayQuit()
 
 void shutdownApplication()
 {
+    // A fade still running (a drag image's, just after a drop) has a window
+    // of its own, which the framework would delete only after it has closed
+    // its connection to the display server: the quit would crash there.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations(false);
     auto* windows = x58316_ui::MainWindowManager::getInstance();
     if (windows->getWindow() == nullptr)
         return;

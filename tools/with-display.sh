@@ -33,11 +33,18 @@ read -r -t 20 number <"$display_pipe" || { echo "with-display: Xvfb did not star
 export DISPLAY=":$number"
 
 if [ "$with_window_manager" -eq 1 ]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    window_manager=$!
     # A window manager announces itself on the root window once it manages
-    # windows; a window made before that would never be framed.
-    for _ in $(seq 1 200); do
+    # windows; a window made before that would never be framed. On a busy
+    # machine openbox may fail to open the display just made and end: it is
+    # started again then. The bound only stops a broken set-up.
+    starts=0
+    for _ in $(seq 1 1200); do
+        if [ -z "${window_manager:-}" ] || ! kill -0 "$window_manager" 2>/dev/null; then
+            [ "$starts" -lt 5 ] || break
+            starts=$((starts + 1))
+            openbox --sm-disable >/dev/null 2>&1 &
+            window_manager=$!
+        fi
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
             break
         fi

@@ -35,6 +35,7 @@ public:
     void updateTitle();
 
     MainComponent& getMainComponent() noexcept { return *mainComponent; }
+    const ui::NativeFramePlacement& getFramePlacement() const noexcept { return framePlacement; }
 
 private:
     void restorePlacement();

@@ -4,11 +4,27 @@ namespace ui
 {
 namespace
 {
-// How often and how long the frame's extents are looked for after a window
-// was placed: a window manager frames a new window within a few frames.
+// How often and how many times the window is looked at after it was placed:
+// a window manager frames a new window within a few frames. The checks are
+// counted, not timed, so a busy machine that delays them lengthens the wait.
 constexpr int checkIntervalMilliseconds = 20;
 constexpr int numberOfChecks = 150;
+// A window manager that keeps the window elsewhere however often it is asked
+// (one that tiles its windows, say) is left to have its way.
+constexpr int numberOfPlacements = 8;
 } // namespace
+
+FramePlacementStep nextFramePlacementStep(juce::Rectangle<int> asked, juce::Rectangle<int> known,
+                                          const std::optional<platform::FramedWindowState>& server)
+{
+    if (!server || !server->framed)
+        return FramePlacementStep::wait;
+    if (server->contentPosition == asked.getPosition() && known.withZeroOrigin() == asked.withZeroOrigin())
+        return FramePlacementStep::done;
+    // Bounds the framework holds already are not asked for again (the request
+    // is on its way); bounds it heard of from the server since are.
+    return known == asked ? FramePlacementStep::wait : FramePlacementStep::placeAgain;
+}
 
 ContentSizeLimits includingFrame(const ContentSizeLimits& content, const juce::BorderSize<int>& frame)
 {
@@ -37,9 +53,17 @@ void NativeFramePlacement::setContentSizeLimits(const ContentSizeLimits& limits)
 
 void NativeFramePlacement::place(juce::Rectangle<int> bounds)
 {
-    askedBounds = bounds;
+    startPlacing(bounds);
+    if (const auto* peer = window.getPeer())
+        placedWindow = peer->getNativeHandle();
     window.setBounds(bounds);
+}
+
+void NativeFramePlacement::startPlacing(juce::Rectangle<int> bounds)
+{
+    askedBounds = bounds;
     remainingChecks = numberOfChecks;
+    placementsLeft = numberOfPlacements;
     startTimer(checkIntervalMilliseconds);
 }
 
@@ -79,15 +103,26 @@ void NativeFramePlacement::followFrame()
             setContentSizeLimits(*contentLimits);
     }
 
-    // The framework reads the extents again while they are all zero, as a
-    // window manager may announce them before it has decorated the window.
-    if (!askedBounds || (frame.getLeftAndRight() == 0 && frame.getTopAndBottom() == 0))
+    // A window made again is a new window to the window manager, which places
+    // it anew: it is to stay where the window it replaces was.
+    if (placedWindow != nullptr && peer->getNativeHandle() != placedWindow)
+    {
+        placedWindow = peer->getNativeHandle();
+        startPlacing(askedBounds.value_or(window.getBounds()));
+    }
+
+    if (!askedBounds)
         return;
-    // The window manager put the frame where the content was asked to be:
-    // the content lies lower and further right by exactly the frame.
-    if (window.getPosition() == askedBounds->getPosition().translated(frame.getLeft(), frame.getTop()))
-        window.setBounds(*std::exchange(askedBounds, std::nullopt));
-    else
-        askedBounds = window.getBounds(); // placed again before it was shown
+    // Placed again only once the frame's extents are known, as the framework
+    // counts them out of the position it hands the window manager.
+    const auto step = nextFramePlacementStep(*askedBounds, window.getBounds(),
+                                             platform::queryFramedWindowState(*peer));
+    if (step == FramePlacementStep::done || (step == FramePlacementStep::placeAgain && placementsLeft <= 0))
+        askedBounds.reset();
+    else if (step == FramePlacementStep::placeAgain && knownFrame)
+    {
+        --placementsLeft;
+        window.setBounds(*askedBounds);
+    }
 }
 } // namespace ui

@@ -188,3 +188,22 @@ TEST_F(WholeApplication, StartEditSaveWriteQuitAndOpenTheFileAgain)
     EXPECT_TRUE(libraryEqualsMemory(fromFile, instrument->getMemory()));
 }
 } // namespace
+
+// A window that still fades out when the user quits (a drag image just after
+// a drop) is gone with the quit: left to the framework, it would be deleted
+// after the connection to the display server, and the process would crash.
+TEST_F(WholeApplication, AQuitWhileAWindowFadesOutEndsTheFade)
+{
+    startApplication();
+    juce::Component dragImage;
+    dragImage.setBounds(100, 100, 200, 25);
+    dragImage.addToDesktop(juce::ComponentPeer::windowIgnoresMouseClicks | juce::ComponentPeer::windowIsTemporary);
+    dragImage.setVisible(true);
+    testsupport::pumpMessages(20);
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    animator.fadeOut(&dragImage, 60000);
+    ASSERT_TRUE(animator.isAnimating());
+
+    quitApplication();
+    EXPECT_FALSE(animator.isAnimating());
+}

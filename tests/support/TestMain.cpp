@@ -64,6 +64,10 @@ int main(int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
+    // As the application does at shut-down (a test may end while a drag
+    // image still fades out): the framework deletes its display connection
+    // before the fade's window, which then crashes the process.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations(false);
     juce::DeletedAtShutdown::deleteAll();
 
     if (const char* home = std::getenv("HOME"); home != nullptr && !homeOfAnotherRun)

@@ -47,7 +47,7 @@ protected:
     {
         x58316_ui::MainWindowManager::getInstance()->createWindow();
         auto& window = *x58316_ui::MainWindowManager::getInstance()->getWindow();
-        testsupport::waitUntilFramed(window);
+        testsupport::waitUntilPlaced(window, window.getFramePlacement());
         return window;
     }
 

@@ -86,3 +86,33 @@ TEST(WindowPlacement, ContentLimitsCountTheFrameIn)
         EXPECT_EQ(limits.maximumHeight, c.expected.maximumHeight) << c.what;
     }
 }
+
+TEST(WindowPlacement, AFramedWindowIsPlacedAgainUntilTheServerHasItWhereItWasAsked)
+{
+    using Step = ui::FramePlacementStep;
+    using State = platform::FramedWindowState;
+    const Box asked(300, 250, 260, 380);
+    const struct
+    {
+        const char* what;
+        Box known; // the window's bounds as the framework last heard of them
+        std::optional<State> server;
+        Step expected;
+    } cases[] = {
+        { "no window on the server yet", asked, std::nullopt, Step::wait },
+        { "shown but not yet framed", asked, State { false, { 0, 0 } }, Step::wait },
+        { "framed where it was asked to be", asked, State { true, { 300, 250 } }, Step::done },
+        // The window manager put the frame where the content was to be.
+        { "framed lower and further right by the frame", { 301, 270, 260, 380 }, State { true, { 301, 270 } },
+          Step::placeAgain },
+        // The window manager chose the place itself.
+        { "framed at the window manager's own place", { 0, 20, 260, 380 }, State { true, { 0, 20 } },
+          Step::placeAgain },
+        // The move asked for has not reached the window manager yet.
+        { "framed elsewhere with our move on its way", asked, State { true, { 0, 20 } }, Step::wait },
+        { "framed at the place with another size", { 300, 250, 200, 380 }, State { true, { 300, 250 } },
+          Step::placeAgain },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::nextFramePlacementStep(asked, c.known, c.server), c.expected) << c.what;
+}

@@ -29,6 +29,10 @@ void PresetWindowManager::showWindow()
     // content's own size and not that less the framework's title bar.
     newWindow->setUsingNativeTitleBar(true);
     newWindow->setContentOwned(new PresetListComponent(), true);
+    // Every setting of the window before it is placed and shown: a change of
+    // the resizing mode makes the native window again, and a window made
+    // again while shown reaches the window manager without the place chosen.
+    newWindow->setResizable(true, false);
 
     const auto placement = PresetWindowPlacement::fromPreferences(newWindow->getWidth(), newWindow->getHeight());
     // The same limits on every run, the first included, so the window never
@@ -48,7 +52,6 @@ void PresetWindowManager::showWindow()
 
     newWindow->setIcon(ui::loadBundleImage(ui::presetWindowIconImageName));
     newWindow->setVisible(true);
-    newWindow->setResizable(true, false);
 
     window = std::move(newWindow);
     x58316_preferences::PreferencesData::getInstance()->setBool(x58316_preferences::showPresetWindowKey, true);

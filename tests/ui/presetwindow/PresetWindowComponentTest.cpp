@@ -271,6 +271,8 @@ TEST_F(PresetWindow, TheUsersCloseStoresItsBoundsAndThatItIsClosed)
     preferences().setInt(presetWindowPositionXKey, 60);
     preferences().setInt(presetWindowPositionYKey, 70);
     auto& window = openWindow();
+    // Moved by the user, who can move it only once it is shown where it was.
+    testsupport::waitUntilPlaced(window, window.framePlacement);
     window.setBounds(80, 90, 320, 420);
 
     window.closeButtonPressed();
@@ -311,7 +313,7 @@ TEST_F(PresetWindow, OpensAgainWhereItWasClosedEveryTime)
     {
         SCOPED_TRACE(testing::Message() << "opening " << opening);
         auto& window = openWindow();
-        testsupport::waitUntilFramed(window);
+        testsupport::waitUntilPlaced(window, window.framePlacement);
         EXPECT_EQ(window.getBounds(), stored);
         window.closeButtonPressed();
         ASSERT_TRUE(pumpMessagesUntil([] { return PresetWindowManager::getInstance()->getWindow() == nullptr; }));
