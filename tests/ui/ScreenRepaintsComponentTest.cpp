@@ -1,17 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "application/ApplicationFonts.h"
 #include "application/StartupSequence.h"
+#include "data/DataCenter.h"
 #include "preferences/PreferencesData.h"
 #include "support/ApplicationServices.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenPicture.h"
+#include "support/SimulatedMouse.h"
 #include "support/WindowFrames.h"
 #include "ui/MainAppWindow.h"
+#include "ui/MainComponent.h"
 #include "ui/MainWindowManager.h"
+#include "ui/programlist/ProgramListColumns.h"
+#include "ui/programlist/ProgramListComponent.h"
+#include "ui/programlist/ProgramListItemComponents.h"
+#include "ui/programlist/ProgramPaneComponent.h"
 
 // What the screen shows after a change must be whole without any input: no
 // mouse moves in these tests, and the picture on the screen is compared with
@@ -24,6 +33,18 @@ using x58316_preferences::PreferencesData;
 bool isAMenuOpen()
 {
     return juce::Component::getCurrentlyModalComponent() != nullptr;
+}
+
+// The items a popup list offers, from the top.
+std::vector<juce::Component*> itemsOf(juce::Component& list)
+{
+    std::vector<juce::Component*> items;
+    for (auto* child : list.getChildren())
+        if (auto* handler = child->getAccessibilityHandler())
+            if (handler->getRole() == juce::AccessibilityRole::menuItem)
+                items.push_back(child);
+    std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->getY() < b->getY(); });
+    return items;
 }
 
 // Long enough for many frames; a picture that waits for input waits longer.
@@ -99,6 +120,17 @@ protected:
         return window->getScreenBounds().withSizeKeepingCentre(width, height);
     }
 
+    ProgramListComponent& programTable() { return window->getMainComponent().getProgramPane().getProgramList(); }
+
+    // The centre of a cell of a visible row, in the table's coordinates.
+    juce::Point<float> cellCentre(int row, int columnId)
+    {
+        auto& list = programTable().getTable();
+        return programTable().getLocalPoint(&list, list.getCellPosition(columnId, row, true).getCentre().toFloat());
+    }
+
+    static x58316_data::LibraryData& library() { return x58316_data::DataCenter::getInstance()->getLibraryData(); }
+
     MainAppWindow* window = nullptr;
 };
 } // namespace
@@ -173,4 +205,104 @@ TEST_F(ScreenRepaints, EveryMenuShowsItsShortcutsWhole)
         juce::PopupMenu::dismissAllActiveMenus();
         pumpMessages(50);
     }
+}
+
+// The scale-set list of a row in the program table, opened with a double
+// click as the user opens it, an item chosen in it: the list's window is
+// gone from the screen, the header and the rows under it are whole again.
+TEST_F(ScreenRepaints, TheProgramTableIsWholeAgainWhenAScaleSetIsChosen)
+{
+    enum class Choice
+    {
+        keyboard,
+        pressInTheList
+    };
+    const struct
+    {
+        int row;
+        Choice choice;
+        const char* what;
+    } cases[] = {
+        { 17, Choice::keyboard, "row 17, its list over the header, chosen with the keyboard" },
+        { 17, Choice::pressInTheList, "row 17, its list over the header, an item pressed in it" },
+        { 1, Choice::pressInTheList, "row 1, its list below the row, an item pressed in it" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto& table = programTable();
+        auto* cell = dynamic_cast<ProgramListItemComponentWrapper*>(
+            table.getTable().getCellComponent(x58316_ui::programListColumnIds::scaleSet, c.row));
+        ASSERT_NE(cell, nullptr);
+        const int chosenBefore = cell->comboBox.getSelectedId();
+        const auto scaleSetByteBefore = library().getProgramData(c.row).image[x58316_data::ProgramData::scaleSetOffset];
+
+        // Press, release, press, release at once: a double click however
+        // slowly the messages run.
+        const auto centre = cellCentre(c.row, x58316_ui::programListColumnIds::scaleSet);
+        const juce::ModifierKeys pressed(juce::ModifierKeys::leftButtonModifier);
+        auto* peer = table.getPeer();
+        ASSERT_NE(peer, nullptr);
+        const auto inWindow = peer->getComponent().getLocalPoint(&table, centre);
+        for (const auto mods : { juce::ModifierKeys(), pressed, juce::ModifierKeys(), pressed, juce::ModifierKeys() })
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inWindow, mods,
+                                   juce::MouseInputSource::defaultPressure,
+                                   juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        ASSERT_TRUE(testsupport::pumpMessagesUntil(isAMenuOpen)) << "the double click opens the list";
+        pumpMessages(settleMilliseconds);
+
+        auto* list = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE(list, nullptr);
+        const auto items = itemsOf(*list);
+        const auto ticked = std::find_if(items.begin(), items.end(), [](auto* item) {
+            return item->getAccessibilityHandler()->getCurrentState().isChecked();
+        });
+        ASSERT_GE(items.size(), 4u);
+        ASSERT_NE(ticked, items.end()) << "the list shows the row's scale set ticked";
+        if (c.choice == Choice::keyboard)
+        {
+            // From the ticked item one down: another scale set, wherever the
+            // pointer of the X server rests.
+            (*ticked)->getAccessibilityHandler()->getActions().invoke(juce::AccessibilityActionType::focus);
+            list->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+            list->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        }
+        else
+        {
+            auto* other = items[ticked == items.begin() + 2 ? 3 : 2];
+            other->getAccessibilityHandler()->getActions().invoke(juce::AccessibilityActionType::press);
+        }
+        ASSERT_TRUE(testsupport::pumpMessagesUntil([] { return !isAMenuOpen(); })) << "the choice closes the list";
+        ASSERT_TRUE(testsupport::pumpMessagesUntil([&] {
+            return library().getProgramData(c.row).image[x58316_data::ProgramData::scaleSetOffset]
+                   != scaleSetByteBefore;
+        })) << "the choice reaches the program, shown before as item " << chosenBefore;
+
+        pumpMessages(settleMilliseconds);
+        expectScreenShowsAFreshPaint(*window, "after-scale-set-chosen");
+    }
+}
+
+// A row dragged onto another and dropped: the picture of the row that
+// followed the pointer is gone from the screen.
+TEST_F(ScreenRepaints, NoPictureOfADraggedRowStaysOnTheScreen)
+{
+    auto& table = programTable();
+    auto& list = table.getTable();
+    const x58316_data::LibraryData before(library());
+    juce::SparseSet<int> dragged;
+    dragged.addRange({ 2, 3 });
+    list.setSelectedRows(dragged, juce::sendNotification);
+    pumpMessages(50);
+
+    const auto rowHeight = (float) list.getRowHeight();
+    const auto from = cellCentre(2, x58316_ui::programListColumnIds::number);
+    const auto to = cellCentre(6, x58316_ui::programListColumnIds::vco1Wave)
+                    + juce::Point<float>(0.0f, -rowHeight / 2.0f + 3.0f); // the top of row 6
+    testsupport::dragWithTheMouse(table, from, to);
+    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return !list.isDragActive(); }));
+    ASSERT_EQ(library().getProgramData(4).hash, before.getProgramData(2).hash) << "the row was moved";
+
+    pumpMessages(settleMilliseconds);
+    expectScreenShowsAFreshPaint(*window, "after-row-dropped");
 }

@@ -4,6 +4,7 @@
 #include "data/DataChangeBroadcaster.h"
 #include "preferences/PreferencesData.h"
 #include "support/LibraryEditFixture.h"
+#include "support/SimulatedMouse.h"
 #include "ui/FontLibrary.h"
 #include "ui/SelectedTabStatus.h"
 #include "ui/programlist/ProgramListComponent.h"
@@ -83,28 +84,14 @@ protected:
         return list().getCellPosition(columnId, row, true).getCentre().toFloat();
     }
 
-    // Mouse events as the window system delivers them to the table's window.
     void mouseAt(juce::Point<float> position, juce::ModifierKeys mods)
     {
-        juce::ModifierKeys::currentModifiers = mods.withoutMouseButtons();
-        auto* peer = table->getPeer();
-        ASSERT_NE(peer, nullptr);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               juce::Time::currentTimeMillis());
-        pumpMessages(20);
+        testsupport::mouseAt(*table, position, mods);
     }
 
     void dragWithTheMouse(juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys extra = {})
     {
-        const juce::ModifierKeys pressed(juce::ModifierKeys::leftButtonModifier | extra.getRawFlags());
-        mouseAt(from, extra);
-        mouseAt(from, pressed);
-        for (int step = 1; step <= 8; ++step)
-            mouseAt(from + (to - from) * ((float) step / 8.0f), pressed);
-        mouseAt(to, extra);
-        mouseAt(to, extra);
-        pumpMessages(100);
+        testsupport::dragWithTheMouse(*table, from, to, extra);
     }
 
     std::unique_ptr<x58316_ui::ProgramListView> view;
