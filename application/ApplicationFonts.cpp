@@ -39,16 +39,25 @@ const FontRegistration applicationFonts[] = {
 };
 } // namespace
 
-void initialiseLanguageAndFonts()
+void initialiseLanguage()
+{
+    CurrentLanguageModel::getInstance()->setLanguageFromLocale();
+}
+
+void initialiseFonts()
 {
     auto* language = CurrentLanguageModel::getInstance();
-    language->setLanguageFromLocale();
-
     auto* fonts = ui::FontLibrary::getInstance();
     fonts->useTypeface(ui::FontLibrary::designTypefaceName, language->isJapanese == 1);
     fonts->setDefaultFont(fonts->makeFont(ui::FontLibrary::getSizeSlot(2)));
     language->fontName = fonts->getTypefaceName();
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName(language->fontName);
+}
+
+void initialiseLanguageAndFonts()
+{
+    initialiseLanguage();
+    initialiseFonts();
 }
 
 void registerApplicationFonts()

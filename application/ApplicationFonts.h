@@ -4,10 +4,17 @@
 
 namespace x58316_application
 {
-// Start-up, before any window: the language from the locale, the registry's
-// typeface (the design typeface, or an installed fallback that covers the
-// language), the default font at 16 points, the language model's font name,
-// and the framework's default sans-serif typeface.
+// Start-up: the language from the locale.
+void initialiseLanguage();
+
+// Start-up, once the language is set and before anything draws or measures a
+// text: the registry's typeface (the design typeface, or an installed
+// fallback that covers the language), the default font at 16 points, the
+// language model's font name, and the framework's default sans-serif
+// typeface.
+void initialiseFonts();
+
+// Both of the above, in order.
 void initialiseLanguageAndFonts();
 
 // Registers the program's named fonts, each the registry's typeface at its

@@ -9,6 +9,7 @@
 #include "platform/Typefaces.h"
 #include "preferences/PreferencesData.h"
 #include "ui/BundleImage.h"
+#include "ui/CDWXResource.h"
 #include "ui/MainAppWindow.h"
 #include "ui/MainWindowManager.h"
 #include "ui/presetwindow/PresetWindowManager.h"
@@ -17,17 +18,29 @@ namespace x58316_application
 {
 void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::String& commandLine)
 {
-    // The desktop (the display's connection and its screens) is made, and
-    // the main window's pictures decoded, while the typefaces are scanned:
-    // neither draws text.
+    // The typefaces are scanned meanwhile, on a thread of their own: the
+    // desktop (the display's connection and its screens), the main window's
+    // pictures and its empty frame draw no text.
     platform::startTypefaceScan();
     juce::Desktop::getInstance();
-    x58316_ui::decodeMainWindowPicturesAhead();
-    initialiseLanguageAndFonts();
-    runStartupSequence();
+    initialiseLanguage();
+    // The window's frame reads its place from the preferences and its title
+    // from the text table. Both exist before the window manager, so that they
+    // are deleted after it (and after a window it may still hold).
+    x58316_preferences::PreferencesData::getInstance();
+    CDWXResource::getInstance();
 
     auto* windows = x58316_ui::MainWindowManager::getInstance();
-    if (windows->getWindow() == nullptr)
+    const bool firstWindow = windows->getWindow() == nullptr;
+    // Shown at once, so the launch is seen to have worked; the content
+    // follows within this call, before anything is painted.
+    windows->showWindowFrame();
+    x58316_ui::decodeMainWindowPicturesAhead();
+
+    initialiseFonts();
+    runStartupSequence();
+
+    if (firstWindow)
     {
         windows->createWindow();
         // In automatic port mode this starts a scan and opens nothing yet.

@@ -7,6 +7,7 @@
 #include "ui/MainWindowGeometry.h"
 #include "ui/MainWindowTitle.h"
 #include "ui/TooltipWindowManager.h"
+#include "ui/WindowIcon.h"
 #include "ui/WindowPlacement.h"
 
 namespace
@@ -15,28 +16,46 @@ const char* const applicationName = "solvarine Zadov Ozodarezi";
 } // namespace
 
 MainAppWindow::MainAppWindow()
-    : juce::DocumentWindow(applicationName, juce::Colour(backgroundColour), juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow(applicationName, juce::Colour(backgroundColour), juce::DocumentWindow::allButtons, false)
 {
+    // Every setting that makes the native window again when it changes (the
+    // title bar, the resizing mode, the look and feel) is made before the
+    // window is added to the desktop, so its native window is made once.
     setLookAndFeel(&lookAndFeel);
-
-    // The title bar and the menu bar first, so that the window fits its
-    // content exactly.
     setUsingNativeTitleBar(true);
+    setResizable(true, false);
+    // The title of an untitled, unchanged document, as at every start.
+    setName(x58316_ui::makeMainWindowTitle({}, false));
+    setSize(x58316_ui::mainWindowWidth, MainComponent::contentHeight + menuBarHeight);
+}
+
+void MainAppWindow::showFrame()
+{
+    if (isVisible())
+        return;
+    addToDesktop();
+    // With the native window there, so that the window manager gets the size
+    // limits and the place with the window.
+    restorePlacement();
+    setVisible(true);
+}
+
+void MainAppWindow::buildContent()
+{
+    if (mainComponent != nullptr)
+        return;
+
+    // The menu bar first, so that the content gets the rest of the window.
     auto* menuManager = x58316_menu::ApplicationMenuManager::getInstance();
     setMenuBar(menuManager, menuBarHeight);
     addKeyListener(menuManager->getCommandManager().getKeyMappings());
 
     mainComponent = new MainComponent();
-    setContentOwned(mainComponent, true);
-
-    restorePlacement();
-
-    // Every setting of the window before it is shown (by the window
-    // manager, after the look and feel): a change of the resizing mode or
-    // of the look and feel afterwards makes the native window again.
+    setContentOwned(mainComponent, false);
     updateTitle();
-    setResizable(true, false);
-    setIcon(ui::loadBundleImage(ui::applicationIconImageName));
+    const auto icon = ui::loadBundleImage(ui::applicationIconImageName);
+    setIcon(icon);
+    ui::showIconToWindowManager(*this, icon);
 
     x58316_ui::TooltipWindowManager::getInstance()->createTooltipWindow();
 
@@ -47,14 +66,17 @@ MainAppWindow::MainAppWindow()
 MainAppWindow::~MainAppWindow()
 {
     recordPlacementInPreferences();
+    if (mainComponent != nullptr)
+    {
+        application::DataEditStatus::getInstance()->removeListener(this);
+        application::LastSavedFileStatus::getInstance()->removeListener(this);
+        x58316_ui::TooltipWindowManager::getInstance()->deleteTooltipWindow();
 
-    application::DataEditStatus::getInstance()->removeListener(this);
-    application::LastSavedFileStatus::getInstance()->removeListener(this);
-    x58316_ui::TooltipWindowManager::getInstance()->deleteTooltipWindow();
-
-    removeKeyListener(x58316_menu::ApplicationMenuManager::getInstance()->getCommandManager().getKeyMappings());
-    setMenuBar(nullptr);
-    clearContentComponent();
+        removeKeyListener(
+            x58316_menu::ApplicationMenuManager::getInstance()->getCommandManager().getKeyMappings());
+        setMenuBar(nullptr);
+        clearContentComponent();
+    }
     setLookAndFeel(nullptr);
 }
 

@@ -13,7 +13,9 @@ class MainComponent;
 // header and the two pages. Its title names the document and shows unsaved
 // changes; its place is stored in the preferences when it is deleted and
 // restored (within its limits, on a display) when it is built again. It is
-// built hidden; the main window manager shows it.
+// built hidden and empty, as a frame that needs no typeface, so that it can be
+// shown while the rest of the application starts; buildContent then adds the
+// menu bar, the header and the pages.
 class MainAppWindow : public juce::DocumentWindow,
                       public application::DataEditStatusListener,
                       public application::LastSavedFileStatusListener
@@ -24,6 +26,12 @@ public:
 
     MainAppWindow();
     ~MainAppWindow() override;
+
+    // Adds the window to the desktop at its stored place and shows it, once.
+    void showFrame();
+    // Adds the menu bar and the content once; the typefaces must be chosen.
+    void buildContent();
+    bool hasContent() const noexcept { return mainComponent != nullptr; }
 
     void resized() override;
     void moved() override;

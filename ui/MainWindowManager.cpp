@@ -1,5 +1,6 @@
 #include "ui/MainWindowManager.h"
 
+#include "platform/WindowBackground.h"
 #include "ui/BundleImage.h"
 #include "ui/MainAppWindow.h"
 
@@ -10,7 +11,7 @@ MainWindowManager::~MainWindowManager()
     deleteWindow();
 }
 
-void MainWindowManager::createWindow()
+void MainWindowManager::showWindowFrame()
 {
     if (window != nullptr)
         return;
@@ -18,7 +19,16 @@ void MainWindowManager::createWindow()
         eventPump = std::make_unique<platform::WindowSystemEventPump>();
     window = std::make_unique<MainAppWindow>();
     window->setLookAndFeel(&lookAndFeel);
-    window->setVisible(true);
+    window->showFrame();
+    // Until the first paint, which comes only once the content is there and
+    // the message loop runs.
+    platform::fillUnpaintedAreasWith(*window, juce::Colour(MainAppWindow::backgroundColour));
+}
+
+void MainWindowManager::createWindow()
+{
+    showWindowFrame();
+    window->buildContent();
 }
 
 void MainWindowManager::deleteWindow()

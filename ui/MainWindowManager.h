@@ -19,8 +19,12 @@ class MainWindowManager : public Singleton<MainWindowManager>, public juce::Dele
 public:
     ~MainWindowManager() override;
 
-    // Creates the main window with the manager's look and feel unless there
-    // is one, and shows it once everything about it is set.
+    // Shows the main window as an empty frame in its background colour,
+    // placed and titled, unless there is one. It needs no typeface, so it can
+    // be shown before the typefaces are chosen.
+    void showWindowFrame();
+    // Shows the frame unless it is shown, and fills it with the menu bar and
+    // the content unless they are there.
     void createWindow();
     void deleteWindow();
     MainAppWindow* getWindow() const noexcept { return window.get(); }

@@ -1,5 +1,6 @@
 // How long the application takes from its launch to its main window on the
-// screen, and to the library received from the simulated instrument, beside
+// screen, to that window's content drawn, and to the library received from
+// the simulated instrument, beside
 // a bare window application built from the same framework. Whole processes,
 // runs of the two interleaved, medians reported.
 //
@@ -7,6 +8,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bin/szo_startup_bench 21
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,8 +37,39 @@ double millisecondsSince(Clock::time_point start)
 struct Launch
 {
     std::optional<double> windowMappedMs;    // the process's first window that stays mapped
+    std::optional<double> windowDrawnMs;     // that window's sample point drawn as the program draws it
     std::optional<double> libraryReceivedMs; // the next window (the receive's progress) gone again
 };
+
+// Where a window is first seen drawn: a point of the window and what the
+// program draws there. The bare window fills itself with light grey; the
+// application's main window shows that colour as soon as it is mapped (the
+// display server fills it), but the content's header at the point is darker.
+struct DrawnSample
+{
+    int x = 0, y = 0;
+    bool (*isDrawn)(unsigned long pixel) = nullptr;
+};
+
+constexpr unsigned long lightGrey = 0xd3d3d3;
+
+const DrawnSample bareWindowDrawn { 420, 350, [](unsigned long pixel) { return (pixel & 0xffffff) == lightGrey; } };
+// Left of the logo in the header, below the 20-pixel menu bar: neither the
+// window's background nor the black of the empty screen beneath.
+const DrawnSample mainWindowDrawn { 8, 40, [](unsigned long pixel) {
+                                       const auto rgb = pixel & 0xffffff;
+                                       return rgb != lightGrey && rgb != 0;
+                                   } };
+
+std::optional<unsigned long> pixelAt(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return std::nullopt;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
 
 long processOf(Display* display, Window window)
 {
@@ -72,7 +105,7 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& environm
 // Starts the program and watches the top-level windows of the screen until
 // what is asked for has happened or the time is up; then ends the process.
 Launch measure(Display* display, const std::string& program, const std::vector<std::string>& environment,
-               bool waitForLibrary, double timeoutMs = 30000)
+               const DrawnSample& drawn, bool waitForLibrary, double timeoutMs = 30000)
 {
     Launch launch;
     XSync(display, True); // events of earlier runs are dropped
@@ -85,10 +118,21 @@ Launch measure(Display* display, const std::string& program, const std::vector<s
     const int connection = ConnectionNumber(display);
     while (millisecondsSince(start) < timeoutMs)
     {
+        // Looked at every millisecond from the map until it is drawn.
+        if (mainWindow != 0 && !launch.windowDrawnMs)
+        {
+            const auto pixel = pixelAt(display, mainWindow, drawn.x, drawn.y);
+            if (pixel && drawn.isDrawn(*pixel))
+            {
+                launch.windowDrawnMs = millisecondsSince(start);
+                if (!waitForLibrary)
+                    break;
+            }
+        }
         if (XPending(display) == 0)
         {
             pollfd ready { connection, POLLIN, 0 };
-            poll(&ready, 1, 20);
+            poll(&ready, 1, mainWindow != 0 && !launch.windowDrawnMs ? 1 : 20);
             if (XPending(display) == 0)
                 continue;
         }
@@ -101,8 +145,6 @@ Launch measure(Display* display, const std::string& program, const std::vector<s
             {
                 mainWindow = event.xmap.window;
                 launch.windowMappedMs = at;
-                if (!waitForLibrary)
-                    break;
             }
             else if (progressWindow == 0 && event.xmap.window != mainWindow)
                 progressWindow = event.xmap.window;
@@ -120,6 +162,7 @@ Launch measure(Display* display, const std::string& program, const std::vector<s
         {
             mainWindow = 0;
             launch.windowMappedMs.reset();
+            launch.windowDrawnMs.reset();
         }
     }
     kill(child, SIGKILL);
@@ -165,30 +208,37 @@ int main(int argc, char* argv[])
                                                  std::string("XDG_CONFIG_HOME=") + home + "/.config",
                                                  "SZO_SIMULATED_INSTRUMENT=1" };
 
-    measure(display, SZO_BARE_WINDOW_PATH, environment, false);
-    measure(display, SZO_APPLICATION_PATH, environment, true);
+    measure(display, SZO_BARE_WINDOW_PATH, environment, bareWindowDrawn, false);
+    measure(display, SZO_APPLICATION_PATH, environment, mainWindowDrawn, true);
 
-    std::vector<double> bareMapped, mapped, received;
+    std::vector<double> bareMapped, bareDrawn, mapped, drawn, received;
     int failures = 0;
     for (int run = 0; run < runs; ++run)
     {
-        const auto bare = measure(display, SZO_BARE_WINDOW_PATH, environment, false);
-        const auto application = measure(display, SZO_APPLICATION_PATH, environment, true);
-        if (!bare.windowMappedMs || !application.windowMappedMs || !application.libraryReceivedMs)
+        const auto bare = measure(display, SZO_BARE_WINDOW_PATH, environment, bareWindowDrawn, false);
+        const auto application = measure(display, SZO_APPLICATION_PATH, environment, mainWindowDrawn, true);
+        if (!bare.windowMappedMs || !bare.windowDrawnMs || !application.windowMappedMs
+            || !application.windowDrawnMs || !application.libraryReceivedMs)
         {
             ++failures;
             continue;
         }
         bareMapped.push_back(*bare.windowMappedMs);
+        bareDrawn.push_back(*bare.windowDrawnMs);
         mapped.push_back(*application.windowMappedMs);
+        drawn.push_back(*application.windowDrawnMs);
         received.push_back(*application.libraryReceivedMs);
     }
 
     const double bare = median(bareMapped), window = median(mapped), library = median(received);
+    const double bareContent = median(bareDrawn), content = median(drawn);
     std::printf("runs: %zu interleaved pairs (%d failed)\n", mapped.size(), failures);
     std::printf("bare window mapped:           %8.1f ms (median)\n", bare);
+    std::printf("bare window drawn:            %8.1f ms (median)\n", bareContent);
     std::printf("main window mapped:           %8.1f ms (median), %.2f x the bare window\n", window,
                 bare > 0 ? window / bare : 0.0);
+    std::printf("main window content drawn:    %8.1f ms (median), %.2f x the bare window drawn\n", content,
+                bareContent > 0 ? content / bareContent : 0.0);
     std::printf("library received (simulated): %8.1f ms (median), %.2f x (bare window + 300 ms of scan sleeps)\n",
                 library, library / (bare + 300.0));
     XCloseDisplay(display);

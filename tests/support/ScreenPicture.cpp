@@ -48,6 +48,39 @@ juce::Image grabWindowFromScreen(juce::Component& window)
     return picture;
 }
 
+std::vector<juce::uint32> readWindowProperty(juce::Component& window, const char* propertyName)
+{
+    auto* peer = window.getPeer();
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (peer == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+        return {};
+    auto* display = windowSystem->getDisplay();
+    auto* x11 = juce::X11Symbols::getInstance();
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    const auto property = x11->xInternAtom(display, propertyName, True);
+    if (property == None)
+        return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<juce::uint32> items;
+    if (x11->xGetWindowProperty(display, (::Window) peer->getNativeHandle(), property, 0, 1 << 24, False,
+                                AnyPropertyType, &type, &format, &count, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32)
+    {
+        // Xlib hands 32-bit items over as longs.
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            items.push_back((juce::uint32) values[i]);
+    }
+    if (data != nullptr)
+        x11->xFree(data);
+    return items;
+}
+
 juce::Image paintAfresh(juce::Component& window)
 {
     return window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f)

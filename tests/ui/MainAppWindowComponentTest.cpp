@@ -11,9 +11,11 @@
 #include "support/ApplicationServices.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
+#include "support/ScreenPicture.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/TemporaryFolder.h"
 #include "support/WindowFrames.h"
+#include "ui/BundleImage.h"
 #include "ui/MainAppWindow.h"
 #include "ui/MainComponent.h"
 #include "ui/MainWindowManager.h"
@@ -70,6 +72,78 @@ protected:
         testsupport::pumpMessages(50);
     }
 };
+
+// Start-up shows the main window as an empty frame before it chooses the
+// typefaces, and fills it later without making its native window again.
+TEST(MainWindowFrame, IsShownPlacedAndInItsColourBeforeTheTypefacesAndKeepsItsNativeWindow)
+{
+    using namespace x58316_preferences;
+    testsupport::deleteApplicationServices();
+    PreferencesData::getPreferencesFolder().deleteRecursively();
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt(mainWindowPositionXKey, 200);
+    preferences->setInt(mainWindowPositionYKey, 150);
+    preferences->setInt(mainWindowHeightKey, 700);
+
+    x58316_application::initialiseLanguage();
+    auto* windows = x58316_ui::MainWindowManager::getInstance();
+    windows->showWindowFrame();
+    auto* window = windows->getWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->hasContent());
+    EXPECT_TRUE(window->isShowing());
+    EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(200, 150, 840, 700));
+    EXPECT_EQ(window->getName(), "solvarine Zadov Ozodarezi - Untitled");
+
+    // Nothing has painted the window (no message has run): what the screen
+    // shows there is the display server's own filling. A window manager maps
+    // the window when it has framed it.
+    auto* peer = window->getPeer();
+    ASSERT_NE(peer, nullptr);
+    if (testsupport::isUnderWindowManager())
+    {
+        bool framed = false;
+        for (int tries = 0; !framed && tries < 6000; ++tries)
+        {
+            const auto state = platform::queryFramedWindowState(*peer);
+            framed = state && state->framed;
+            if (!framed)
+                juce::Thread::sleep(5);
+        }
+        ASSERT_TRUE(framed) << "the window manager never framed the window";
+    }
+    const auto onScreen = testsupport::grabWindowFromScreen(*window);
+    ASSERT_TRUE(onScreen.isValid());
+    const juce::Colour background(MainAppWindow::backgroundColour);
+    for (const auto point : { juce::Point<int>(1, 1), juce::Point<int>(420, 350), juce::Point<int>(838, 698) })
+        EXPECT_EQ(onScreen.getPixelAt(point.x, point.y).getARGB(), background.getARGB()) << point.toString();
+
+    const auto nativeWindow = peer->getNativeHandle();
+    x58316_application::initialiseFonts();
+    x58316_application::runStartupSequence();
+    windows->createWindow();
+    EXPECT_TRUE(window->hasContent());
+    EXPECT_EQ(windows->getWindow(), window);
+    ASSERT_NE(window->getPeer(), nullptr);
+    EXPECT_EQ(window->getPeer()->getNativeHandle(), nativeWindow);
+    EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(200, 150, 840, 700));
+    EXPECT_EQ(window->getMainComponent().getBounds(),
+              juce::Rectangle<int>(0, MainAppWindow::menuBarHeight, 840, 700 - MainAppWindow::menuBarHeight));
+
+    // The window manager has the icon to show, at the size it shows icons.
+    const auto icon = testsupport::readWindowProperty(*window, "_NET_WM_ICON");
+    ASSERT_EQ(icon.size(), 2u + 128u * 128u);
+    EXPECT_EQ(icon[0], 128u);
+    EXPECT_EQ(icon[1], 128u);
+    const auto picture = ui::loadBundleImage(ui::applicationIconImageName).rescaled(128, 128);
+    const auto opaqueCentre = picture.getPixelAt(64, 64);
+    ASSERT_EQ(opaqueCentre.getAlpha(), 255) << "the generated icon is opaque in its middle";
+    EXPECT_EQ(icon[2 + 64 * 128 + 64] & 0xffffffu, opaqueCentre.getARGB() & 0xffffffu);
+
+    windows->deleteWindow();
+    testsupport::deleteApplicationServices();
+    PreferencesData::getPreferencesFolder().deleteRecursively();
+}
 
 TEST_F(MainWindow, TheTitleNamesTheDocumentAndShowsUnsavedChanges)
 {

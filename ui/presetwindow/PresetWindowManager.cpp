@@ -3,6 +3,7 @@
 #include "preferences/PreferencesData.h"
 #include "ui/BundleImage.h"
 #include "ui/CDWXResource.h"
+#include "ui/WindowIcon.h"
 #include "ui/presetwindow/PresetListComponent.h"
 #include "ui/presetwindow/PresetWindowPlacement.h"
 
@@ -50,8 +51,10 @@ void PresetWindowManager::showWindow()
         newWindow->lastBounds = placement.bounds;
     }
 
-    newWindow->setIcon(ui::loadBundleImage(ui::presetWindowIconImageName));
+    const auto icon = ui::loadBundleImage(ui::presetWindowIconImageName);
+    newWindow->setIcon(icon);
     newWindow->setVisible(true);
+    ui::showIconToWindowManager(*newWindow, icon);
 
     window = std::move(newWindow);
     x58316_preferences::PreferencesData::getInstance()->setBool(x58316_preferences::showPresetWindowKey, true);

@@ -13,6 +13,7 @@
 #include "support/ComponentSnapshot.h"
 #include "support/InstrumentBench.h"
 #include "support/LibraryEditFixture.h"
+#include "support/ScreenPicture.h"
 #include "support/WindowFrames.h"
 #include "ui/FontLibrary.h"
 #include "ui/presetwindow/PresetDataItem.h"
@@ -141,6 +142,11 @@ TEST_F(PresetWindow, OpensCentredAtItsContentSizeOnTheFirstRunWithTheSizeLimitsS
     const auto frame = window.getPeer()->getFrameSize();
     EXPECT_EQ(window.getConstrainer()->getMinimumWidth() - frame.getLeftAndRight(), 100);
     EXPECT_EQ(window.getConstrainer()->getMinimumHeight() - frame.getTopAndBottom(), 100);
+    // The window manager has its icon, scaled down to the size it shows.
+    const auto icon = testsupport::readWindowProperty(window, "_NET_WM_ICON");
+    ASSERT_EQ(icon.size(), 2u + 128u * 128u);
+    EXPECT_EQ(icon[0], 128u);
+    EXPECT_EQ(icon[1], 128u);
 
     // Closed without being moved, it stores where it was centred.
     const auto centred = window.getBounds();
