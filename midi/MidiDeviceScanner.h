@@ -40,7 +40,8 @@ public:
 
     // Starts a scan for the family and member codes (member -1: any member)
     // and returns at once; the scan goes on from the message loop. While a
-    // scan is running (in any of its steps) only the codes are taken over.
+    // scan is running (in any of its steps) only the codes and the reply
+    // time-out are taken over.
     // Message thread.
     void startScan(int familyId, int memberId);
 
@@ -67,7 +68,7 @@ public:
 private:
     class ScanInput;
 
-    // Where a running scan waits; each wait ends in timerCallback.
+    // Where a running scan stands; each settling wait ends in timerCallback.
     enum class Step
     {
         idle,
