@@ -48,6 +48,7 @@ MidiDeviceScanner::MidiDeviceScanner() : juce::Thread("MidiDeviceScannerThread")
 
 MidiDeviceScanner::~MidiDeviceScanner()
 {
+    stopTimer();
     cancelPendingUpdate();
     signalThreadShouldExit();
     replyReceived.signal();
@@ -70,24 +71,80 @@ void MidiDeviceScanner::startScan(int familyId, int memberId)
         scanFamilyId = familyId;
         scanMemberId = memberId;
     }
-    if (scanning)
+    if (step != Step::idle)
         return;
-    scanning = true;
+    waitFor(Step::settleBeforeListing);
+}
 
-    juce::Thread::sleep(protocolTimeout(settleDelayMs));
+void MidiDeviceScanner::waitFor(Step next)
+{
+    step = next;
+    startTimer(protocolTimeout(settleDelayMs));
+}
+
+void MidiDeviceScanner::timerCallback()
+{
+    // Every wait is one interval long.
+    stopTimer();
+    switch (step)
+    {
+        case Step::settleBeforeListing: openPortsAndSettle(); break;
+        case Step::settleBeforeSearching: startSearching(); break;
+        case Step::settleBeforeClosing: closePortsAndFinish(); break;
+        case Step::idle:
+        case Step::searching: break;
+    }
+}
+
+void MidiDeviceScanner::openPortsAndSettle()
+{
     if (!openAllDevices())
     {
         // Nothing to search on: the scan ends at once with nothing found.
-        {
-            std::lock_guard<std::mutex> lock(resultLock);
-            found = false;
-            foundInputIndex = foundOutputIndex = -1;
-        }
-        triggerAsyncUpdate();
+        forgetResult();
+        finish();
         return;
     }
-    juce::Thread::sleep(protocolTimeout(settleDelayMs));
-    startThread();
+    waitFor(Step::settleBeforeSearching);
+}
+
+void MidiDeviceScanner::startSearching()
+{
+    step = Step::searching;
+    if (startThread())
+        return;
+    // Without its thread the scan finds nothing, and closes what it opened.
+    forgetResult();
+    waitFor(Step::settleBeforeClosing);
+}
+
+void MidiDeviceScanner::handleAsyncUpdate()
+{
+    if (step != Step::searching)
+        return;
+    // The thread has nothing left to do but end.
+    waitForThreadToExit(-1);
+    waitFor(Step::settleBeforeClosing);
+}
+
+void MidiDeviceScanner::closePortsAndFinish()
+{
+    closeAllDevices();
+    finish();
+}
+
+void MidiDeviceScanner::finish()
+{
+    // Idle before the listeners hear of it: one of them may start the next scan.
+    step = Step::idle;
+    notifyListeners([](MidiDeviceScannerListener& listener) { listener.scanFinished(); });
+}
+
+void MidiDeviceScanner::forgetResult()
+{
+    std::lock_guard<std::mutex> lock(resultLock);
+    found = false;
+    foundInputIndex = foundOutputIndex = -1;
 }
 
 bool MidiDeviceScanner::openAllDevices()
@@ -170,11 +227,10 @@ void MidiDeviceScanner::run()
 {
     std::vector<std::pair<layer::EndpointRef, int>> targets;
     int timeout = 0;
+    forgetResult();
     {
         std::lock_guard<std::mutex> lock(resultLock);
         timeout = timeoutMs;
-        found = false;
-        foundInputIndex = foundOutputIndex = -1;
         for (size_t k = 0; k < outputs.size(); ++k)
             targets.emplace_back(outputs[k], outputIndexes[k]);
     }
@@ -218,19 +274,6 @@ void MidiDeviceScanner::handleReply(int inputIndex, const uint8_t* bytes, int le
         foundOutputIndex = *match;
     }
     replyReceived.signal();
-}
-
-void MidiDeviceScanner::handleAsyncUpdate()
-{
-    // The thread has nothing left to do but end.
-    waitForThreadToExit(-1);
-    if (!inputs.empty() || outputPort != 0)
-    {
-        juce::Thread::sleep(protocolTimeout(settleDelayMs));
-        closeAllDevices();
-    }
-    scanning = false;
-    notifyListeners([](MidiDeviceScannerListener& listener) { listener.scanFinished(); });
 }
 
 bool MidiDeviceScanner::hasFound() const

@@ -19,23 +19,34 @@ namespace midi
 // reply tells both ports: the input it arrived on, and the output whose
 // index it echoes.
 //
-// A scan runs on the thread "MidiDeviceScannerThread"; its end reaches the
-// listeners asynchronously on the message thread, after every port the scan
-// opened has been closed again.
+// The MIDI system needs time to settle between opening ports and using them,
+// so a scan waits before listing the ports, after opening them, and before
+// closing them again. Those waits are steps of a timer on the message thread,
+// which stays free meanwhile; the port lists change only there, and only
+// while the thread is not running. The search itself (send the requests,
+// wait for the reply) runs on the thread "MidiDeviceScannerThread". The end
+// of a scan reaches the listeners on the message thread, after every port
+// the scan opened has been closed again.
 class MidiDeviceScanner : public ListenerHolder<MidiDeviceScannerListener>,
                           public juce::Thread,
-                          public juce::AsyncUpdater
+                          public juce::AsyncUpdater,
+                          private juce::Timer
 {
 public:
     MidiDeviceScanner();
-    // Stops a running scan, joins its thread and closes its ports.
+    // Stops a running scan wherever it is (no step of it runs afterwards),
+    // joins its thread and closes its ports.
     ~MidiDeviceScanner() override;
 
-    // Starts a scan for the family and member codes (member -1: any member).
-    // Does nothing while a scan is running. Message thread.
+    // Starts a scan for the family and member codes (member -1: any member)
+    // and returns at once; the scan goes on from the message loop. While a
+    // scan is running (in any of its steps) only the codes and the reply
+    // time-out are taken over.
+    // Message thread.
     void startScan(int familyId, int memberId);
 
-    bool isScanning() const noexcept { return scanning; }
+    // True from startScan until the listeners have been told of the end.
+    bool isScanning() const noexcept { return step != Step::idle; }
 
     using ListenerHolder<MidiDeviceScannerListener>::addListener;
     using ListenerHolder<MidiDeviceScannerListener>::removeListener;
@@ -57,16 +68,35 @@ public:
 private:
     class ScanInput;
 
+    // Where a running scan stands; each settling wait ends in timerCallback.
+    enum class Step
+    {
+        idle,
+        settleBeforeListing,   // then list and open every port
+        settleBeforeSearching, // then start the thread
+        searching,             // the thread runs; its end arrives in handleAsyncUpdate
+        settleBeforeClosing,   // then close the ports and tell the listeners
+    };
+
+    void waitFor(Step next);
+    void timerCallback() override;
+    void openPortsAndSettle();
+    void startSearching();
+    void closePortsAndFinish();
+    void finish();
+    void forgetResult();
+
     bool openAllDevices();
     void closeAllDevices();
     void handleReply(int inputIndex, const uint8_t* bytes, int length);
+
+    Step step = Step::idle;
 
     platform::midi::ClientRef client = 0;
     std::vector<std::unique_ptr<ScanInput>> inputs;
     platform::midi::PortRef outputPort = 0;
     std::vector<platform::midi::EndpointRef> outputs;
     juce::StringArray inputNames, outputNames;
-    bool scanning = false;
 
     juce::WaitableEvent replyReceived;
 

@@ -239,7 +239,7 @@ int main(int argc, char* argv[])
                 bare > 0 ? window / bare : 0.0);
     std::printf("main window content drawn:    %8.1f ms (median), %.2f x the bare window drawn\n", content,
                 bareContent > 0 ? content / bareContent : 0.0);
-    std::printf("library received (simulated): %8.1f ms (median), %.2f x (bare window + 300 ms of scan sleeps)\n",
+    std::printf("library received (simulated): %8.1f ms (median), %.2f x (bare window + 300 ms of scan waits)\n",
                 library, library / (bare + 300.0));
     XCloseDisplay(display);
     std::system((std::string("rm -rf ") + home).c_str());

@@ -207,3 +207,23 @@ TEST_F(WholeApplication, AQuitWhileAWindowFadesOutEndsTheFade)
     quitApplication();
     EXPECT_FALSE(animator.isAnimating());
 }
+
+// The user may quit at once: the instrument scan that the start left waiting
+// for the MIDI system stops there, leaves no port open and sends nothing later.
+TEST_F(WholeApplication, AQuitWhileTheInstrumentScanWaitsStopsTheScan)
+{
+    startup = std::make_unique<x58316_application::ApplicationStartupProcess>();
+    x58316_application::initialiseApplication(*startup, {});
+    // The start returned without waiting for the scan's steps, which need the
+    // message loop.
+    ASSERT_TRUE(midi::MidiDeviceManager::getInstance()->scanner.isScanning());
+    EXPECT_FALSE(startup->done);
+
+    quitApplication();
+    // Longer than the scan's next wait.
+    testsupport::pumpMessages(300);
+    for (const auto& request : instrument->getRequestLog())
+        EXPECT_NE(request.kind, platform::midi::SimulatedRequest::searchRequest) << "a search request went out";
+    for (int i = 0; i < virtualMidi->getNumberOfSources(); ++i)
+        EXPECT_EQ(virtualMidi->getNumberOfConnections(virtualMidi->getSource(i)), 0) << "source " << i;
+}

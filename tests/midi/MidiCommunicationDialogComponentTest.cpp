@@ -11,8 +11,10 @@
 #include "midi/MidiCommunicationDialog.h"
 #include "midi/MidiCommunicationManager.h"
 #include "midi/MidiDeviceManager.h"
+#include "midi/MidiDeviceScanner.h"
 #include "midi/ProtocolTimeout.h"
 #include "platform/midi/simulator/SimulatedInstrument.h"
+#include "support/FakeSearchResponder.h"
 #include "support/MessageLoop.h"
 #include "support/ModalWindowScript.h"
 #include "support/ScriptedProcess.h"
@@ -464,21 +466,64 @@ TEST_F(CommunicationDialog, TheConnectionErrorIsTheOneOfTheMomentThePortsFailed)
     midi::MidiCommunicationDialog dialog(process);
     dialog.setVisible(true); // opens the ports: starts a scan, fails
 
-    // The scan finds the instrument and ends before the dialog shows the error.
-    const auto start = juce::Time::getMillisecondCounter();
-    while (!deviceManager->scanner.hasFound() && juce::Time::getMillisecondCounter() - start < 10000)
-        juce::Thread::sleep(5);
+    // The scan goes on in the message loop; it finds the instrument and ends
+    // before the dialog shows the error, which is held back meanwhile.
+    dialog.cancelPendingUpdate();
+    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return deviceManager->scanDone; }, 20000));
     ASSERT_TRUE(deviceManager->scanner.hasFound());
-    // The reply is recorded before the scan's thread wakes to announce the
-    // end; the thread has announced it once it has ended.
-    ASSERT_TRUE(deviceManager->scanner.waitForThreadToExit(10000));
-    deviceManager->scanner.handleUpdateNowIfNeeded();
-    ASSERT_TRUE(deviceManager->scanDone);
+    dialog.triggerAsyncUpdate();
     dialog.handleUpdateNowIfNeeded();
 
     EXPECT_EQ(dynamic_cast<juce::Label&>(*findNamedComponent(dialog, "StatusMessage")).getText(),
               text("ConnectionErrorNotFoundsolvarine"));
     EXPECT_TRUE(freeForOtherThreads(deviceManager->lock));
+}
+
+// A scan whose thread the system refuses finds nothing, but it still closes
+// the ports it opened and ends: otherwise it would count as running for ever
+// and no later scan could start.
+TEST(ScannerWithoutItsThread, EndsWithNothingFoundAndItsPortsClosed)
+{
+    if (!canRefuseThreadStarts)
+        GTEST_SKIP() << "thread creation cannot be refused under the sanitizers";
+
+    midi::setProtocolTimeoutScaleForTesting(0.2);
+    testsupport::ScopedVirtualMidi virtualMidi;
+    const auto source = virtualMidi->addSource("solvarine", "MIDI OUT");
+    testsupport::FakeSearchResponder instrument(*virtualMidi, "solvarine", source,
+                                                [](uint8_t e) { return testsupport::makeSearchReply(e); });
+    struct FinishCounter : midi::MidiDeviceScannerListener
+    {
+        int calls = 0;
+        void scanFinished() override { ++calls; }
+    } finished;
+    auto scanner = std::make_unique<midi::MidiDeviceScanner>();
+    scanner->addListener(&finished);
+
+    // The framework's timer thread runs once a delayed call has arrived: the
+    // next thread to start is then the scanner's.
+    bool timerRan = false;
+    juce::Timer::callAfterDelay(1, [&] { timerRan = true; });
+    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return timerRan; }));
+
+    threadStartsToRefuse = 1;
+    scanner->startScan(0x0144, -1);
+    const bool ended = testsupport::pumpMessagesUntil([&] { return finished.calls > 0; }, 10000);
+    EXPECT_EQ(threadStartsToRefuse.load(), 0) << "the scanner started no thread";
+    threadStartsToRefuse = 0;
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(scanner->isScanning());
+    EXPECT_FALSE(scanner->hasFound());
+    EXPECT_EQ(instrument.requests.load(), 0);
+    EXPECT_EQ(virtualMidi->getNumberOfConnections(source), 0);
+
+    // The next scan runs as usual.
+    scanner->startScan(0x0144, -1);
+    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return finished.calls > 1; }, 10000));
+    EXPECT_TRUE(scanner->hasFound());
+
+    scanner.reset();
+    midi::setProtocolTimeoutScaleForTesting(1.0);
 }
 
 // A worker that does not stop when asked still reads the process's observer

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "midi/MidiDeviceScanner.h"
@@ -58,8 +59,16 @@ protected:
 
     void expectEverythingClosed()
     {
+        EXPECT_EQ(connections(), 0);
+    }
+
+    // How many inputs are connected to sources now (the scan's, in these tests).
+    int connections() const
+    {
+        int total = 0;
         for (int i = 0; i < virtualMidi->getNumberOfSources(); ++i)
-            EXPECT_EQ(virtualMidi->getNumberOfConnections(virtualMidi->getSource(i)), 0) << "source " << i;
+            total += virtualMidi->getNumberOfConnections(virtualMidi->getSource(i));
+        return total;
     }
 
     testsupport::ScopedVirtualMidi virtualMidi;
@@ -203,28 +212,106 @@ TEST_F(Scanner, AnInputThatCannotBeOpenedIsSkipped)
     EXPECT_EQ(scanner->getFoundInputIndex(), 1);
 }
 
-TEST_F(Scanner, AScanAlreadyRunningIsNotStartedAgain)
+// The steps of a scan, as a test sees them from the message thread.
+struct ScanStage
 {
+    const char* name;
+    std::function<bool(int connections, int requests)> reached;
+    bool searching; // reached only while the scan waits for a reply that never comes
+};
+
+const std::vector<ScanStage> scanStages {
+    { "waiting before listing the ports", [](int, int) { return true; }, false },
+    { "ports open", [](int connections, int) { return connections > 0; }, false },
+    { "searching", [](int, int requests) { return requests > 0; }, true },
+};
+
+TEST_F(Scanner, AScanAlreadyRunningIsNotStartedAgainButTakesTheNewCodes)
+{
+    // The real waits: each step lasts long enough to be caught.
+    midi::setProtocolTimeoutScaleForTesting(1.0);
     const auto source = virtualMidi->addSource("Device", "Out");
-    auto& device = addResponder("Device", source, nullptr);
-    scanner->startScan(family, -1);
-    scanner->startScan(family, -1);
-    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return finished.calls > 0; }, 20000));
-    testsupport::pumpMessages(50);
-    EXPECT_EQ(finished.calls, 1);
-    EXPECT_EQ(device.requests, 1);
+    for (const auto& stage : scanStages)
+    {
+        SCOPED_TRACE(stage.name);
+        const bool searching = stage.searching;
+        auto& device = addResponder("Device", source, searching ? FakeSearchResponder::ReplyMaker() : echo);
+        const int before = finished.calls;
+        // Started for another family and asked at once for the instrument's:
+        // the reply is judged by the codes asked last.
+        const bool atOnce = &stage == &scanStages.front();
+        scanner->startScan(atOnce ? family + 1 : family, -1);
+        ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return stage.reached(connections(), device.requests); }, 20000));
+        scanner->startScan(family, -1);
+        EXPECT_TRUE(scanner->isScanning());
+        ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return finished.calls > before; }, 20000));
+        testsupport::pumpMessages(100);
+        EXPECT_EQ(finished.calls, before + 1);
+        EXPECT_EQ(device.requests, 1);
+        EXPECT_EQ(scanner->hasFound(), !searching);
+        expectEverythingClosed();
+        responders.clear();
+    }
 }
 
 TEST_F(Scanner, DestroyingTheScannerDuringAScanStopsIt)
 {
+    // The real waits: each step lasts long enough to be caught.
+    midi::setProtocolTimeoutScaleForTesting(1.0);
     const auto source = virtualMidi->addSource("Device", "Out");
-    auto& device = addResponder("Device", source, nullptr);
+    for (const auto& stage : scanStages)
+    {
+        SCOPED_TRACE(stage.name);
+        auto& device = addResponder("Device", source, nullptr);
+        scanner = std::make_unique<midi::MidiDeviceScanner>();
+        scanner->addListener(&finished);
+        scanner->startScan(family, -1);
+        ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return stage.reached(connections(), device.requests); }, 20000));
+        const int requests = device.requests;
+        scanner.reset();
+        // Longer than any wait of the scan left over.
+        testsupport::pumpMessages(300);
+        EXPECT_EQ(finished.calls, 0);
+        EXPECT_EQ(device.requests, requests) << "nothing is sent after the scanner is gone";
+        expectEverythingClosed();
+        responders.clear();
+    }
+}
+
+TEST_F(Scanner, TheMessageThreadStaysFreeWhileAScanWaits)
+{
+    midi::setProtocolTimeoutScaleForTesting(1.0);
+    const auto source = virtualMidi->addSource("solvarine", "MIDI OUT");
+    auto& instrument = addResponder("solvarine", source, echo);
+
+    // Posted right after the start: it is delivered during the scan's first
+    // wait, before any port is opened or any request is sent.
+    struct Seen
+    {
+        bool delivered = false;
+        bool scanning = false;
+        int connections = -1;
+        int requests = -1;
+        bool threadRunning = true;
+    };
+    auto seen = std::make_shared<Seen>();
     scanner->startScan(family, -1);
-    while (device.requests == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    scanner.reset();
-    testsupport::pumpMessages(20);
-    EXPECT_EQ(finished.calls, 0);
+    juce::MessageManager::callAsync([this, seen, &instrument] {
+        seen->delivered = true;
+        seen->scanning = scanner->isScanning();
+        seen->connections = connections();
+        seen->requests = instrument.requests;
+        seen->threadRunning = scanner->isThreadRunning();
+    });
+    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return finished.calls > 0; }, 20000));
+    ASSERT_TRUE(seen->delivered);
+    EXPECT_TRUE(seen->scanning);
+    EXPECT_EQ(seen->connections, 0) << "the ports were opened before the message loop ran";
+    EXPECT_EQ(seen->requests, 0);
+    EXPECT_FALSE(seen->threadRunning);
+
+    EXPECT_TRUE(scanner->hasFound());
+    EXPECT_EQ(instrument.requests, 1);
     expectEverythingClosed();
 }
 
