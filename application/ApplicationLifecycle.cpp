@@ -4,26 +4,35 @@
 #include "application/ApplicationFonts.h"
 #include "application/ApplicationStartupProcess.h"
 #include "application/CommandLineProcessor.h"
+#include "application/CurrentLanguageModel.h"
 #include "application/StartupSequence.h"
 #include "midi/MidiDeviceManager.h"
 #include "platform/Typefaces.h"
 #include "preferences/PreferencesData.h"
 #include "ui/BundleImage.h"
 #include "ui/CDWXResource.h"
+#include "ui/FontLibrary.h"
 #include "ui/MainAppWindow.h"
 #include "ui/MainWindowManager.h"
 #include "ui/presetwindow/PresetWindowManager.h"
+
+#include <future>
 
 namespace x58316_application
 {
 void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::String& commandLine)
 {
-    // The typefaces are scanned meanwhile, on a thread of their own: the
-    // desktop (the display's connection and its screens), the main window's
-    // pictures and its empty frame draw no text.
-    platform::startTypefaceScan();
-    juce::Desktop::getInstance();
+    // The typefaces are scanned on a thread of their own while the desktop
+    // (the display's connection and its screens) and the main window's empty
+    // frame are made: neither draws text. The language tells which typeface
+    // is looked for first.
     initialiseLanguage();
+    platform::startTypefaceScan(ui::FontLibrary::designTypefaceName,
+                                CurrentLanguageModel::getInstance()->isJapanese == 1);
+    // The header's pictures and the icon likewise; nothing asks for them
+    // before the content is built.
+    auto pictures = std::async(std::launch::async, [] { x58316_ui::decodeMainWindowPicturesAhead(); });
+    juce::Desktop::getInstance();
     // The window's frame reads its place from the preferences and its title
     // from the text table. Both exist before the window manager, so that they
     // are deleted after it (and after a window it may still hold).
@@ -35,9 +44,9 @@ void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce
     // Shown at once, so the launch is seen to have worked; the content
     // follows within this call, before anything is painted.
     windows->showWindowFrame();
-    x58316_ui::decodeMainWindowPicturesAhead();
 
     initialiseFonts();
+    pictures.wait();
     runStartupSequence();
 
     if (firstWindow)

@@ -8,6 +8,7 @@
 #include "application/CommandLineProcessor.h"
 #include "application/LaunchCommandLine.h"
 #include "platform/SingleInstanceChannel.h"
+#include "platform/Typefaces.h"
 #include "platform/midi/simulator/SimulatedInstrumentAttachment.h"
 #include "preferences/PreferencesData.h"
 #include "ui/ModalDialogState.h"
@@ -121,6 +122,9 @@ int main(int argc, char* argv[])
     for (const auto& argument : arguments)
         checked.push_back(argument.c_str());
     checked.push_back(nullptr);
+
+    // Before any thread runs.
+    platform::holdBackTypefaceScan();
 
     juce::JUCEApplicationBase::createInstance = &createApplication;
     return juce::JUCEApplicationBase::main(argc, checked.data());

@@ -1,6 +1,9 @@
 #include "platform/Typefaces.h"
 
+#include <cstdlib>
 #include <thread>
+
+#include "platform/TypefaceFolders.h"
 
 namespace platform
 {
@@ -55,6 +58,32 @@ TypefaceScan& typefaceScan()
 {
     static TypefaceScan scan;
     return scan;
+}
+
+// The framework's list of typefaces starts with the folders this variable
+// names, or with every folder of the system's configuration when it is unset.
+const char* const fontPathVariable = "JUCE_FONT_PATH";
+// A path with no typeface in it: the list starts empty.
+const char* const noFontPath = "/dev/null";
+
+// Set while the variable holds noFontPath on our behalf; the typeface scan
+// then reads only the folders of the typeface the application will choose,
+// and the rest only when that one does not do.
+bool fontPathHeldBack = false;
+bool restScanned = false;
+
+void scanFolders(const juce::StringArray& folders)
+{
+    for (const auto& folder : folders)
+        juce::Typeface::scanFolderForFonts(juce::File(folder));
+}
+
+void restoreFontPath()
+{
+    if (!fontPathHeldBack)
+        return;
+    fontPathHeldBack = false;
+    unsetenv(fontPathVariable);
 }
 
 juce::StringArray candidatesInOrder(const juce::String& wantedName, bool needsJapanese,
@@ -128,17 +157,53 @@ juce::String chooseTypefaceName(const juce::String& wantedName, bool needsJapane
 juce::String chooseInstalledTypefaceName(const juce::String& wantedName, bool needsJapanese)
 {
     typefaceScan().waitForEnd();
-    return chooseTypefaceName(wantedName, needsJapanese, juce::Font::findAllTypefaceNames(), typefaceDrawsText);
+    // The list exists now; what the framework reads later is added by name.
+    const bool scannedInPart = fontPathHeldBack;
+    restoreFontPath();
+
+    auto chosen = chooseTypefaceName(wantedName, needsJapanese, juce::Font::findAllTypefaceNames(), typefaceDrawsText);
+    const auto& needed = needsJapanese ? latinSampleText + japaneseSampleText : latinSampleText;
+    if (scannedInPart && !restScanned && !typefaceDrawsText(chosen, needed))
+    {
+        // The typeface read first does not draw what the language needs:
+        // every other installed one is looked at, as without the shortcut.
+        restScanned = true;
+        scanFolders(findAllTypefaceFolders());
+        chosen = chooseTypefaceName(wantedName, needsJapanese, juce::Font::findAllTypefaceNames(), typefaceDrawsText);
+    }
+    return chosen;
 }
 
-void startTypefaceScan()
+bool holdBackTypefaceScan()
+{
+    if (std::getenv(fontPathVariable) != nullptr)
+        return false;
+    fontPathHeldBack = setenv(fontPathVariable, noFontPath, 1) == 0;
+    return fontPathHeldBack;
+}
+
+void startTypefaceScan(const juce::String& wantedName, bool needsJapanese)
 {
     static bool started = false;
     if (started)
         return;
     started = true;
-    // The framework scans every typeface file once, when its list is first
-    // asked for; the names themselves are asked for again when chosen.
-    typefaceScan().thread = std::thread([] { juce::Font::findAllTypefaceNames(); });
+    if (!fontPathHeldBack)
+    {
+        // The framework scans every typeface file once, when its list is
+        // first asked for; the names themselves are asked for again when
+        // chosen.
+        typefaceScan().thread = std::thread([] { juce::Font::findAllTypefaceNames(); });
+        return;
+    }
+    // The first candidate the system has is the one chosen unless it fails
+    // to draw; the system's font configuration knows its files.
+    const auto candidates = candidatesInOrder(wantedName, needsJapanese, {});
+    typefaceScan().thread = std::thread([candidates] {
+        const auto folders = findFoldersOfFirstInstalledFamily(candidates);
+        scanFolders(folders.isEmpty() ? findAllTypefaceFolders() : folders);
+        if (folders.isEmpty())
+            restScanned = true;
+    });
 }
 } // namespace platform

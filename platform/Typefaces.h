@@ -37,11 +37,24 @@ juce::String chooseTypefaceName(const juce::String& wantedName, bool needsJapane
 // began. Message thread.
 juce::String chooseInstalledTypefaceName(const juce::String& wantedName, bool needsJapanese);
 
+// Keeps the framework from reading every installed typeface file when its
+// list of typefaces is first made (it reads them one by one, which takes long
+// on a system with many), so that startTypefaceScan reads only the folders of
+// the typeface the application is going to choose. Does nothing when the user
+// named the framework's typeface folders. Call it before any other thread
+// runs: it sets an environment variable until the typeface is chosen.
+// Returns whether the scan is held back.
+bool holdBackTypefaceScan();
+
 // Begins the framework's scan of the installed typeface files, the longest
-// step before the main window can show, on a thread of its own, so that the
-// message thread meanwhile sets up what draws no text. Nothing may create or
-// measure a font until chooseInstalledTypefaceName has waited for the scan:
-// the framework's list of typefaces is not made for two threads. Calls after
-// the first do nothing. Message thread.
-void startTypefaceScan();
+// step before the main window's content can show, on a thread of its own, so
+// that the message thread meanwhile sets up what draws no text. After
+// holdBackTypefaceScan only the folders of the first candidate for
+// wantedName (see chooseTypefaceName) that the system has are read;
+// chooseInstalledTypefaceName reads the rest when that candidate fails to
+// draw what the language needs. Nothing may create or measure a font until
+// chooseInstalledTypefaceName has waited for the scan: the framework's list
+// of typefaces is not made for two threads. Calls after the first do
+// nothing. Message thread.
+void startTypefaceScan(const juce::String& wantedName, bool needsJapanese);
 } // namespace platform

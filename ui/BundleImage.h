@@ -19,8 +19,10 @@ extern const juce::String presetWindowIconImageName; // "PresetWindowIcon": 256 
 juce::Image loadBundleImage(const juce::String& name);
 
 // Decodes the pictures now, each for the next loadBundleImage call for it:
-// start-up decodes the main window's pictures while it waits for the
-// typeface scan, and the window then finds them ready. Message thread.
+// start-up decodes the main window's pictures on a thread of its own while
+// the desktop and the window's frame are made, and the window then finds
+// them ready. Any thread, as long as no other call of this file's functions
+// runs until it has returned.
 void decodeBundleImagesAhead(const juce::StringArray& names);
 
 // Drops the pictures decoded ahead that nothing has asked for.

@@ -127,7 +127,14 @@ void ProgramListItemComponentWrapper::setRowAndSelection(int newRow, bool isSele
 
 void ProgramListItemComponentWrapper::showOnly(juce::Component& editor, int kind)
 {
-    removeAllChildren();
-    addAndMakeVisible(editor);
+    // A refresh mostly finds the editor shown already. Taking it out and in
+    // again is not free: the combo box makes its text box anew for its new
+    // parent, and each child taken out of a window on the screen asks the
+    // display server whether the window is minimised.
+    if (getNumChildComponents() != 1 || getChildComponent(0) != &editor || !editor.isVisible())
+    {
+        removeAllChildren();
+        addAndMakeVisible(editor);
+    }
     cellKind = kind;
 }

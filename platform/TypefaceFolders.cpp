@@ -1,0 +1,130 @@
+#include "platform/TypefaceFolders.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/OutsideText.h"
+
+namespace platform
+{
+namespace
+{
+// Where typefaces usually are when the font configuration cannot say.
+juce::StringArray usualTypefaceFolders()
+{
+    return { "/usr/share/fonts", "/usr/local/share/fonts", "~/.fonts", "~/.local/share/fonts" };
+}
+
+struct PatternDeleter
+{
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct ObjectSetDeleter
+{
+    void operator()(FcObjectSet* objects) const { FcObjectSetDestroy(objects); }
+};
+struct FontSetDeleter
+{
+    void operator()(FcFontSet* fonts) const { FcFontSetDestroy(fonts); }
+};
+
+// A path as a text; empty when its bytes are not valid UTF-8, as a text
+// could not name that file again.
+juce::String pathText(const char* bytes)
+{
+    const auto text = textFromOutsideBytes(bytes);
+    return std::strcmp(text.toRawUTF8(), bytes) == 0 ? text : juce::String();
+}
+
+// The real folder of a typeface file the configuration names; empty for a
+// file that is gone or a name that is not valid UTF-8.
+juce::String realFolderOf(const char* path)
+{
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(path, nullptr), &std::free);
+    if (real == nullptr)
+        return {};
+    return pathText(real.get()).upToLastOccurrenceOf("/", false, false);
+}
+
+// The real folders of the family's files that the framework reads.
+juce::StringArray foldersOfFamily(FcConfig* configuration, const juce::String& family)
+{
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FILE, nullptr));
+    if (pattern == nullptr || objects == nullptr
+        || !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toRawUTF8())))
+        return {};
+    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(configuration, pattern.get(), objects.get()));
+    juce::StringArray folders;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i)
+    {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr)
+            continue;
+        const auto* path = reinterpret_cast<const char*>(file);
+        if (!isTypefaceFileTheFrameworkReads(pathText(path)))
+            continue;
+        if (const auto folder = realFolderOf(path); folder.isNotEmpty())
+            folders.addIfNotAlreadyThere(folder);
+    }
+    return folders;
+}
+} // namespace
+
+bool isTypefaceFileTheFrameworkReads(const juce::String& path)
+{
+    const auto name = path.fromLastOccurrenceOf("/", false, false);
+    const auto extension = name.fromLastOccurrenceOf(".", false, false).toLowerCase();
+    return name.contains(".") && (extension == "ttf" || extension == "otf" || extension == "pfb" || extension == "pcf");
+}
+
+juce::StringArray outermostFolders(const juce::StringArray& folders)
+{
+    juce::StringArray outermost;
+    for (const auto& folder : folders)
+    {
+        const auto trimmed = folder.length() > 1 ? folder.trimCharactersAtEnd("/") : folder;
+        if (trimmed.isEmpty())
+            continue;
+        bool inside = false;
+        for (const auto& other : folders)
+        {
+            const auto outer = other.length() > 1 ? other.trimCharactersAtEnd("/") : other;
+            if (outer.isNotEmpty() && outer != trimmed
+                && trimmed.startsWith(outer == "/" ? outer : outer + "/"))
+                inside = true;
+        }
+        if (!inside)
+            outermost.addIfNotAlreadyThere(trimmed);
+    }
+    return outermost;
+}
+
+juce::StringArray findFoldersOfFirstInstalledFamily(const juce::StringArray& familiesInOrder)
+{
+    if (!FcInit())
+        return {};
+    for (const auto& family : familiesInOrder)
+        if (const auto folders = foldersOfFamily(nullptr, family); !folders.isEmpty())
+            return outermostFolders(folders);
+    return {};
+}
+
+juce::StringArray findAllTypefaceFolders()
+{
+    if (!FcInit())
+        return usualTypefaceFolders();
+    juce::StringArray folders;
+    if (FcStrList* list = FcConfigGetFontDirs(nullptr))
+    {
+        while (const FcChar8* folder = FcStrListNext(list))
+            if (const auto text = pathText(reinterpret_cast<const char*>(folder)); text.isNotEmpty())
+                folders.add(text);
+        FcStrListDone(list);
+    }
+    return folders.isEmpty() ? usualTypefaceFolders() : outermostFolders(folders);
+}
+} // namespace platform
