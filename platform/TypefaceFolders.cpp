@@ -30,6 +30,18 @@ struct FontSetDeleter
 {
     void operator()(FcFontSet* fonts) const { FcFontSetDestroy(fonts); }
 };
+struct ConfigurationDeleter
+{
+    void operator()(FcConfig* configuration) const { FcConfigDestroy(configuration); }
+};
+
+// A configuration of our own, read afresh and destroyed after use: the
+// library's shared one would stay for the rest of the process.
+using Configuration = std::unique_ptr<FcConfig, ConfigurationDeleter>;
+Configuration loadConfiguration()
+{
+    return Configuration(FcInitLoadConfigAndFonts());
+}
 
 // A path as a text; empty when its bytes are not valid UTF-8, as a text
 // could not name that file again.
@@ -105,20 +117,22 @@ juce::StringArray outermostFolders(const juce::StringArray& folders)
 
 juce::StringArray findFoldersOfFirstInstalledFamily(const juce::StringArray& familiesInOrder)
 {
-    if (!FcInit())
+    const auto configuration = loadConfiguration();
+    if (configuration == nullptr)
         return {};
     for (const auto& family : familiesInOrder)
-        if (const auto folders = foldersOfFamily(nullptr, family); !folders.isEmpty())
+        if (const auto folders = foldersOfFamily(configuration.get(), family); !folders.isEmpty())
             return outermostFolders(folders);
     return {};
 }
 
 juce::StringArray findAllTypefaceFolders()
 {
-    if (!FcInit())
+    const auto configuration = loadConfiguration();
+    if (configuration == nullptr)
         return usualTypefaceFolders();
     juce::StringArray folders;
-    if (FcStrList* list = FcConfigGetFontDirs(nullptr))
+    if (FcStrList* list = FcConfigGetFontDirs(configuration.get()))
     {
         while (const FcChar8* folder = FcStrListNext(list))
             if (const auto text = pathText(reinterpret_cast<const char*>(folder)); text.isNotEmpty())
