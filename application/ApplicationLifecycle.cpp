@@ -45,8 +45,10 @@ void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce
     // follows within this call, before anything is painted.
     windows->showWindowFrame();
 
-    initialiseFonts();
+    // Before the typefaces are chosen, which puts the environment back as
+    // it was: no other thread of ours may read it meanwhile.
     pictures.wait();
+    initialiseFonts();
     runStartupSequence();
 
     if (firstWindow)
