@@ -1,6 +1,4 @@
-// The X headers and the framework's X11 declarations are needed here only.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "platform/FrameworkX11Window.h"
 
 #include "platform/FramedWindowState.h"
 
@@ -8,13 +6,11 @@ namespace platform
 {
 std::optional<FramedWindowState> queryFramedWindowState(const juce::ComponentPeer& peer)
 {
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (windowSystem == nullptr)
+    const auto native = frameworkX11WindowOf(&peer);
+    if (!native)
         return std::nullopt;
-    auto* display = windowSystem->getDisplay();
-    const auto window = (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
-    if (display == nullptr || window == 0)
-        return std::nullopt;
+    auto* display = native->display;
+    const auto window = native->window;
 
     auto* x11 = juce::X11Symbols::getInstance();
     ::Window root = 0;

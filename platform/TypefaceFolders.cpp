@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -95,23 +96,16 @@ bool isTypefaceFileTheFrameworkReads(const juce::String& path)
 
 juce::StringArray outermostFolders(const juce::StringArray& folders)
 {
-    juce::StringArray outermost;
+    juce::Array<juce::File> given;
     for (const auto& folder : folders)
-    {
-        const auto trimmed = folder.length() > 1 ? folder.trimCharactersAtEnd("/") : folder;
-        if (trimmed.isEmpty())
-            continue;
-        bool inside = false;
-        for (const auto& other : folders)
-        {
-            const auto outer = other.length() > 1 ? other.trimCharactersAtEnd("/") : other;
-            if (outer.isNotEmpty() && outer != trimmed
-                && trimmed.startsWith(outer == "/" ? outer : outer + "/"))
-                inside = true;
-        }
-        if (!inside)
-            outermost.addIfNotAlreadyThere(trimmed);
-    }
+        if (folder.startsWithChar('/'))
+            given.addIfNotAlreadyThere(juce::File(folder));
+
+    juce::StringArray outermost;
+    for (const auto& folder : given)
+        if (std::none_of(given.begin(), given.end(),
+                         [&folder](const juce::File& other) { return other != folder && folder.isAChildOf(other); }))
+            outermost.add(folder.getFullPathName());
     return outermost;
 }
 

@@ -9,9 +9,9 @@ namespace platform
 // and passes over everything else (font collections among them).
 bool isTypefaceFileTheFrameworkReads(const juce::String& path);
 
-// The folders among folders that lie in no other of them, in their order,
-// each once: a scan of those, which goes into subfolders, reads every file
-// of all of them once.
+// The folders among folders (absolute paths; others are passed over) that
+// lie in no other of them, in their order, each once: a scan of those, which
+// goes into subfolders, reads every file of all of them once.
 juce::StringArray outermostFolders(const juce::StringArray& folders);
 
 // The folders holding the typeface files of the first family in

@@ -162,7 +162,7 @@ juce::String chooseInstalledTypefaceName(const juce::String& wantedName, bool ne
     restoreFontPath();
 
     auto chosen = chooseTypefaceName(wantedName, needsJapanese, juce::Font::findAllTypefaceNames(), typefaceDrawsText);
-    const auto& needed = needsJapanese ? latinSampleText + japaneseSampleText : latinSampleText;
+    const auto needed = needsJapanese ? latinSampleText + japaneseSampleText : latinSampleText;
     if (scannedInPart && !restScanned && !typefaceDrawsText(chosen, needed))
     {
         // The typeface read first does not draw what the language needs:

@@ -1,6 +1,4 @@
-// The X headers and the framework's X11 declarations are needed here only.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "platform/FrameworkX11Window.h"
 
 #include "platform/WindowBackground.h"
 
@@ -38,16 +36,15 @@ unsigned long trueColourPixel(juce::Colour colour, unsigned long redMask, unsign
 
 void fillUnpaintedAreasWith(juce::Component& window, juce::Colour colour)
 {
-    auto* peer = window.getPeer();
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (peer == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+    const auto native = frameworkX11WindowOf(window.getPeer());
+    if (!native)
         return;
-    auto* display = windowSystem->getDisplay();
-    const auto handle = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    auto* display = native->display;
+    const auto handle = native->window;
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
     XWindowAttributes attributes {};
-    if (handle == 0 || XGetWindowAttributes(display, handle, &attributes) == 0 || attributes.visual == nullptr
+    if (XGetWindowAttributes(display, handle, &attributes) == 0 || attributes.visual == nullptr
         || attributes.visual->c_class != TrueColor)
         return;
     XSetWindowBackground(display, handle,

@@ -1,6 +1,4 @@
-// The X headers and the framework's X11 declarations are needed here only.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "platform/FrameworkX11Window.h"
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include "platform/WindowSystemEventPump.h"
@@ -25,10 +23,7 @@ WindowSystemEventPump::~WindowSystemEventPump()
 
 void WindowSystemEventPump::pump()
 {
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (windowSystem == nullptr)
-        return;
-    auto* display = windowSystem->getDisplay();
+    auto* display = frameworkDisplay();
     if (display == nullptr)
         return;
 

@@ -2,7 +2,6 @@
 
 #include "application/ApplicationFonts.h"
 #include "application/CurrentLanguageModel.h"
-#include "application/StartupSequence.h"
 #include "preferences/PreferencesData.h"
 #include "support/ApplicationServices.h"
 #include "support/ComponentSnapshot.h"
@@ -162,10 +161,7 @@ TEST(JapaneseLocaleHelper, DISABLED_TheMainWindowDrawsItsTexts)
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
     juce::Typeface::clearTypefaceCache();
 
-    testsupport::deleteApplicationServices();
-    x58316_preferences::PreferencesData::getPreferencesFolder().deleteRecursively();
-    x58316_application::initialiseLanguageAndFonts();
-    x58316_application::runStartupSequence();
+    testsupport::startApplicationServicesAfresh();
     x58316_ui::MainWindowManager::getInstance()->createWindow();
     testsupport::pumpMessages(200);
     auto& window = *x58316_ui::MainWindowManager::getInstance()->getWindow();

@@ -26,15 +26,13 @@ class Startup : public testing::Test
 protected:
     void SetUp() override
     {
-        testsupport::deleteApplicationServices();
-        PreferencesData::getPreferencesFolder().deleteRecursively(); // an empty home: the first run
+        testsupport::forgetApplicationServicesAndPreferences(); // an empty home: the first run
     }
 
     void TearDown() override
     {
         startup.reset();
-        testsupport::deleteApplicationServices();
-        PreferencesData::getPreferencesFolder().deleteRecursively();
+        testsupport::forgetApplicationServicesAndPreferences();
     }
 
     void start()

@@ -30,8 +30,7 @@ class WholeApplication : public testing::Test
 protected:
     void SetUp() override
     {
-        testsupport::deleteApplicationServices();
-        x58316_preferences::PreferencesData::getPreferencesFolder().deleteRecursively();
+        testsupport::forgetApplicationServicesAndPreferences();
         instrument = std::make_unique<platform::midi::SimulatedInstrument>(virtualMidi.get(), instrumentSettings);
     }
 

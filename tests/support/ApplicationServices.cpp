@@ -1,5 +1,6 @@
 #include "support/ApplicationServices.h"
 
+#include "application/ApplicationFonts.h"
 #include "application/ApplicationUndoManager.h"
 #include "application/CurrentLanguageModel.h"
 #include "application/DataEditStatus.h"
@@ -7,6 +8,7 @@
 #include "application/DebugWindowManager.h"
 #include "application/LastSavedFileStatus.h"
 #include "application/PreferencesDataChangeBroadcaster.h"
+#include "application/StartupSequence.h"
 #include "data/CurrentProgramData.h"
 #include "data/CurrentTuneOctData.h"
 #include "data/CurrentTuneScaleData.h"
@@ -64,5 +66,18 @@ void deleteApplicationServices()
     deleteIfThere<CDWXResource>();
     deleteIfThere<x58316_preferences::PreferencesData>();
     deleteIfThere<midi::MidiDeviceManager>();
+}
+
+void forgetApplicationServicesAndPreferences()
+{
+    deleteApplicationServices();
+    x58316_preferences::PreferencesData::getPreferencesFolder().deleteRecursively();
+}
+
+void startApplicationServicesAfresh()
+{
+    forgetApplicationServicesAndPreferences();
+    x58316_application::initialiseLanguageAndFonts();
+    x58316_application::runStartupSequence();
 }
 } // namespace testsupport

@@ -1,6 +1,4 @@
-// The X headers and the framework's X11 declarations are needed here only.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "platform/FrameworkX11Window.h"
 
 #include "support/ScreenPicture.h"
 
@@ -10,19 +8,18 @@ namespace testsupport
 {
 juce::Image grabWindowFromScreen(juce::Component& window)
 {
-    auto* peer = window.getPeer();
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (peer == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+    const auto native = platform::frameworkX11WindowOf(window.getPeer());
+    if (!native)
         return {};
 
-    auto* display = windowSystem->getDisplay();
+    auto* display = native->display;
     auto* x11 = juce::X11Symbols::getInstance();
     const int width = window.getWidth();
     const int height = window.getHeight();
     juce::Image picture(juce::Image::RGB, width, height, true);
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    auto* image = x11->xGetImage(display, (::Drawable) peer->getNativeHandle(), 0, 0, (unsigned int) width,
+    auto* image = x11->xGetImage(display, native->window, 0, 0, (unsigned int) width,
                                  (unsigned int) height, AllPlanes, ZPixmap);
     if (image == nullptr)
         return {};
@@ -50,11 +47,10 @@ juce::Image grabWindowFromScreen(juce::Component& window)
 
 std::vector<juce::uint32> readWindowProperty(juce::Component& window, const char* propertyName)
 {
-    auto* peer = window.getPeer();
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (peer == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+    const auto native = platform::frameworkX11WindowOf(window.getPeer());
+    if (!native)
         return {};
-    auto* display = windowSystem->getDisplay();
+    auto* display = native->display;
     auto* x11 = juce::X11Symbols::getInstance();
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -66,7 +62,7 @@ std::vector<juce::uint32> readWindowProperty(juce::Component& window, const char
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     std::vector<juce::uint32> items;
-    if (x11->xGetWindowProperty(display, (::Window) peer->getNativeHandle(), property, 0, 1 << 24, False,
+    if (x11->xGetWindowProperty(display, native->window, property, 0, 1 << 24, False,
                                 AnyPropertyType, &type, &format, &count, &remaining, &data)
             == Success
         && data != nullptr && format == 32)

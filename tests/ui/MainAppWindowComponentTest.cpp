@@ -32,17 +32,13 @@ class MainWindow : public testing::Test
 protected:
     void SetUp() override
     {
-        testsupport::deleteApplicationServices();
-        PreferencesData::getPreferencesFolder().deleteRecursively();
-        x58316_application::initialiseLanguageAndFonts();
-        x58316_application::runStartupSequence();
+        testsupport::startApplicationServicesAfresh();
     }
 
     void TearDown() override
     {
         x58316_ui::MainWindowManager::getInstance()->deleteWindow();
-        testsupport::deleteApplicationServices();
-        PreferencesData::getPreferencesFolder().deleteRecursively();
+        testsupport::forgetApplicationServicesAndPreferences();
     }
 
     static MainAppWindow& openWindow()
@@ -78,8 +74,7 @@ protected:
 TEST(MainWindowFrame, IsShownPlacedAndInItsColourBeforeTheTypefacesAndKeepsItsNativeWindow)
 {
     using namespace x58316_preferences;
-    testsupport::deleteApplicationServices();
-    PreferencesData::getPreferencesFolder().deleteRecursively();
+    testsupport::forgetApplicationServicesAndPreferences();
     auto* preferences = PreferencesData::getInstance();
     preferences->setInt(mainWindowPositionXKey, 200);
     preferences->setInt(mainWindowPositionYKey, 150);
@@ -141,8 +136,7 @@ TEST(MainWindowFrame, IsShownPlacedAndInItsColourBeforeTheTypefacesAndKeepsItsNa
     EXPECT_EQ(icon[2 + 64 * 128 + 64] & 0xffffffu, opaqueCentre.getARGB() & 0xffffffu);
 
     windows->deleteWindow();
-    testsupport::deleteApplicationServices();
-    PreferencesData::getPreferencesFolder().deleteRecursively();
+    testsupport::forgetApplicationServicesAndPreferences();
 }
 
 TEST_F(MainWindow, TheTitleNamesTheDocumentAndShowsUnsavedChanges)

@@ -4,10 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "application/ApplicationFonts.h"
-#include "application/StartupSequence.h"
 #include "data/DataCenter.h"
-#include "preferences/PreferencesData.h"
 #include "support/ApplicationServices.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
@@ -28,7 +25,6 @@
 namespace
 {
 using testsupport::pumpMessages;
-using x58316_preferences::PreferencesData;
 
 bool isAMenuOpen()
 {
@@ -82,10 +78,7 @@ class ScreenRepaints : public testing::Test
 protected:
     void SetUp() override
     {
-        testsupport::deleteApplicationServices();
-        PreferencesData::getPreferencesFolder().deleteRecursively();
-        x58316_application::initialiseLanguageAndFonts();
-        x58316_application::runStartupSequence();
+        testsupport::startApplicationServicesAfresh();
         x58316_ui::MainWindowManager::getInstance()->createWindow();
         window = x58316_ui::MainWindowManager::getInstance()->getWindow();
         testsupport::waitUntilFramed(*window);
@@ -97,8 +90,7 @@ protected:
     {
         juce::PopupMenu::dismissAllActiveMenus();
         x58316_ui::MainWindowManager::getInstance()->deleteWindow();
-        testsupport::deleteApplicationServices();
-        PreferencesData::getPreferencesFolder().deleteRecursively();
+        testsupport::forgetApplicationServicesAndPreferences();
     }
 
     static void expectScreenShowsAFreshPaint(juce::Component& shown, const char* name)
