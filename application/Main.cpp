@@ -7,6 +7,7 @@
 #include "application/ApplicationStartupProcess.h"
 #include "application/CommandLineProcessor.h"
 #include "application/LaunchCommandLine.h"
+#include "platform/BrokenPipes.h"
 #include "platform/SingleInstanceChannel.h"
 #include "platform/Typefaces.h"
 #include "platform/midi/simulator/SimulatedInstrumentAttachment.h"
@@ -124,6 +125,7 @@ int main(int argc, char* argv[])
     checked.push_back(nullptr);
 
     // Before any thread runs.
+    platform::keepBrokenPipesFromEndingTheProcess();
     platform::holdBackTypefaceScan();
 
     juce::JUCEApplicationBase::createInstance = &createApplication;

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -25,7 +26,7 @@ public:
         const auto self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
         started = process.start(
             juce::StringArray { self.getFullPathName(), "--gtest_filter=" + helperTest, "--gtest_also_run_disabled_tests" },
-            0);
+            juce::ChildProcess::wantStdOut);
     }
 
     ~HelperProcess()
@@ -35,9 +36,17 @@ public:
     }
 
     bool hasStarted() const noexcept { return started; }
+    // The helper test ran and passed. Its own report is the judge: the
+    // framework gives the exit code of a process a signal ended as 0.
     bool finishedWell(int timeoutMs = 20000)
     {
-        return process.waitForProcessToFinish(timeoutMs) && process.getExitCode() == 0;
+        if (!process.waitForProcessToFinish(timeoutMs))
+            return false;
+        const auto report = process.readAllProcessOutput();
+        const bool passed = process.getExitCode() == 0 && report.contains("[  PASSED  ] 1 test.");
+        if (!passed)
+            std::fprintf(stderr, "%s", report.toRawUTF8());
+        return passed;
     }
 
 private:

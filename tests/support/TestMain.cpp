@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/BrokenPipes.h"
+
 // Every test run gets its own home and configuration folders, so no test can
 // read or write the user's real preferences or preset store. A helper process
 // that a test starts may be given the test's home instead (SZO_TEST_HOME), to
@@ -55,6 +57,8 @@ static void keepXLibrariesLoaded()
 
 int main(int argc, char** argv)
 {
+    // As the application does.
+    platform::keepBrokenPipesFromEndingTheProcess();
     keepXLibrariesLoaded();
     const bool homeOfAnotherRun = useHomeOfTheStartingTest();
     if (!homeOfAnotherRun)
