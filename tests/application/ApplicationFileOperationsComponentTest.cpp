@@ -37,6 +37,24 @@ juce::String messageOf(juce::DialogWindow& dialog)
     return alert != nullptr ? alert->getMessageEditor().getText() : juce::String("(no alert)");
 }
 
+// The title and message of the error alert that act shows, answered with OK.
+struct AlertSeen
+{
+    juce::String title;
+    juce::String message;
+};
+AlertSeen alertShownBy(const std::function<void()>& act)
+{
+    AlertSeen seen;
+    WhenModalDialogShows driver([&](juce::DialogWindow& dialog) {
+        seen.message = messageOf(dialog);
+        click("CommonOK")(dialog);
+    });
+    act();
+    seen.title = driver.getDialogTitle();
+    return seen;
+}
+
 class FileDialogs : public testsupport::ApplicationFileOperationsFixture
 {
 protected:
@@ -106,15 +124,10 @@ TEST_F(FileDialogs, AFailedOpenShowsTheTextOfItsCodeAndKeepsTheDocument)
     notAZip.replaceWithText("no library");
     const auto before = library();
 
-    juce::String message;
-    WhenModalDialogShows driver([&](juce::DialogWindow& dialog) {
-        message = messageOf(dialog);
-        click("CommonOK")(dialog);
-    });
-    openLibraryFile(notAZip);
+    const auto alert = alertShownBy([&] { openLibraryFile(notAZip); });
 
-    EXPECT_EQ(driver.getDialogTitle(), CDWXResource::getString("CommonErrorDialogTitle"));
-    EXPECT_EQ(message, CDWXResource::getString("ReadErrorFailedToUncompressZipFile"));
+    EXPECT_EQ(alert.title, CDWXResource::getString("CommonErrorDialogTitle"));
+    EXPECT_EQ(alert.message, CDWXResource::getString("ReadErrorFailedToUncompressZipFile"));
     EXPECT_EQ(testsupport::firstDifference(library(), before), "");
     EXPECT_EQ(lastSavedFile(), "");
 }
@@ -136,15 +149,10 @@ TEST_F(FileDialogs, ErrorAlertsShowTheTextOfTheCodesKey)
     };
     for (const auto& c : cases)
     {
-        juce::String message;
-        WhenModalDialogShows driver([&](juce::DialogWindow& dialog) {
-            message = messageOf(dialog);
-            click("CommonOK")(dialog);
-        });
-        c.show();
-        EXPECT_TRUE(message.isNotEmpty()) << c.key;
-        EXPECT_EQ(message, CDWXResource::getString(c.key)) << c.key;
-        EXPECT_EQ(driver.getDialogTitle(), CDWXResource::getString("CommonErrorDialogTitle"));
+        const auto alert = alertShownBy(c.show);
+        EXPECT_TRUE(alert.message.isNotEmpty()) << c.key;
+        EXPECT_EQ(alert.message, CDWXResource::getString(c.key)) << c.key;
+        EXPECT_EQ(alert.title, CDWXResource::getString("CommonErrorDialogTitle"));
     }
 }
 
@@ -259,13 +267,7 @@ TEST_F(FileDialogs, ANameTheSystemCannotResolveShowsItsErrorAndTouchesNothing)
     };
     for (const auto& c : cases)
     {
-        juce::String message;
-        WhenModalDialogShows driver([&](juce::DialogWindow& dialog) {
-            message = messageOf(dialog);
-            click("CommonOK")(dialog);
-        });
-        c.act();
-        EXPECT_EQ(message, CDWXResource::getString(c.key)) << c.key;
+        EXPECT_EQ(alertShownBy(c.act).message, CDWXResource::getString(c.key)) << c.key;
         EXPECT_EQ(testsupport::readBytes(folder.getFile("x.qarnlib")), bytesBeside) << c.key;
         EXPECT_NE(testsupport::firstDifference(library(), before), "") << "the edited document stays";
         EXPECT_EQ(lastSavedFile(), "");
