@@ -15,6 +15,7 @@
 #include "file/PresetFileManager.h"
 #include "file/PresetFileReader.h"
 #include "file/ProgramFileReader.h"
+#include "platform/FileNameResolution.h"
 #include "ui/AlertDialogComponent.h"
 #include "ui/CDWXResource.h"
 #include "ui/FileChoice.h"
@@ -61,8 +62,13 @@ void showErrorAlert(const juce::String& key)
 }
 } // namespace
 
-file::ReadError loadLibraryFile(const juce::File& file)
+file::ReadError loadLibraryFile(const juce::File& named)
 {
+    // The name recorded for Save is the one the system read.
+    const auto resolved = platform::resolveFileName(named.getFullPathName());
+    if (!resolved)
+        return file::ReadError::openFile;
+    const auto& file = *resolved;
     x58316_data::LibraryData loaded;
     x58316_file::LibraryFileReader reader(loaded);
     const auto result = reader.read(file);
@@ -77,8 +83,12 @@ file::ReadError loadLibraryFile(const juce::File& file)
     return file::ReadError::noError;
 }
 
-file::WriteError saveLibraryFile(const juce::File& file)
+file::WriteError saveLibraryFile(const juce::File& named)
 {
+    const auto resolved = platform::resolveFileName(named.getFullPathName());
+    if (!resolved)
+        return file::WriteError::openFile;
+    const auto& file = *resolved;
     x58316_file::LibraryFileWriter writer(documentLibrary());
     const auto result = writer.write(file);
     if (result == file::WriteError::noError)
@@ -144,7 +154,8 @@ bool saveLibrary()
     if (path.isEmpty())
         return saveLibraryAs();
 
-    const auto result = saveLibraryFile(juce::File(path));
+    // Never through the framework's path parsing, which drops ".." as text.
+    const auto result = saveLibraryFile(juce::File::createFileWithoutCheckingPath(path));
     if (result != file::WriteError::noError)
         showWriteErrorDialog(result);
     return result == file::WriteError::noError;

@@ -13,12 +13,16 @@ namespace x58316_application
 {
 // Replaces the document with the library file. On success the document is
 // clean: not edited, no undo history, the file as its last saved file. A
-// failure changes nothing.
+// failure changes nothing. The name is resolved as the system resolves it
+// (platform::resolveFileName), and that one name is read and recorded, so a
+// later Save writes the file that was read; a name that cannot be resolved
+// gives openFile.
 file::ReadError loadLibraryFile(const juce::File& file);
 
-// Writes the document to the file. On success it is no longer edited and the
-// file is its last saved file; the undo history stays. A failure changes
-// nothing (a partly written file has been deleted).
+// Writes the document to the file, resolved in the same way (openFile when
+// it cannot be). On success it is no longer edited and the file is its last
+// saved file; the undo history stays. A failure changes nothing (a partly
+// written file has been deleted).
 file::WriteError saveLibraryFile(const juce::File& file);
 
 // Replaces one library program with the first program of the file, as the

@@ -1,5 +1,7 @@
 #include "application/CommandLineTokens.h"
 
+#include "platform/FileNameResolution.h"
+
 namespace x58316_application
 {
 juce::StringArray splitCommandLine(const juce::String& commandLine)
@@ -81,10 +83,8 @@ FileToOpen findFileToOpen(const juce::StringArray& tokens)
 
 std::optional<juce::File> fileNamedBy(const juce::String& path)
 {
-    if (!path.startsWithChar('/'))
-        return std::nullopt;
-    // As it stands: the framework's path parsing would drop ".." lexically
-    // and could then read a leading "~" as a home folder.
-    return juce::File::createFileWithoutCheckingPath(path);
+    // Never through the framework's path parsing, which drops ".." as text
+    // and reads a leading "~" as a home folder.
+    return platform::resolveFileName(path);
 }
 } // namespace x58316_application

@@ -35,8 +35,9 @@ struct FileToOpen
 };
 FileToOpen findFileToOpen(const juce::StringArray& tokens);
 
-// The file a command line's path names. Only an absolute path names one: a
-// relative path meant the working folder of a process that is not known here
-// (launches make their paths absolute before they hand them over).
+// The file a command line's path names, resolved as the system resolves it
+// when it opens it (platform::resolveFileName). Only an absolute path names
+// one: a relative path meant the working folder of a process that is not
+// known here (launches make their paths absolute before they hand them over).
 std::optional<juce::File> fileNamedBy(const juce::String& path);
 } // namespace x58316_application

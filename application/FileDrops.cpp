@@ -2,6 +2,7 @@
 
 #include "application/ApplicationFileOperations.h"
 #include "application/CommandLineTokens.h"
+#include "platform/FileNameResolution.h"
 #include "ui/ModalDialogState.h"
 
 namespace x58316_application
@@ -29,7 +30,15 @@ void openDroppedFiles(const juce::StringArray& files)
         return;
 
     const auto toOpen = firstOpenableFile(files);
-    const juce::File file(toOpen.path);
+    if (toOpen.kind == OpenableFileKind::none)
+        return;
+    const auto named = platform::resolveFileName(toOpen.path);
+    if (!named)
+    {
+        showReadErrorDialog(file::ReadError::openFile);
+        return;
+    }
+    const auto& file = *named;
     switch (toOpen.kind)
     {
         case OpenableFileKind::library: openLibraryFile(file); return;

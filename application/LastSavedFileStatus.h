@@ -14,9 +14,11 @@ public:
     virtual ~LastSavedFileStatusListener() = default;
 };
 
-// The full path of the library file last saved or opened; empty for a new
-// document. Paths are compared exactly: on Linux two files may differ only in
-// letter case, and Save must never write to the other one.
+// The full path of the library file last saved or opened, as the file
+// operations resolved it when they read or wrote it (so it holds no "." or
+// ".." and Save writes the file that was read); empty for a new document.
+// Paths are compared exactly: on Linux two files may differ only in letter
+// case, and Save must never write to the other one.
 class LastSavedFileStatus : public Singleton<LastSavedFileStatus>,
                             public juce::DeletedAtShutdown,
                             public ListenerHolder<LastSavedFileStatusListener>,

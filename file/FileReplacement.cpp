@@ -1,11 +1,13 @@
 #include "file/FileReplacement.h"
 
+#include "platform/FileNameResolution.h"
+#include "platform/OutsideText.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace file
@@ -21,35 +23,30 @@ bool statFile(const juce::File& file, struct stat& info)
 }
 
 // The file at the end of a chain of symbolic links (the file itself when it
-// is none; it need not exist). A relative link is read from its own folder.
-// False for a loop or a chain too long.
+// is none; it need not exist), each step resolved as the system resolves it
+// (a relative link from its own folder). False, before anything is written,
+// for a loop or a chain too long, a link whose target is not well-formed
+// UTF-8 (it cannot be followed faithfully), and a link the system's
+// protected-links rule forbids following (another user's link in /tmp).
 bool followLinks(const juce::File& start, juce::File& end)
 {
-    end = start;
-    for (int followed = 0; followed <= mostLinksFollowed; ++followed)
+    auto resolved = platform::resolveFileName(start.getFullPathName());
+    for (int followed = 0; resolved && followed <= mostLinksFollowed; ++followed)
     {
+        end = *resolved;
+        const std::string path = end.getFullPathName().toStdString();
         std::vector<char> buffer(4096);
-        const auto length = ::readlink(end.getFullPathName().toRawUTF8(), buffer.data(), buffer.size());
+        const auto length = ::readlink(path.c_str(), buffer.data(), buffer.size());
         if (length < 0)
             return true; // not a link (or nothing there): the end of the chain
-        // A link whose target is no text cannot be followed faithfully: the
-        // write is refused rather than made somewhere else.
-        if ((size_t) length >= buffer.size() || !juce::CharPointer_UTF8::isValidString(buffer.data(), (int) length))
+        if ((size_t) length >= buffer.size() || !platform::isStrictUtf8(buffer.data(), (size_t) length)
+            || !platform::mayFollowLink(end))
             return false;
-        const juce::String linked = juce::String::fromUTF8(buffer.data(), (int) length);
-        // The link's folder as the system sees it, in case a folder on the
-        // way is itself a link and the link climbs out of it with "..".
-        auto folder = end.getParentDirectory();
-        if (char* real = ::realpath(folder.getFullPathName().toRawUTF8(), nullptr))
-        {
-            const bool isText = juce::CharPointer_UTF8::isValidString(real, (int) std::strlen(real));
-            if (isText)
-                folder = juce::File(juce::String::fromUTF8(real));
-            std::free(real);
-            if (!isText)
-                return false;
-        }
-        end = folder.getChildFile(linked);
+        const std::string linked(buffer.data(), (size_t) length);
+        // The link's folder is already resolved, so its textual parent is
+        // the folder the system reads a relative target from.
+        const auto next = linked.front() == '/' ? linked : end.getParentDirectory().getFullPathName().toStdString() + "/" + linked;
+        resolved = platform::resolveFileName(next.data(), next.size());
     }
     return false;
 }

@@ -10,13 +10,18 @@ namespace file
 // missing file behind: the bytes go into a new hidden file beside the target,
 // which is renamed over the target only once all of them are on disk. When
 // anything fails, the previous file is exactly as it was and nothing stays
-// beside it. Symbolic links are followed to the file they finally lead to
-// (the links stay); the replaced file keeps its permissions.
+// beside it. The name is resolved as the system resolves it, and symbolic
+// links are followed to the file they finally lead to (the links stay),
+// except where the system's protected-links rule forbids following them; the
+// replaced file keeps its permissions.
 //
 // deleteFile: the target is a folder, a read-only file, or anything else that
 // is no regular file (a FIFO, a device); it is left alone.
 // openFile: no file can be created beside it (a missing or read-only folder),
-// or its links go round in a loop.
+// its links go round in a loop, a link's target is not well-formed UTF-8, or
+// a link on the way lies in a sticky folder everybody may write to (/tmp)
+// and belongs neither to this user nor to the folder's owner. Nothing is
+// written then.
 // writeData: writing or the final rename failed.
 WriteError replaceFileContents(const juce::File& target, const juce::MemoryBlock& bytes);
 } // namespace file

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "platform/OutsideText.h"
 #include "platform/RegularFileReading.h"
 
 #include <algorithm>
@@ -91,9 +92,14 @@ void MemoryBasedZipUncompressor::readDirectory()
         entry->compressedSize = juce::ByteOrder::littleEndianInt(record + 20);
         entry->uncompressedSize = juce::ByteOrder::littleEndianInt(record + 24);
         entry->streamOffset = juce::ByteOrder::littleEndianInt(record + 42);
-        entry->filename = juce::String::fromUTF8(reinterpret_cast<const char*>(record + directoryRecordSize),
-                                                 (int) nameLength);
-        entries.add(entry.release());
+        // A name that is not well-formed UTF-8 is refused: decoded leniently
+        // it could read as another entry's name.
+        const auto* name = reinterpret_cast<const char*>(record + directoryRecordSize);
+        if (platform::isStrictUtf8(name, nameLength))
+        {
+            entry->filename = juce::String::fromUTF8(name, (int) nameLength);
+            entries.add(entry.release());
+        }
 
         position += directoryRecordSize + nameLength + juce::ByteOrder::littleEndianShort(record + 30) + juce::ByteOrder::littleEndianShort(record + 32);
         if (position > size)

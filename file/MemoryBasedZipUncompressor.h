@@ -40,7 +40,8 @@ public:
 
     // Reads the archive into memory and its central directory. An unreadable
     // file, one larger than maximumArchiveSize or one without an end record
-    // gives no entries.
+    // gives no entries. A record whose name is not strictly well-formed UTF-8
+    // (or holds a NUL) is left out of the entries.
     explicit MemoryBasedZipUncompressor(const juce::File& archive);
     virtual ~MemoryBasedZipUncompressor();
 

@@ -1,5 +1,8 @@
 #include "file/PresetFileManager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -14,6 +17,7 @@
 #include "file/MemoryBasedZipUncompressor.h"
 #include "file/PresetFileReader.h"
 #include "platform/BundleResources.h"
+#include "platform/FolderListing.h"
 #include "platform/RegularFileReading.h"
 #include "preferences/PreferencesData.h"
 
@@ -110,6 +114,18 @@ void keepUnreadableIndex(const juce::File& indexFile)
         std::printf("Unreadable preset index could not be kept as %s\n", keep.getFullPathName().toRawUTF8());
 }
 
+// Gives the replacement the replaced file's modification time: a rebuilt
+// index orders the stored presets by it, and a preset imported again keeps
+// its place in the index.
+void keepModificationTime(const juce::File& replaced, const juce::File& replacement)
+{
+    struct stat info {};
+    if (::stat(replaced.getFullPathName().toRawUTF8(), &info) != 0)
+        return;
+    const struct timespec times[2] = { { 0, UTIME_OMIT }, info.st_mtim };
+    ::utimensat(AT_FDCWD, replacement.getFullPathName().toRawUTF8(), times, 0);
+}
+
 // The elements, texts and attributes of a tree, as the reader counts them.
 int countNodes(const juce::XmlElement& element)
 {
@@ -165,21 +181,21 @@ void PresetFileManager::rebuildIndexFromFolder()
 {
     struct Found
     {
-        juce::Time modified;
+        juce::int64 modified;
         juce::String name;
         juce::String dataID;
     };
     std::vector<Found> found;
     const auto folder = getPresetFolder();
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*" + FileExtensions::storedPreset,
-                                                           juce::File::findFiles))
+    // A name that is not well-formed UTF-8 is not listed: it is no stored
+    // preset's, and no other file is read in its place.
+    for (const auto& entry : platform::listFolder(folder))
     {
-        const auto name = entry.getFile().getFileName();
-        if (!isStoredFileName(name))
+        if (entry.isFolder || !isStoredFileName(entry.name))
             continue;
         auto preset = std::make_unique<x58316_data::PresetData>();
-        if (PresetFileReader(*preset).read(entry.getFile()) == file::ReadError::noError)
-            found.push_back({ entry.getModificationTime(), name, preset->information.dataID });
+        if (PresetFileReader(*preset).read(storedFile(folder, entry.name)) == file::ReadError::noError)
+            found.push_back({ entry.modifiedNanoseconds, entry.name, preset->information.dataID });
     }
     // The order they were stored in, as far as the folder still tells it.
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
@@ -268,8 +284,8 @@ juce::String PresetFileManager::chooseNewFileName(const juce::String& dataID) co
     std::set<juce::String> taken;
     const auto take = [&](const juce::String& name) { taken.insert(name.toLowerCase()); };
     const auto folder = getPresetFolder();
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
-        take(entry.getFile().getFileName());
+    for (const auto& entry : platform::listFolder(folder))
+        take(entry.name);
     for (const auto* entry : index->getChildIterator())
         if (!entry->isTextElement())
             take(childText(*entry, fileTag));
@@ -317,7 +333,11 @@ bool PresetFileManager::importPresetFile(const juce::File& file)
     {
         const auto storedName = childText(*entry, fileTag);
         if (isStoredFileName(storedName))
-            return moveInto(incoming.getFile(), storedFile(folder, storedName));
+        {
+            const auto stored = storedFile(folder, storedName);
+            keepModificationTime(stored, incoming.getFile());
+            return moveInto(incoming.getFile(), stored);
+        }
     }
 
     // A new preset, or a recorded one whose file name cannot be used: store

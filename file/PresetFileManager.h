@@ -37,8 +37,10 @@ public:
     // Loads the index. An index file that cannot be read is kept beside
     // itself (its name plus ".unreadable"; moved there when it is no
     // regular file), and the index is made again from the readable stored
-    // presets in the folder, oldest first, so none of them drops out of the
-    // list.
+    // presets in the folder, so none of them drops out of the list: in
+    // import order as far as their files' modification times tell it (to
+    // the nanosecond; a preset imported again keeps its file's time), then
+    // by name.
     PresetFileManager();
     ~PresetFileManager() override = default;
 

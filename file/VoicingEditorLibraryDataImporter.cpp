@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "file/VoicingEditorFileHeaderReaderWriter.h"
+#include "platform/OutsideText.h"
 #include "platform/RegularFileReading.h"
 
 namespace x58316_file
@@ -34,8 +35,8 @@ void readField(juce::InputStream& stream, void* destination, int size)
     }
 }
 
-// A text field: up to its first zero byte, UTF-8 when it is, otherwise each
-// byte taken as the character of that number.
+// A text field: up to its first zero byte, UTF-8 when it is well-formed,
+// otherwise each byte taken as the character of that number.
 juce::String readText(juce::InputStream& stream, int size)
 {
     char field[64] = {};
@@ -45,7 +46,7 @@ juce::String readText(juce::InputStream& stream, int size)
     int length = 0;
     while (length < size && field[length] != 0)
         ++length;
-    if (juce::CharPointer_UTF8::isValidString(field, length))
+    if (platform::isStrictUtf8(field, (size_t) length))
         return juce::String::fromUTF8(field, length);
 
     juce::String text;

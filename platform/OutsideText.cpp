@@ -77,6 +77,23 @@ juce::String textFromOutsideBytes(const char* data, size_t size)
     return juce::String::fromUTF8(checked.data(), static_cast<int>(checked.size()));
 }
 
+bool isStrictUtf8(const char* data, size_t size)
+{
+    if (size == 0)
+        return true;
+    if (data == nullptr)
+        return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    for (size_t position = 0; position < size;)
+    {
+        const auto length = wellFormedLength(bytes + position, size - position);
+        if (length == 0)
+            return false;
+        position += length;
+    }
+    return true;
+}
+
 juce::String textFromOutsideBytes(const char* nulTerminated)
 {
     return nulTerminated == nullptr ? juce::String() : textFromOutsideBytes(nulTerminated, std::strlen(nulTerminated));

@@ -16,4 +16,10 @@ juce::String textFromOutsideBytes(const char* data, size_t size);
 
 // The same for a NUL-terminated string; null gives an empty text.
 juce::String textFromOutsideBytes(const char* nulTerminated);
+
+// Whether all of the size bytes at data are well-formed UTF-8 (the same rule
+// as above) without a NUL. For outside bytes that become a name: a name is
+// taken exactly as it is or refused, never changed into another one. Reads
+// no byte beyond data + size. An empty range is well-formed.
+bool isStrictUtf8(const char* data, size_t size);
 } // namespace platform

@@ -10,6 +10,7 @@
 
 #include "file/FileReplacement.h"
 #include "platform/ClipboardOwner.h"
+#include "platform/OutsideText.h"
 #include "platform/RegularFileReading.h"
 
 namespace platform
@@ -44,7 +45,7 @@ bool readField(juce::MemoryInputStream& in, juce::MemoryBlock& field, size_t lim
 
 juce::String textOf(const juce::MemoryBlock& block)
 {
-    return juce::String::fromUTF8(static_cast<const char*>(block.getData()), (int) block.getSize());
+    return textFromOutsideBytes(static_cast<const char*>(block.getData()), block.getSize());
 }
 } // namespace
 

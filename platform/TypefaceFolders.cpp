@@ -48,8 +48,7 @@ Configuration loadConfiguration()
 // could not name that file again.
 juce::String pathText(const char* bytes)
 {
-    const auto text = textFromOutsideBytes(bytes);
-    return std::strcmp(text.toRawUTF8(), bytes) == 0 ? text : juce::String();
+    return isStrictUtf8(bytes, std::strlen(bytes)) ? juce::String::fromUTF8(bytes) : juce::String();
 }
 
 // The real folder of a typeface file the configuration names; empty for a

@@ -1,7 +1,10 @@
 #include "platform/UserFolders.h"
 
+#include "platform/FileNameResolution.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -9,30 +12,28 @@ namespace platform
 {
 namespace
 {
-// An absolute path from outside, or an empty text when the bytes are not
-// one: a folder named by broken bytes is not used at all, rather than a
-// different folder made from them.
-juce::String absolutePathFrom(const char* bytes)
+// An absolute folder name from outside, resolved as the system resolves it,
+// or nothing when the bytes are not one (not absolute, not strictly
+// well-formed UTF-8): a folder named by broken bytes is not used at all,
+// rather than a different folder made from them.
+std::optional<juce::File> folderNamedBy(const char* bytes)
 {
-    if (bytes == nullptr || bytes[0] != '/' || !juce::CharPointer_UTF8::isValidString(bytes, (int) std::strlen(bytes)))
-        return {};
-    return juce::String::fromUTF8(bytes);
+    if (bytes == nullptr)
+        return std::nullopt;
+    return resolveFileName(bytes, std::strlen(bytes));
 }
 } // namespace
 
 juce::File getUserPreferencesFolder()
 {
-    const auto configHome = absolutePathFrom(std::getenv("XDG_CONFIG_HOME"));
-    if (configHome.isNotEmpty())
-        return juce::File(configHome);
+    if (const auto configHome = folderNamedBy(std::getenv("XDG_CONFIG_HOME")))
+        return *configHome;
 
-    auto home = absolutePathFrom(std::getenv("HOME"));
-    if (home.isEmpty())
+    auto home = folderNamedBy(std::getenv("HOME"));
+    if (!home)
         if (const auto* account = ::getpwuid(::getuid()))
-            home = absolutePathFrom(account->pw_dir);
-    if (home.isNotEmpty())
-        return juce::File(home).getChildFile(".config");
-
-    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".config");
+            home = folderNamedBy(account->pw_dir);
+    // No usable home at all (never on a working system): the root's.
+    return home.value_or(juce::File("/")).getChildFile(".config");
 }
 } // namespace platform

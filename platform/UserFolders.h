@@ -4,7 +4,9 @@
 
 namespace platform
 {
-// The user's preferences folder: $XDG_CONFIG_HOME, or ~/.config when unset
-// or not absolute.
+// The user's preferences folder: $XDG_CONFIG_HOME, or .config in the home
+// folder ($HOME, else the account's) when unset or unusable, each resolved
+// as the system resolves it. A value that is not an absolute name in
+// strictly well-formed UTF-8 is unusable and passed over.
 juce::File getUserPreferencesFolder();
 } // namespace platform

@@ -1,6 +1,9 @@
 #include "ui/FileChoice.h"
 
 #include "file/FileExtensionChecker.h"
+#include "file/ReadError.h"
+#include "file/WriteError.h"
+#include "platform/FileNameResolution.h"
 #include "ui/AlertDialogComponent.h"
 #include "ui/CDWXResource.h"
 #include "ui/ModalDialogState.h"
@@ -36,6 +39,18 @@ bool confirmReplacing(const juce::File& file)
                                       + file.getFullPathName());
     return runProgramDialog(question, CDWXResource::getString("FileReplaceCheckTitle")) == 1;
 }
+
+// The open or write error of a chosen name the system cannot resolve (a
+// folder on the way that cannot be searched, say). Shown whatever else is
+// open, as the chooser that asked may itself run inside a dialog.
+void showUnusableName(bool saving)
+{
+    ScopedModalDialog modal;
+    AlertDialogComponent alert(AlertDialogComponent::okKind,
+                               CDWXResource::getString(saving ? file::getWriteErrorKey(file::WriteError::openFile)
+                                                              : file::getReadErrorKey(file::ReadError::openFile)));
+    runProgramDialog(alert, CDWXResource::getString("CommonErrorDialogTitle"));
+}
 } // namespace
 
 void setFileChooserAnswererForTesting(FileChooserAnswerer* answerer)
@@ -47,7 +62,13 @@ std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::S
 {
     const FileChooserRequest request { CDWXResource::getString(titleKey), pattern, flags };
     ScopedModalDialog modal;
-    return showChooser(request);
+    const auto chosen = showChooser(request);
+    if (!chosen)
+        return std::nullopt;
+    if (auto resolved = platform::resolveFileName(chosen->getFullPathName()))
+        return resolved;
+    showUnusableName((flags & juce::FileBrowserComponent::saveMode) != 0);
+    return std::nullopt;
 }
 
 std::optional<juce::File> chooseFileToSave(const juce::String& titleKey, const juce::String& extension)

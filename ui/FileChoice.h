@@ -41,7 +41,9 @@ void setFileChooserAnswererForTesting(FileChooserAnswerer* answerer);
 // titled with the text of titleKey, at the platform's default location,
 // filtering with pattern ("*.ext", several joined by ";"). The modal-dialog
 // flag is set while it is open and afterwards is what it was before. Gives
-// the first chosen file exactly as chosen, or nothing when cancelled.
+// the first chosen file resolved as the system resolves it when it opens it
+// (platform::resolveFileName), or nothing when cancelled; a chosen name that
+// cannot be resolved shows the open error and gives nothing.
 // Message thread only.
 std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::String& pattern, int flags);
 

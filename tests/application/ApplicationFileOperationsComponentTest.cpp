@@ -3,8 +3,11 @@
 #include "ApplicationFileOperationsFixture.h"
 #include "application/ApplicationFileOperations.h"
 #include "application/ApplicationFonts.h"
+#include "application/FileDrops.h"
 #include "data/InitializeProgramDataAction.h"
 #include "menu/ApplicationMenuCommands.h"
+#include "menu/FileCommands.h"
+#include "support/HandBuiltZip.h"
 #include "support/ModalDialogDriver.h"
 #include "support/ScriptedFileChooser.h"
 #include "ui/AlertDialogComponent.h"
@@ -32,6 +35,24 @@ juce::String messageOf(juce::DialogWindow& dialog)
 {
     auto* alert = testsupport::findComponentOfClass<AlertDialogComponent>(dialog);
     return alert != nullptr ? alert->getMessageEditor().getText() : juce::String("(no alert)");
+}
+
+// The title and message of the error alert that act shows, answered with OK.
+struct AlertSeen
+{
+    juce::String title;
+    juce::String message;
+};
+AlertSeen alertShownBy(const std::function<void()>& act)
+{
+    AlertSeen seen;
+    WhenModalDialogShows driver([&](juce::DialogWindow& dialog) {
+        seen.message = messageOf(dialog);
+        click("CommonOK")(dialog);
+    });
+    act();
+    seen.title = driver.getDialogTitle();
+    return seen;
 }
 
 class FileDialogs : public testsupport::ApplicationFileOperationsFixture
@@ -103,15 +124,10 @@ TEST_F(FileDialogs, AFailedOpenShowsTheTextOfItsCodeAndKeepsTheDocument)
     notAZip.replaceWithText("no library");
     const auto before = library();
 
-    juce::String message;
-    WhenModalDialogShows driver([&](juce::DialogWindow& dialog) {
-        message = messageOf(dialog);
-        click("CommonOK")(dialog);
-    });
-    openLibraryFile(notAZip);
+    const auto alert = alertShownBy([&] { openLibraryFile(notAZip); });
 
-    EXPECT_EQ(driver.getDialogTitle(), CDWXResource::getString("CommonErrorDialogTitle"));
-    EXPECT_EQ(message, CDWXResource::getString("ReadErrorFailedToUncompressZipFile"));
+    EXPECT_EQ(alert.title, CDWXResource::getString("CommonErrorDialogTitle"));
+    EXPECT_EQ(alert.message, CDWXResource::getString("ReadErrorFailedToUncompressZipFile"));
     EXPECT_EQ(testsupport::firstDifference(library(), before), "");
     EXPECT_EQ(lastSavedFile(), "");
 }
@@ -133,15 +149,10 @@ TEST_F(FileDialogs, ErrorAlertsShowTheTextOfTheCodesKey)
     };
     for (const auto& c : cases)
     {
-        juce::String message;
-        WhenModalDialogShows driver([&](juce::DialogWindow& dialog) {
-            message = messageOf(dialog);
-            click("CommonOK")(dialog);
-        });
-        c.show();
-        EXPECT_TRUE(message.isNotEmpty()) << c.key;
-        EXPECT_EQ(message, CDWXResource::getString(c.key)) << c.key;
-        EXPECT_EQ(driver.getDialogTitle(), CDWXResource::getString("CommonErrorDialogTitle"));
+        const auto alert = alertShownBy(c.show);
+        EXPECT_TRUE(alert.message.isNotEmpty()) << c.key;
+        EXPECT_EQ(alert.message, CDWXResource::getString(c.key)) << c.key;
+        EXPECT_EQ(alert.title, CDWXResource::getString("CommonErrorDialogTitle"));
     }
 }
 
@@ -220,4 +231,45 @@ TEST_F(FileDialogs, ACommandDialogOwnsItsContentEachTimeItIsShown)
     EXPECT_FALSE(driver.dialogWasShown());
     EXPECT_TRUE(deleted);
     ui::ModalDialogState::getInstance()->setModal(false);
+}
+
+// A chosen or dropped name the system cannot resolve (".." after a folder
+// that does not exist) shows the open or write error and touches nothing; as
+// text it would have named the file beside the missing folder.
+TEST_F(FileDialogs, ANameTheSystemCannotResolveShowsItsErrorAndTouchesNothing)
+{
+    writeLibraryFile("x.qarnlib", "beside");
+    const auto bytesBeside = testsupport::readBytes(folder.getFile("x.qarnlib"));
+    const auto throughMissing = [&](const char* name) {
+        return juce::File::createFileWithoutCheckingPath(folder.getFolder().getFullPathName() + "/missing/../" + name);
+    };
+    const auto before = library();
+    editAProgram();
+    application::DataEditStatus::getInstance()->markSaved(); // no unsaved-changes question
+
+    const struct
+    {
+        std::function<void()> act;
+        const char* key;
+    } cases[] = {
+        { [&] {
+              ScriptedFileChooser chooser({ throughMissing("x.qarnlib") });
+              x58316_menu::ApplicationMenuCommands commands;
+              x58316_menu::performFileOpen(commands);
+          },
+          "ReadErrorOpenFile" },
+        { [&] {
+              ScriptedFileChooser chooser({ throughMissing("x") });
+              EXPECT_FALSE(saveLibraryAs());
+          },
+          "WriteErrorOpenFile" },
+        { [&] { openDroppedFiles({ throughMissing("x.qarnlib").getFullPathName() }); }, "ReadErrorOpenFile" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(alertShownBy(c.act).message, CDWXResource::getString(c.key)) << c.key;
+        EXPECT_EQ(testsupport::readBytes(folder.getFile("x.qarnlib")), bytesBeside) << c.key;
+        EXPECT_NE(testsupport::firstDifference(library(), before), "") << "the edited document stays";
+        EXPECT_EQ(lastSavedFile(), "");
+    }
 }

@@ -79,29 +79,30 @@ TEST(CommandLineTokens, SkipsOptionsAndTakesTheFirstOpenableFile)
 }
 
 // A handed-over path names a file only when it is absolute: a relative one
-// meant the sender's own working folder.
+// meant the sender's own working folder. The file is the one the system
+// finds (the folders here do not exist, so they stay as named).
 TEST(CommandLineTokens, OnlyAnAbsolutePathNamesAFile)
 {
     const struct
     {
         const char* path;
-        bool namesFile;
+        const char* file; // null: none
     } cases[] = {
-        { "/home/user/lib.qarnlib", true },
-        { "/..//../~/lib.qarnlib", true }, // the folder "/~", as the system reads it
-        { "lib.qarnlib", false },
-        { "./lib.qarnlib", false },
-        { "../lib.qarnlib", false },
-        { "~/lib.qarnlib", false },
-        { "~other/lib.qarnlib", false },
-        { "", false },
+        { "/szo-missing/user/lib.qarnlib", "/szo-missing/user/lib.qarnlib" },
+        { "/..//../~/lib.qarnlib", "/~/lib.qarnlib" }, // the folder "/~", as the system reads it
+        { "lib.qarnlib", nullptr },
+        { "./lib.qarnlib", nullptr },
+        { "../lib.qarnlib", nullptr },
+        { "~/lib.qarnlib", nullptr },
+        { "~other/lib.qarnlib", nullptr },
+        { "", nullptr },
     };
     for (const auto& c : cases)
     {
         const auto file = x58316_application::fileNamedBy(c.path);
-        EXPECT_EQ(file.has_value(), c.namesFile) << c.path;
+        ASSERT_EQ(file.has_value(), c.file != nullptr) << c.path;
         if (file)
-            EXPECT_EQ(file->getFullPathName(), juce::String(c.path));
+            EXPECT_EQ(file->getFullPathName(), juce::String(c.file));
     }
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "file/MemoryBasedZipUncompressor.h"
 #include "support/ExternalTools.h"
 #include "support/HandBuiltZip.h"
+#include "support/MalformedUtf8.h"
 #include "support/TemporaryFolder.h"
 
 using namespace testsupport;
@@ -360,4 +361,26 @@ TEST_F(ZipFiles, AMissingOrOversizedFileGivesNoEntries)
     big += archive;
     MemoryBasedZipUncompressor oversized(write(big));
     EXPECT_EQ(oversized.getNumEntries(), 0);
+}
+
+// Entry names are outside bytes: a name that is not well-formed UTF-8 is
+// refused, never read as another name. Read leniently, an overlong "0" would
+// make the first entry below a second "Prog_000" that hides the real one.
+TEST_F(ZipFiles, AnEntryNamedWithMalformedUtf8IsRefused)
+{
+    MemoryBasedZipUncompressor forged(
+        write(buildZip(archiveOf({ entry("Prog_00\xc0\xb0", "forged"), entry("Prog_000", "real") }))));
+    EXPECT_EQ(forged.getNumEntries(), 1);
+    ASSERT_TRUE(forged.uncompressAll().wasOk());
+    EXPECT_EQ(contentOf(forged, "Prog_000"), "real");
+
+    for (const auto& c : malformedUtf8())
+    {
+        MemoryBasedZipUncompressor zip(
+            write(buildZip(archiveOf({ entry("a" + c.bytes + "b", "bent"), entry("good", "kept") }))));
+        ASSERT_EQ(zip.getNumEntries(), 1) << c.what;
+        EXPECT_EQ(zip.getEntry(0)->filename, "good") << c.what;
+        ASSERT_TRUE(zip.uncompressAll().wasOk()) << c.what;
+        EXPECT_EQ(contentOf(zip, "good"), "kept") << c.what;
+    }
 }

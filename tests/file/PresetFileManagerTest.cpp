@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "preferences/PreferencesData.h"
 #include "fuzz/FuzzCorpus.h"
 #include "support/HandBuiltZip.h"
+#include "support/MalformedUtf8.h"
 #include "support/TemporaryFolder.h"
 
 using x58316_data::PresetData;
@@ -418,5 +423,81 @@ TEST_F(PresetStore, IndexesThatHungTheParserAreKeptAside)
         EXPECT_EQ(store().getIndex().getNumChildElements(), 0) << name;
         EXPECT_TRUE(presetFolder().getChildFile("PresetFileInformation.xml.unreadable").hasIdenticalContentTo(hostile))
             << name;
+    }
+}
+
+namespace
+{
+void setModificationTime(const juce::File& file, time_t seconds, long nanoseconds)
+{
+    const struct timespec times[2] = { { seconds, nanoseconds }, { seconds, nanoseconds } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+}
+
+std::vector<std::string> dataIDsOnDisk()
+{
+    std::vector<std::string> dataIDs;
+    for (const auto& entry : indexOnDisk())
+        dataIDs.push_back(entry.dataID);
+    return dataIDs;
+}
+
+void breakTheIndexAndStartAgain()
+{
+    delete PresetFileManager::getInstance();
+    testsupport::writeBytes(PresetFileManager::getPresetIndexFile(), "not an index");
+    PresetFileManager::getInstance();
+}
+} // namespace
+
+// The index lists the presets in import order; made again from the folder,
+// it keeps that order, which the files' names do not tell: "Zeta" came
+// first. The three were imported within one second, and a preset imported
+// again keeps its place.
+TEST_F(PresetStore, AnIndexMadeAgainKeepsTheImportOrderWhereTheNamesSortOtherwise)
+{
+    const std::vector<std::string> importOrder { "Zeta", "Alpha", "Mid" };
+    for (const auto& dataID : importOrder)
+        ASSERT_TRUE(store().importPresetFile(makePresetFile(dataID)));
+    const auto stored = store().getStoredPresetFiles();
+    ASSERT_EQ(stored.size(), 3);
+    for (int i = 0; i < stored.size(); ++i)
+        setModificationTime(stored[i], 1700000000, 100000000L * (i + 1));
+
+    breakTheIndexAndStartAgain();
+    EXPECT_EQ(dataIDsOnDisk(), importOrder);
+    EXPECT_EQ(store().getStoredPresetFiles(), stored);
+
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("Zeta", 2)));
+    breakTheIndexAndStartAgain();
+    EXPECT_EQ(dataIDsOnDisk(), importOrder);
+    EXPECT_EQ(firstProgramNameOf(store().getStoredPresetFiles()[0]).rfind("Variant 2", 0), 0u);
+}
+
+// A stored file whose name is not well-formed UTF-8 is no stored preset's:
+// the index made again leaves it out (and reads no other file in its
+// place), and it stays as it is.
+TEST_F(PresetStore, AnIndexMadeAgainSkipsFilesNamedWithMalformedUtf8)
+{
+    ASSERT_TRUE(store().importPresetFile(makePresetFile("Kept")));
+    const auto bent = testsupport::readBytes(makePresetFile("Bent"));
+    const auto folder = presetFolder().getFullPathName().toStdString();
+    std::vector<std::string> bentNames;
+    for (const auto& c : testsupport::malformedUtf8())
+    {
+        bentNames.push_back(folder + "/Kept" + c.bytes + ".iqarnpreset");
+        FILE* file = std::fopen(bentNames.back().c_str(), "wb");
+        ASSERT_NE(file, nullptr) << c.what;
+        std::fwrite(bent.data(), 1, bent.size(), file);
+        std::fclose(file);
+    }
+
+    breakTheIndexAndStartAgain();
+    EXPECT_EQ(dataIDsOnDisk(), std::vector<std::string> { "Kept" });
+    for (const auto& name : bentNames)
+    {
+        struct stat info {};
+        EXPECT_EQ(::stat(name.c_str(), &info), 0);
+        EXPECT_EQ((size_t) info.st_size, bent.size());
     }
 }

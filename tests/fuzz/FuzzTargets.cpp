@@ -334,8 +334,9 @@ bool handOverBytes(const uint8_t* data, size_t size)
         return held && toOpen.path.isEmpty();
     held = held && tokens.contains(toOpen.path) && x58316_application::openableFileKindOf(toOpen.path) == toOpen.kind;
     const auto file = x58316_application::fileNamedBy(toOpen.path);
-    return held && file.has_value() == toOpen.path.startsWithChar('/')
-           && (!file || file->getFullPathName().startsWithChar('/'));
+    // Only an absolute path names a file (not every one does: its folders
+    // may not resolve), and the file named is absolute.
+    return held && (!file || (toOpen.path.startsWithChar('/') && file->getFullPathName().startsWithChar('/')));
 }
 } // namespace
 

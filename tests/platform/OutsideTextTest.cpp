@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "platform/OutsideText.h"
+#include "support/MalformedUtf8.h"
 
 namespace
 {
@@ -47,5 +51,60 @@ TEST(OutsideText, WellFormedSequencesStayAndEveryOtherByteBecomesOneReplacementC
 
     EXPECT_EQ(platform::textFromOutsideBytes(nullptr), juce::String());
     EXPECT_EQ(platform::textFromOutsideBytes("x \xf4").toStdString(), "x " + replacement);
+}
+} // namespace
+
+namespace
+{
+// The strict check agrees with the Unicode table: every malformed form is
+// refused, wherever it stands in a name, and well-formed names pass.
+TEST(OutsideText, TheStrictCheckRefusesEveryMalformedFormAndPassesWellFormedNames)
+{
+    for (const auto& c : testsupport::malformedUtf8())
+        for (const auto& bytes : { c.bytes, "x/" + c.bytes + "/cfg", "name" + c.bytes })
+            EXPECT_FALSE(platform::isStrictUtf8(bytes.data(), bytes.size())) << c.what << " in " << bytes;
+
+    for (const std::string bytes : { "", "plain/lib.qarnlib", "\xe3\x83\xa9\xe3\x82\xa4", "\xf0\x9f\x8e\xb9",
+                                     "\xf4\x8f\xbf\xbf", "\xed\x9f\xbf", "\xee\x80\x80", "\xc2\x80" })
+        EXPECT_TRUE(platform::isStrictUtf8(bytes.data(), bytes.size())) << bytes;
+    EXPECT_FALSE(platform::isStrictUtf8("a\0b", 3));
+}
+
+// A sequence cut short by the end of the given range is malformed even when
+// the byte just beyond the range would complete it: the checks read only the
+// range. Once with the completing byte really there (so reading it changes
+// the answer), once in a heap block of exactly the range's length (so the
+// address sanitizer sees any read beyond it).
+TEST(OutsideText, ASequenceCutShortAtTheEndIsMalformedAndNothingBeyondTheRangeIsRead)
+{
+    const std::string replacement = "\xef\xbf\xbd";
+    const struct
+    {
+        std::string whole;  // a well-formed sequence
+        size_t given;       // the bytes of it that are given
+    } cases[] = {
+        { "\xe3\x83\x80", 2 },     // U+30C0 without its last byte
+        { "\xe3\x83\x80", 1 },
+        { "\xf0\x9f\x8e\xb9", 3 }, // U+1F3B9 without its last byte
+        { "\xf0\x9f\x8e\xb9", 2 },
+        { "\xc3\xa9", 1 },         // U+00E9 without its last byte
+    };
+    for (const auto& c : cases)
+    {
+        std::string expected;
+        for (size_t i = 0; i < c.given; ++i)
+            expected += replacement;
+
+        const auto longer = std::make_unique<char[]>(c.whole.size());
+        std::memcpy(longer.get(), c.whole.data(), c.whole.size());
+        const auto exact = std::make_unique<char[]>(c.given);
+        std::memcpy(exact.get(), c.whole.data(), c.given);
+        for (const char* data : { longer.get(), exact.get() })
+        {
+            EXPECT_FALSE(platform::isStrictUtf8(data, c.given)) << c.whole << " cut to " << c.given;
+            EXPECT_EQ(platform::textFromOutsideBytes(data, c.given).toStdString(), expected)
+                << c.whole << " cut to " << c.given;
+        }
+    }
 }
 } // namespace

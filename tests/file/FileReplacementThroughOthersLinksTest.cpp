@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "file/FileReplacement.h"
+#include "support/HandBuiltZip.h"
+#include "support/MalformedUtf8.h"
+#include "support/TemporaryFolder.h"
+
+using file::WriteError;
+using namespace testsupport;
+
+namespace
+{
+// A fresh sticky folder everybody may write to, as /tmp is; removed with
+// whatever is in it.
+struct StickyFolder
+{
+    std::string path;
+
+    StickyFolder()
+    {
+        char pattern[] = "/tmp/szo-sticky-XXXXXX";
+        if (::mkdtemp(pattern) != nullptr && ::chmod(pattern, 01777) == 0)
+            path = pattern;
+    }
+    ~StickyFolder()
+    {
+        if (!path.empty())
+            juce::File(path).deleteRecursively();
+    }
+};
+
+// Makes the link as another user, in a child process that becomes that user
+// first. Empty when it could be made; otherwise why not.
+std::string makeLinkAs(uid_t user, gid_t group, const std::string& target, const std::string& link)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "fork failed";
+    if (child == 0)
+    {
+        if (::setgid(group) != 0 || ::setuid(user) != 0)
+            ::_exit(2);
+        ::_exit(::symlink(target.c_str(), link.c_str()) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return "the child making the link did not end normally";
+    if (WEXITSTATUS(status) == 2)
+        return "cannot become the other user";
+    if (WEXITSTATUS(status) != 0)
+        return "the other user cannot make the link";
+    return {};
+}
+
+uid_t ownerOf(const std::string& path)
+{
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_uid;
+}
+} // namespace
+
+// Anybody can put a link into /tmp. A save through another user's link
+// there, to the file or to a folder on the way, is refused before anything
+// is written, as the system's protected-links rule refuses to follow it; the
+// user's own link there, and one that belongs to the folder's owner, are
+// followed as before.
+TEST(FileReplacement, AnotherUsersLinkInAStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a link as another user needs root; this test runs as uid " << ::geteuid();
+    const auto* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr)
+        GTEST_SKIP() << "there is no user \"nobody\" to make the link";
+    const uid_t otherUser = nobody->pw_uid;
+    const gid_t otherGroup = nobody->pw_gid;
+
+    TemporaryFolder own;
+    const auto victim = own.getFile("victim.qarnlib");
+    writeBytes(victim, "ours");
+    StickyFolder sticky;
+    ASSERT_FALSE(sticky.path.empty());
+
+    const auto othersLink = sticky.path + "/link.qarnlib";
+    const auto othersFolderLink = sticky.path + "/folder";
+    for (const auto& [target, link] : { std::pair(victim.getFullPathName().toStdString(), othersLink),
+                                        std::pair(own.getFolder().getFullPathName().toStdString(), othersFolderLink) })
+    {
+        const auto whyNot = makeLinkAs(otherUser, otherGroup, target, link);
+        if (!whyNot.empty())
+            GTEST_SKIP() << whyNot;
+    }
+    ASSERT_EQ(ownerOf(othersLink), otherUser);
+
+    // Our own link in an ordinary folder that leads to the other user's link:
+    // the step through it is refused all the same.
+    const auto ownLink = own.getFile("own-link.qarnlib");
+    ASSERT_EQ(::symlink(othersLink.c_str(), ownLink.getFullPathName().toRawUTF8()), 0);
+
+    for (const auto& name : { othersLink, othersFolderLink + "/victim.qarnlib",
+                              ownLink.getFullPathName().toStdString() })
+    {
+        EXPECT_EQ(file::replaceFileContents(juce::File(name), toBlock("theirs")), WriteError::openFile) << name;
+        EXPECT_EQ(readBytes(victim), "ours") << name;
+    }
+    EXPECT_EQ(juce::File(sticky.path).getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+    EXPECT_EQ(own.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+
+    // The user's own link in the sticky folder is followed.
+    const auto rootsLink = sticky.path + "/roots.qarnlib";
+    ASSERT_EQ(::symlink(victim.getFullPathName().toRawUTF8(), rootsLink.c_str()), 0);
+    EXPECT_EQ(file::replaceFileContents(juce::File(rootsLink), toBlock("saved")), WriteError::noError);
+    EXPECT_EQ(readBytes(victim), "saved");
+    EXPECT_TRUE(juce::File(rootsLink).isSymbolicLink());
+
+    // So is a link of the folder's owner: it is theirs to put there.
+    ASSERT_EQ(::chown(sticky.path.c_str(), otherUser, otherGroup), 0);
+    EXPECT_EQ(file::replaceFileContents(juce::File(othersLink), toBlock("again")), WriteError::noError);
+    EXPECT_EQ(readBytes(victim), "again");
+}
+
+// A link whose target is not well-formed UTF-8 is not followed: read
+// leniently, the overlong forms of "." would make its target climb out of
+// its folder to another file.
+TEST(FileReplacement, ALinkWhoseTargetIsMalformedUtf8IsRefusedAndNothingIsWritten)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.getFile("d").createDirectory());
+    const auto other = folder.getFile("v.qarnlib");
+    writeBytes(other, "untouched");
+    const auto link = folder.getFile("link.qarnlib");
+    for (const auto& c : malformedUtf8())
+    {
+        link.deleteFile();
+        const auto target = "d/" + c.bytes + c.bytes + "/v.qarnlib";
+        ASSERT_EQ(::symlink(target.c_str(), link.getFullPathName().toRawUTF8()), 0);
+        EXPECT_EQ(file::replaceFileContents(link, toBlock("new")), WriteError::openFile) << c.what;
+        EXPECT_EQ(readBytes(other), "untouched") << c.what;
+        EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 3) << c.what;
+        EXPECT_EQ(folder.getFile("d").getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0) << c.what;
+    }
+}
