@@ -3,6 +3,9 @@
 #include "file/PresetFileManager.h"
 #include "preferences/PreferencesData.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace x58316_application
 {
 bool isOwnPresetFolder(const juce::File& folder)
@@ -21,6 +24,10 @@ bool deletePresetStoreFolder()
         x58316_file::PresetFileManager::folderName);
     if (folder.getFullPathName().isEmpty() || !isOwnPresetFolder(folder))
         return false;
-    return folder.deleteRecursively();
+    // By bytes, not through the framework's listing, which leaves out names
+    // that are not well-formed UTF-8: those files go with the store too.
+    std::error_code error;
+    std::filesystem::remove_all(folder.getFullPathName().toStdString(), error);
+    return !error;
 }
 } // namespace x58316_application

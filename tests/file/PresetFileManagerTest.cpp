@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ std::vector<std::string> everythingBelow(const juce::File& folder)
     return paths;
 }
 
+// Removes the folder by bytes: the framework's listing leaves out the names
+// that are not well-formed UTF-8 some tests put there.
+void removeWhole(const juce::File& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.getFullPathName().toStdString(), ignored);
+}
+
 struct IndexEntry
 {
     std::string dataID;
@@ -62,13 +71,13 @@ protected:
     void TearDown() override
     {
         delete PresetFileManager::getInstance();
-        PresetFileManager::getPresetFolder().deleteRecursively();
+        removeWhole(PresetFileManager::getPresetFolder());
     }
 
     static void reset()
     {
         delete PresetFileManager::getInstance();
-        PresetFileManager::getPresetFolder().deleteRecursively();
+        removeWhole(PresetFileManager::getPresetFolder());
     }
 
     static PresetFileManager& store() { return *PresetFileManager::getInstance(); }

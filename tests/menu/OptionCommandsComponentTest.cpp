@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "application/ApplicationFileOperations.h"
 #include "application/DataEditStatus.h"
 #include "application/PresetStoreReset.h"
@@ -11,6 +14,7 @@
 #include "preferences/PreferencesData.h"
 #include "application/ApplicationFileOperationsFixture.h"
 #include "support/DialogContentRun.h"
+#include "support/MalformedUtf8.h"
 #include "ui/presetwindow/PresetWindowManager.h"
 
 namespace
@@ -117,6 +121,22 @@ TEST_F(OptionCommands, InitDeletesThePresetStoreAndEndsTheApplication)
     EXPECT_TRUE(invoke(x58316_menu::optionInit));
     EXPECT_EQ(stops, 2);
     testsupport::expectNoDialogLeftOpen();
+}
+
+TEST_F(OptionCommands, InitDeletesAStoreHoldingFilesNamedByBytesThatAreNoText)
+{
+    ASSERT_TRUE(x58316_application::importPreset(writePresetFile("a.qarnpreset", "Alpha")) == file::ReadError::noError);
+    const auto folder = presetFolder().getFullPathName().toStdString();
+    for (const auto& c : testsupport::malformedUtf8())
+    {
+        std::FILE* file = std::fopen((folder + "/x" + c.bytes + ".iqarnpreset").c_str(), "wb");
+        ASSERT_NE(file, nullptr) << c.what;
+        std::fclose(file);
+    }
+
+    EXPECT_TRUE(invoke(x58316_menu::optionInit));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(stops, 1);
 }
 
 TEST_F(OptionCommands, InitWithUnsavedChangesCancelledKeepsTheStoreAndRuns)

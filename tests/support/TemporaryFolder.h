@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace testsupport
 {
 // A fresh folder inside this test process's own home folder (the test main
@@ -17,7 +20,13 @@ public:
         folder.createDirectory();
     }
 
-    ~TemporaryFolder() { folder.deleteRecursively(); }
+    // By bytes: the framework's listing leaves out names that are not
+    // well-formed UTF-8, which some tests make.
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder.getFullPathName().toStdString(), ignored);
+    }
 
     juce::File getFile(const juce::String& name) const { return folder.getChildFile(name); }
     const juce::File& getFolder() const { return folder; }

@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <dlfcn.h>
 
@@ -75,6 +77,11 @@ int main(int argc, char** argv)
     juce::DeletedAtShutdown::deleteAll();
 
     if (const char* home = std::getenv("HOME"); home != nullptr && !homeOfAnotherRun)
-        juce::File(home).deleteRecursively();
+    {
+        // By bytes: the framework's listing leaves out names that are not
+        // well-formed UTF-8, which some tests make.
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
     return result;
 }
