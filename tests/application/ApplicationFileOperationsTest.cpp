@@ -7,6 +7,7 @@
 #include "file/LibraryFileReader.h"
 #include "menu/ApplicationMenuCommands.h"
 #include "menu/FileCommands.h"
+#include "support/FolderEntries.h"
 #include "support/ScriptedFileChooser.h"
 
 using namespace x58316_application;
@@ -166,7 +167,7 @@ TEST_F(FileOperations, SaveWithoutAFileAsksAndCancellingItSavesNothing)
     EXPECT_EQ(chooser.requests.size(), 1u);
     EXPECT_TRUE(isEdited());
     EXPECT_EQ(lastSavedFile(), "");
-    EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 0);
 }
 
 TEST_F(FileOperations, SaveAsDoesNothingWhileAModalDialogIsOpen)

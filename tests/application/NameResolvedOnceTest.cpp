@@ -14,6 +14,7 @@
 #include "file/LibraryFileReader.h"
 #include "menu/ApplicationMenuCommands.h"
 #include "menu/FileCommands.h"
+#include "support/FolderEntries.h"
 #include "support/HandBuiltZip.h"
 #include "support/ScriptedFileChooser.h"
 
@@ -72,9 +73,9 @@ protected:
         EXPECT_EQ(testsupport::firstDifference(readBack(top + "/real/x.qarnlib"), library()), "");
         EXPECT_EQ(testsupport::readBytes(folder.getFile("x.qarnlib")), bytesOfB);
         EXPECT_EQ(lastSavedFile().toStdString(), top + "/real/x.qarnlib");
-        EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 3);
-        EXPECT_EQ(folder.getFile("real").getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
-        EXPECT_EQ(folder.getFile("real/sub").getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
+        EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 3);
+        EXPECT_EQ(testsupport::countEntries(folder.getFile("real")), 2);
+        EXPECT_EQ(testsupport::countEntries(folder.getFile("real/sub")), 0);
 
         // The next case starts from a document that is neither A nor edited.
         x58316_data::LibraryData other;

@@ -13,6 +13,7 @@
 #include "file/ZipLibraryFileReader.h"
 #include "file/ZipLibraryFileWriter.h"
 #include "LibraryFileFixtures.h"
+#include "support/FolderEntries.h"
 #include "support/FileSizeLimit.h"
 #include "support/HandBuiltZip.h"
 #include "support/TemporaryFolder.h"
@@ -245,5 +246,5 @@ TEST_F(FileKinds, FailedSavesGiveTheirCodeAndKeepThePreviousFile)
     EXPECT_EQ(x58316_file::TuneOctFileWriter(makeOctave(1)).write(missing), WriteError::openFile);
 
     // Nothing stays beside the target.
-    EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 1);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "file/FileReplacement.h"
+#include "support/FolderEntries.h"
 #include "support/FileSizeLimit.h"
 #include "support/HandBuiltZip.h"
 #include "support/TemporaryFolder.h"
@@ -152,7 +153,7 @@ TEST(FileReplacement, ALinkToANameThatIsNoTextIsRefusedAndNothingIsWrittenElsewh
     EXPECT_EQ(std::fread(kept, 1, sizeof(kept), real), 3u);
     std::fclose(real);
     EXPECT_STREQ(kept, "old");
-    EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+    EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 2);
 }
 
 TEST(FileReplacement, LeavesReadOnlyFilesAndFoldersAlone)

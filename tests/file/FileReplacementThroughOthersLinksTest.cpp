@@ -8,6 +8,7 @@
 #include <string>
 
 #include "file/FileReplacement.h"
+#include "support/FolderEntries.h"
 #include "support/HandBuiltZip.h"
 #include "support/MalformedUtf8.h"
 #include "support/TemporaryFolder.h"
@@ -110,8 +111,8 @@ TEST(FileReplacement, AnotherUsersLinkInAStickyFolderIsNotFollowed)
         EXPECT_EQ(file::replaceFileContents(juce::File(name), toBlock("theirs")), WriteError::openFile) << name;
         EXPECT_EQ(readBytes(victim), "ours") << name;
     }
-    EXPECT_EQ(juce::File(sticky.path).getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
-    EXPECT_EQ(own.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+    EXPECT_EQ(testsupport::countEntries(juce::File(sticky.path)), 2);
+    EXPECT_EQ(testsupport::countEntries(own.getFolder()), 2);
 
     // The user's own link in the sticky folder is followed.
     const auto rootsLink = sticky.path + "/roots.qarnlib";
@@ -143,7 +144,7 @@ TEST(FileReplacement, ALinkWhoseTargetIsMalformedUtf8IsRefusedAndNothingIsWritte
         ASSERT_EQ(::symlink(target.c_str(), link.getFullPathName().toRawUTF8()), 0);
         EXPECT_EQ(file::replaceFileContents(link, toBlock("new")), WriteError::openFile) << c.what;
         EXPECT_EQ(readBytes(other), "untouched") << c.what;
-        EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 3) << c.what;
-        EXPECT_EQ(folder.getFile("d").getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0) << c.what;
+        EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 3) << c.what;
+        EXPECT_EQ(testsupport::countEntries(folder.getFile("d")), 0) << c.what;
     }
 }

@@ -9,6 +9,7 @@
 #include "file/ScalaTuning.h"
 #include "file/TextScalaFileWriter.h"
 #include "file/TuneMap.h"
+#include "support/FolderEntries.h"
 #include "support/HandBuiltZip.h"
 #include "support/TemporaryFolder.h"
 
@@ -190,7 +191,7 @@ TEST(ScalaExport, TextFilesStartWithTheirNameAndReplaceTheTarget)
     const auto map = folder.getFile("My Tuning.kbm");
     ASSERT_EQ(writer.writeMapFile(map), file::WriteError::noError);
     EXPECT_EQ(testsupport::readBytes(map), "! My Tuning.kbm\r\nmap\r\n");
-    EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+    EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 2);
 }
 
 TEST(ScalaExport, TextFileFailuresLeaveTheTargetAlone)

@@ -9,6 +9,7 @@
 #include "file/TuneMapState.h"
 #include "menu/ApplicationMenuCommands.h"
 #include "menu/FileCommands.h"
+#include "support/FolderEntries.h"
 #include "support/OlderEditorLibraryFile.h"
 #include "support/ScriptedFileChooser.h"
 #include "ui/CDWXResource.h"
@@ -137,7 +138,7 @@ TEST_F(FileCommands, EachChooserAsksWithItsTitleAndPatternAndCancelChangesNothin
         EXPECT_EQ(firstDifference(library(), before), "") << c.command;
         EXPECT_FALSE(undoManager().canUndo()) << c.command;
         EXPECT_FALSE(isEdited()) << c.command;
-        EXPECT_EQ(folder.getFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0) << c.command;
+        EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 0) << c.command;
         EXPECT_TRUE(x58316_data::DataCenter::getInstance()->getPresetLibrary().presets.empty()) << c.command;
         EXPECT_EQ(x58316_file::tuneMapSize, 0) << c.command;
     }
