@@ -1,6 +1,7 @@
 #include "midi/MidiCommunicationTask.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "midi/AnalyzedKind.h"
 #include "midi/MessageAnalysis.h"
@@ -50,6 +51,18 @@ void MidiCommunicationTask::handleSysExMessage(CDWXMidi*, const CDWXMidiMessage&
     queue.push(message);
 }
 
+namespace
+{
+std::atomic<bool> repliesAbandoned { false };
+// How late an abandoned wait may notice it.
+constexpr int abandonCheckMilliseconds = 20;
+} // namespace
+
+void MidiCommunicationTask::setRepliesAbandoned(bool abandoned) noexcept
+{
+    repliesAbandoned.store(abandoned);
+}
+
 AnalyzedInformation MidiCommunicationTask::waitForReply(const std::vector<int>& expectedKinds,
                                                         juce::uint32 timeoutMilliseconds, int expectedNumber)
 {
@@ -66,9 +79,9 @@ AnalyzedInformation MidiCommunicationTask::waitForReply(const std::vector<int>& 
         }
 
         const juce::uint32 elapsed = juce::Time::getMillisecondCounter() - start;
-        if (elapsed >= timeoutMilliseconds)
+        if (elapsed >= timeoutMilliseconds || repliesAbandoned.load())
             return nothingInformation;
-        queue.waitForMessage((int) (timeoutMilliseconds - elapsed));
+        queue.waitForMessage(juce::jmin((int) (timeoutMilliseconds - elapsed), abandonCheckMilliseconds));
     }
 }
 

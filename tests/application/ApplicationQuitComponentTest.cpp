@@ -58,6 +58,9 @@ constexpr int yesButtonX = 61;
 constexpr int noButtonX = 165;
 constexpr int buttonRowFromBottom = 29;
 constexpr int pointerRestMs = 300;
+// A row of the program table, on the left of the PROGRAM page.
+constexpr int programRowX = 120;
+constexpr int programRowY = 310;
 
 juce::MemoryBlock bytesOf(const juce::File& file)
 {
@@ -97,10 +100,10 @@ protected:
 
     // Starts the application with the simulated instrument and the library,
     // and waits for its main window.
-    void start()
+    void start(const std::string& instrument = "1")
     {
         application = std::make_unique<RunningApplication>(
-            folder.getFolder(), std::map<std::string, std::string> { { "SZO_SIMULATED_INSTRUMENT", "1" } },
+            folder.getFolder(), std::map<std::string, std::string> { { "SZO_SIMULATED_INSTRUMENT", instrument } },
             juce::StringArray { libraryFile.getFullPathName() });
         ASSERT_TRUE(application->hasStarted());
         // Its title names the library once the command line is taken.
@@ -288,6 +291,28 @@ TEST_F(ApplicationQuit, AHandOverRefusedDuringTheQuestionDoesNotHoldTheQuitBack)
     ASSERT_TRUE(status.has_value()) << "the program was still running a second after the answer";
     EXPECT_EQ(*status, 0);
     EXPECT_FALSE(application->getPresetStore().exists());
+    EXPECT_FALSE(librarySaved());
+}
+
+// Selecting a program sends it to the instrument in the background; an
+// instrument that never answers keeps that send waiting for seconds. A quit
+// meanwhile still ends the program at once.
+TEST_F(ApplicationQuit, ABackgroundSendToASilentInstrumentDoesNotHoldTheQuitBack)
+{
+    start("silent");
+    if (HasFatalFailure())
+        return;
+    desktop.placePointer(mainWindow->x + programRowX, mainWindow->y + programRowY);
+    juce::Thread::sleep(pointerRestMs);
+    desktop.click();
+    // Long enough for the send to have started, far shorter than its wait.
+    juce::Thread::sleep(pointerRestMs);
+
+    takeWayOut(WayOut::quitKey);
+    const auto status = application->waitForExit(endTimeoutMs);
+    ASSERT_TRUE(status.has_value()) << "the program was still running a second after Ctrl+Q";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(application->getPresetStore().isDirectory());
     EXPECT_FALSE(librarySaved());
 }
 } // namespace
