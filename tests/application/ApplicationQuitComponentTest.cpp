@@ -132,10 +132,12 @@ protected:
         ASSERT_TRUE(waitUntilOnlyTheMainWindow());
     }
 
-    bool waitUntilOnlyTheMainWindow()
+    bool waitUntilOnlyTheMainWindow() { return waitForWindows(1); }
+
+    bool waitForWindows(int count)
     {
         const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(dialogTimeoutMs);
-        while (desktop.countWindows(application->getProcessId()) != 1)
+        while (desktop.countWindows(application->getProcessId()) != count)
         {
             if (juce::Time::getMillisecondCounter() >= deadline)
                 return false;
@@ -150,11 +152,10 @@ protected:
         {
             case WayOut::resetPresetStore:
                 // The File menu, then the Option menu beside it, its last
-                // item.
+                // item: the keys go to the open menu in their order.
                 desktop.click();
-                juce::Thread::sleep(300);
+                EXPECT_TRUE(waitForWindows(2)) << "the File menu never opened";
                 desktop.pressKey("Left");
-                juce::Thread::sleep(300);
                 desktop.pressKey("Up");
                 desktop.pressKey("Return");
                 break;
@@ -167,10 +168,14 @@ protected:
         }
     }
 
+    // The question, once it stays where its buttons are clicked.
     std::optional<DesktopInput::Window> waitForQuestion()
     {
-        return desktop.waitForWindow(application->getProcessId(), CDWXResource::getString("FileDiscardCheckTitle"),
-                                     dialogTimeoutMs);
+        const auto question = desktop.waitForWindow(
+            application->getProcessId(), CDWXResource::getString("FileDiscardCheckTitle"), dialogTimeoutMs);
+        if (!question)
+            return question;
+        return desktop.waitUntilSettled(application->getProcessId(), *question, dialogTimeoutMs);
     }
 
     void answer(const DesktopInput::Window& question, Answer given)

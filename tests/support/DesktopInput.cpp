@@ -171,6 +171,30 @@ std::optional<DesktopInput::Window> DesktopInput::waitForWindow(pid_t process, c
     return result;
 }
 
+std::optional<DesktopInput::Window> DesktopInput::waitUntilSettled(pid_t process, const Window& window,
+                                                                   int timeoutMs)
+{
+    constexpr int unchangedReads = 5;
+    std::optional<Window> last;
+    int unchanged = 0;
+    waitFor(
+        [&] {
+            std::optional<Window> now;
+            for (const auto& shown : shownWindows(process))
+                if (shown.id == window.id)
+                    now = shown;
+            if (!now)
+                return true;
+            const bool same = last && last->x == now->x && last->y == now->y && last->width == now->width
+                              && last->height == now->height;
+            unchanged = same ? unchanged + 1 : 0;
+            last = now;
+            return unchanged >= unchangedReads;
+        },
+        timeoutMs);
+    return unchanged >= unchangedReads ? last : std::nullopt;
+}
+
 int DesktopInput::countWindows(pid_t process)
 {
     return static_cast<int>(shownWindows(process).size());

@@ -32,6 +32,10 @@ public:
     // The shown top-level window of the process whose title is title (any
     // title when empty), waiting for it up to timeoutMs.
     std::optional<Window> waitForWindow(pid_t process, const juce::String& title, int timeoutMs);
+    // The window again once its place has not changed for a while (a window
+    // manager may still move a window after it showed); nothing when it is
+    // gone.
+    std::optional<Window> waitUntilSettled(pid_t process, const Window& window, int timeoutMs);
     // How many top-level windows of the process are shown.
     int countWindows(pid_t process);
     // Waits until the window with this id is no longer shown.
@@ -47,8 +51,8 @@ public:
     // The window manager's close request (WM_DELETE_WINDOW) to a window.
     void requestClose(unsigned long window);
 
-    std::vector<Window> shownWindows(pid_t process);
 private:
+    std::vector<Window> shownWindows(pid_t process);
 
     struct Connection;
     std::unique_ptr<Connection> connection;
