@@ -12,6 +12,10 @@ namespace x58316_midi
 {
 namespace
 {
+std::atomic<bool> repliesAbandoned { false };
+// How late an abandoned wait may notice it.
+constexpr int abandonCheckMilliseconds = 20;
+
 // Written once at start-up before any task exists; only read here.
 int instrumentFamilyId()
 {
@@ -50,13 +54,6 @@ void MidiCommunicationTask::handleSysExMessage(CDWXMidi*, const CDWXMidiMessage&
 {
     queue.push(message);
 }
-
-namespace
-{
-std::atomic<bool> repliesAbandoned { false };
-// How late an abandoned wait may notice it.
-constexpr int abandonCheckMilliseconds = 20;
-} // namespace
 
 void MidiCommunicationTask::setRepliesAbandoned(bool abandoned) noexcept
 {
