@@ -8,6 +8,7 @@
 #include "application/CommandLineProcessor.h"
 #include "application/LaunchCommandLine.h"
 #include "platform/BrokenPipes.h"
+#include "platform/MessageLoopStop.h"
 #include "platform/SingleInstanceChannel.h"
 #include "platform/Typefaces.h"
 #include "platform/midi/simulator/SimulatedInstrumentAttachment.h"
@@ -78,7 +79,7 @@ public:
     void systemRequestedQuit() override
     {
         if (startupProcess == nullptr || x58316_application::mayQuit())
-            quit();
+            platform::stopMessageLoop();
     }
 
     void shutdown() override

@@ -26,6 +26,7 @@
 #include "file/TuneScaleFileWriter.h"
 #include "file/VoicingEditorLibraryDataImporter.h"
 #include "menu/ApplicationMenuCommands.h"
+#include "platform/MessageLoopStop.h"
 #include "ui/FileChoice.h"
 #include "ui/ModalDialogState.h"
 #include "ui/PresetInformationEditComponent.h"
@@ -323,7 +324,7 @@ bool performFileExit(ApplicationMenuCommands&)
 {
     if (confirmDiscardChanges() != goOn)
         return false;
-    juce::MessageManager::getInstance()->stopDispatchLoop();
+    platform::stopMessageLoop();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "application/PresetStoreReset.h"
 #include "file/PresetFileManager.h"
 #include "menu/ApplicationMenuCommands.h"
+#include "platform/MessageLoopStop.h"
 #include "ui/AboutComponent.h"
 #include "ui/PreferencesEditComponent.h"
 #include "ui/presetwindow/PresetWindowManager.h"
@@ -24,7 +25,7 @@ void stopApplication()
     if (stopHandler())
         stopHandler()();
     else
-        juce::MessageManager::getInstance()->stopDispatchLoop();
+        platform::stopMessageLoop();
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "midi/DialogWithNoCloseButton.h"
 #include "midi/MidiCommunicationDialog.h"
+#include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
 #include "ui/ModalDialogState.h"
 
@@ -9,7 +10,16 @@ namespace x58316_midi
 {
 MidiCommunicationManager::MidiCommunicationManager() = default;
 
-MidiCommunicationManager::~MidiCommunicationManager() = default;
+MidiCommunicationManager::~MidiCommunicationManager()
+{
+    // The program ends: a transmission in progress gives up at once rather
+    // than wait for an instrument that may never answer.
+    MidiCommunicationTask::setRepliesAbandoned(true);
+    tuneOctTransmitter.stopAndWait();
+    tuneScaleTransmitter.stopAndWait();
+    programTransmitter.stopAndWait();
+    MidiCommunicationTask::setRepliesAbandoned(false);
+}
 
 void MidiCommunicationManager::queueCurrentProgram(const x58316_data::ProgramData& program)
 {

@@ -22,8 +22,8 @@ class MidiCommunicationManager : public Singleton<MidiCommunicationManager>,
 {
 public:
     MidiCommunicationManager();
-    // Stops the octave, user scale and program transmitters in that order,
-    // each after its transmission in progress.
+    // Stops the octave, user scale and program transmitters in that order;
+    // a transmission in progress gives up its wait for the instrument.
     ~MidiCommunicationManager() override;
 
     // Hand the data to its background transmitter: it is copied, and sent

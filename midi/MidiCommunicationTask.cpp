@@ -1,6 +1,7 @@
 #include "midi/MidiCommunicationTask.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "midi/AnalyzedKind.h"
 #include "midi/MessageAnalysis.h"
@@ -11,6 +12,10 @@ namespace x58316_midi
 {
 namespace
 {
+std::atomic<bool> repliesAbandoned { false };
+// How late an abandoned wait may notice it.
+constexpr int abandonCheckMilliseconds = 20;
+
 // Written once at start-up before any task exists; only read here.
 int instrumentFamilyId()
 {
@@ -50,6 +55,11 @@ void MidiCommunicationTask::handleSysExMessage(CDWXMidi*, const CDWXMidiMessage&
     queue.push(message);
 }
 
+void MidiCommunicationTask::setRepliesAbandoned(bool abandoned) noexcept
+{
+    repliesAbandoned.store(abandoned);
+}
+
 AnalyzedInformation MidiCommunicationTask::waitForReply(const std::vector<int>& expectedKinds,
                                                         juce::uint32 timeoutMilliseconds, int expectedNumber)
 {
@@ -66,9 +76,9 @@ AnalyzedInformation MidiCommunicationTask::waitForReply(const std::vector<int>& 
         }
 
         const juce::uint32 elapsed = juce::Time::getMillisecondCounter() - start;
-        if (elapsed >= timeoutMilliseconds)
+        if (elapsed >= timeoutMilliseconds || repliesAbandoned.load())
             return nothingInformation;
-        queue.waitForMessage((int) (timeoutMilliseconds - elapsed));
+        queue.waitForMessage(juce::jmin((int) (timeoutMilliseconds - elapsed), abandonCheckMilliseconds));
     }
 }
 

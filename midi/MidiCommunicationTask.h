@@ -48,6 +48,13 @@ public:
     AnalyzedInformation waitForReply(const std::vector<int>& expectedKinds, juce::uint32 timeoutMilliseconds,
                                      int expectedNumber = anyNumber);
 
+    // While set, every wait for a reply, on any thread, ends at once with
+    // nothing, as if its time had run out. The communication manager sets it
+    // while it goes as the program ends, so that a background transmission
+    // to an instrument that does not answer gives up instead of holding the
+    // end of the program back until its time-out.
+    static void setRepliesAbandoned(bool abandoned) noexcept;
+
     // The instrument's MIDI channel; a DeviceInquiry learns it.
     int channel;
 

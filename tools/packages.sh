@@ -24,6 +24,9 @@ SZO_RUN_PACKAGES=(
 SZO_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox x11-utils
+    # The quit tests press keys and buttons through the display server's
+    # test extension.
+    libxtst-dev
     unzip zip libxml2-utils python3
     # A Japanese typeface without Latin letters, as many desktops have: the
     # typeface choice must pass it over.

@@ -1,0 +1,256 @@
+#include "support/DesktopInput.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace testsupport
+{
+struct DesktopInput::Connection
+{
+    ::Display* display = nullptr;
+    XErrorHandler previousErrorHandler = nullptr;
+    Atom processIdProperty = None, protocols = None, deleteWindow = None;
+};
+
+namespace
+{
+// Our own property reads on another process's windows: a window may go
+// between the listing and the read.
+int ignoreErrors(::Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+std::optional<long> processOf(::Display* display, ::Window window, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> result;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                           &data)
+            == Success
+        && data != nullptr && format == 32 && count == 1)
+        result = *reinterpret_cast<long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return result;
+}
+
+// The title as the framework sets it: WM_NAME in the locale's encoding,
+// given back as UTF-8.
+juce::String titleOf(::Display* display, ::Window window)
+{
+    XTextProperty property {};
+    if (XGetWMName(display, window, &property) == 0 || property.value == nullptr)
+        return {};
+    juce::String result;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && list != nullptr)
+    {
+        if (count > 0)
+            result = juce::String::fromUTF8(list[0]);
+        XFreeStringList(list);
+    }
+    XFree(property.value);
+    return result;
+}
+
+// Every window below the root, framed or not: under a window manager the
+// application's windows are children of frames.
+void collectWindows(::Display* display, ::Window parent, std::vector<::Window>& found)
+{
+    ::Window root = 0, parentOfParent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) == 0)
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        found.push_back(children[i]);
+        collectWindows(display, children[i], found);
+    }
+    if (children != nullptr)
+        XFree(children);
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+} // namespace
+
+DesktopInput::DesktopInput() : connection(std::make_unique<Connection>())
+{
+    auto& c = *connection;
+    c.display = XOpenDisplay(nullptr);
+    if (c.display == nullptr)
+        return;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(c.display, &eventBase, &errorBase, &major, &minor))
+    {
+        XCloseDisplay(c.display);
+        c.display = nullptr;
+        return;
+    }
+    c.previousErrorHandler = XSetErrorHandler(ignoreErrors);
+    c.processIdProperty = XInternAtom(c.display, "_NET_WM_PID", False);
+    c.protocols = XInternAtom(c.display, "WM_PROTOCOLS", False);
+    c.deleteWindow = XInternAtom(c.display, "WM_DELETE_WINDOW", False);
+}
+
+DesktopInput::~DesktopInput()
+{
+    if (connection->display == nullptr)
+        return;
+    XCloseDisplay(connection->display);
+    XSetErrorHandler(connection->previousErrorHandler);
+}
+
+bool DesktopInput::isConnected() const noexcept
+{
+    return connection->display != nullptr;
+}
+
+std::vector<DesktopInput::Window> DesktopInput::shownWindows(pid_t process)
+{
+    auto& c = *connection;
+    std::vector<Window> shown;
+    if (c.display == nullptr)
+        return shown;
+    std::vector<::Window> windows;
+    const auto root = DefaultRootWindow(c.display);
+    collectWindows(c.display, root, windows);
+    for (const auto window : windows)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes(c.display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        const auto owner = processOf(c.display, window, c.processIdProperty);
+        if (!owner || *owner != process)
+            continue;
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(c.display, window, root, 0, 0, &x, &y, &child);
+        shown.push_back(
+            Window { window, x, y, attributes.width, attributes.height, titleOf(c.display, window) });
+    }
+    return shown;
+}
+
+std::optional<DesktopInput::Window> DesktopInput::waitForWindow(pid_t process, const juce::String& title, int timeoutMs)
+{
+    std::optional<Window> result;
+    waitFor(
+        [&] {
+            for (const auto& window : shownWindows(process))
+                if (title.isEmpty() || window.title == title)
+                {
+                    result = window;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return result;
+}
+
+std::optional<DesktopInput::Window> DesktopInput::waitUntilSettled(pid_t process, const Window& window,
+                                                                   int timeoutMs)
+{
+    constexpr int unchangedReads = 5;
+    std::optional<Window> last;
+    int unchanged = 0;
+    waitFor(
+        [&] {
+            std::optional<Window> now;
+            for (const auto& shown : shownWindows(process))
+                if (shown.id == window.id)
+                    now = shown;
+            if (!now)
+                return true;
+            const bool same = last && last->x == now->x && last->y == now->y && last->width == now->width
+                              && last->height == now->height;
+            unchanged = same ? unchanged + 1 : 0;
+            last = now;
+            return unchanged >= unchangedReads;
+        },
+        timeoutMs);
+    return unchanged >= unchangedReads ? last : std::nullopt;
+}
+
+int DesktopInput::countWindows(pid_t process)
+{
+    return static_cast<int>(shownWindows(process).size());
+}
+
+bool DesktopInput::waitUntilGone(unsigned long window, int timeoutMs)
+{
+    auto& c = *connection;
+    return waitFor(
+        [&] {
+            XWindowAttributes attributes {};
+            return XGetWindowAttributes(c.display, window, &attributes) == 0 || attributes.map_state != IsViewable;
+        },
+        timeoutMs);
+}
+
+void DesktopInput::placePointer(int x, int y)
+{
+    auto& c = *connection;
+    XTestFakeMotionEvent(c.display, -1, x, y, CurrentTime);
+    XSync(c.display, False);
+}
+
+void DesktopInput::click()
+{
+    auto& c = *connection;
+    XTestFakeButtonEvent(c.display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(c.display, 1, False, CurrentTime);
+    XSync(c.display, False);
+}
+
+void DesktopInput::pressKey(const char* keyName, bool withControl)
+{
+    auto& c = *connection;
+    const auto key = XKeysymToKeycode(c.display, XStringToKeysym(keyName));
+    const auto control = XKeysymToKeycode(c.display, XStringToKeysym("Control_L"));
+    if (withControl)
+        XTestFakeKeyEvent(c.display, control, True, CurrentTime);
+    XTestFakeKeyEvent(c.display, key, True, CurrentTime);
+    XTestFakeKeyEvent(c.display, key, False, CurrentTime);
+    if (withControl)
+        XTestFakeKeyEvent(c.display, control, False, CurrentTime);
+    XSync(c.display, False);
+}
+
+void DesktopInput::requestClose(unsigned long window)
+{
+    auto& c = *connection;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = c.protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(c.deleteWindow);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(c.display, window, False, NoEventMask, &event);
+    XSync(c.display, False);
+}
+} // namespace testsupport

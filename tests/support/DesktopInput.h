@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace testsupport
+{
+// What a user does at the display, done from a connection of the test's own
+// to the display server, to another process's windows: keys and pointer
+// buttons through the server's test extension (they reach whatever window has
+// the focus, as a user's would), and the window manager's close request.
+class DesktopInput
+{
+public:
+    DesktopInput();
+    ~DesktopInput();
+
+    bool isConnected() const noexcept;
+
+    struct Window
+    {
+        unsigned long id = 0;
+        int x = 0, y = 0, width = 0, height = 0; // the client area, on the screen
+        juce::String title;
+    };
+
+    // The shown top-level window of the process whose title is title (any
+    // title when empty), waiting for it up to timeoutMs.
+    std::optional<Window> waitForWindow(pid_t process, const juce::String& title, int timeoutMs);
+    // The window again once its place has not changed for a while (a window
+    // manager may still move a window after it showed); nothing when it is
+    // gone.
+    std::optional<Window> waitUntilSettled(pid_t process, const Window& window, int timeoutMs);
+    // How many top-level windows of the process are shown.
+    int countWindows(pid_t process);
+    // Waits until the window with this id is no longer shown.
+    bool waitUntilGone(unsigned long window, int timeoutMs);
+
+    // Moves the pointer to a place on the screen.
+    void placePointer(int x, int y);
+    // Presses and releases the first button where the pointer is.
+    void click();
+    // Presses and releases the key with this name ("Escape", "Return",
+    // "Left", "q"), with Ctrl held when asked.
+    void pressKey(const char* keyName, bool withControl = false);
+    // The window manager's close request (WM_DELETE_WINDOW) to a window.
+    void requestClose(unsigned long window);
+
+private:
+    std::vector<Window> shownWindows(pid_t process);
+
+    struct Connection;
+    std::unique_ptr<Connection> connection;
+
+    JUCE_DECLARE_NON_COPYABLE(DesktopInput)
+};
+} // namespace testsupport
