@@ -2,7 +2,6 @@
 
 #include <juce_events/juce_events.h>
 
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>

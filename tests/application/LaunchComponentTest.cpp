@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "file/LibraryFileWriter.h"
 #include "platform/SingleInstanceChannel.h"
 #include "preferences/PreferencesData.h"
+#include "support/ForeignUserListener.h"
 #include "support/LaunchedApplication.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
@@ -97,6 +98,14 @@ public:
         for (auto made = created.rbegin(); made != created.rend(); ++made)
             if (::unlink(made->c_str()) != 0)
                 ::rmdir(made->c_str());
+        // The socket of an instance that was killed, which the framework
+        // does not list.
+        if (auto* entries = ::opendir(runtime.c_str()))
+        {
+            while (const auto* entry = ::readdir(entries))
+                ::unlink((runtime + "/" + entry->d_name).c_str());
+            ::closedir(entries);
+        }
     }
 
     std::map<std::string, const char*> environment(bool privateRuntime = true) const
@@ -466,44 +475,12 @@ TEST_F(LaunchExitStatus, AnotherUsersListenerGetsNothingAndTheLaunchFails)
     ASSERT_TRUE(address.filePath.empty());
     makeFile("valid.qarnlib", true);
 
-    int ready[2], report[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t squatter = ::fork();
-    if (squatter == 0)
-    {
-        // Only system calls here: the child of a threaded process.
-        if (::setuid(65534) != 0)
-            ::_exit(2);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0 || ::listen(fd, 4) != 0)
-            ::_exit(3);
-        char one = 1;
-        (void) ::write(ready[1], &one, 1);
-        long total = 0;
-        pollfd waitForClient { fd, POLLIN, 0 };
-        if (::poll(&waitForClient, 1, 15000) > 0)
-        {
-            const int connection = ::accept(fd, nullptr, nullptr);
-            char buffer[256];
-            pollfd more { connection, POLLIN, 0 };
-            for (ssize_t count = 1; count > 0 && ::poll(&more, 1, 3000) > 0;)
-                total += (count = ::recv(connection, buffer, sizeof(buffer), 0)) > 0 ? count : 0;
-        }
-        (void) ::write(report[1], &total, sizeof(total));
-        ::_exit(0);
-    }
-    char one = 0;
-    ASSERT_EQ(::read(ready[0], &one, 1), 1) << "the listener as nobody did not start";
+    testsupport::ForeignUserListener squatter(address, 15000);
+    ASSERT_TRUE(squatter.isListening());
 
     auto launched = launch({ "valid.qarnlib" }, {}, false);
     expectFailedLaunch(*launched, "Another user's process");
 
-    long received = -1;
-    EXPECT_EQ(::read(report[0], &received, sizeof(received)), (ssize_t) sizeof(received));
-    EXPECT_EQ(received, 0) << "bytes reached the other user";
-    ::waitpid(squatter, nullptr, 0);
-    for (const int fd : { ready[0], ready[1], report[0], report[1] })
-        ::close(fd);
+    EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
 }
 } // namespace

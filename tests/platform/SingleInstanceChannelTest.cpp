@@ -4,10 +4,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/SingleInstanceChannel.h"
+#include "support/ForeignUserListener.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
@@ -251,34 +251,8 @@ TEST(SingleInstanceChannel, AnotherUsersListenerGetsNoCommandLine)
     environment.set("XDG_RUNTIME_DIR", nullptr); // the abstract name, which anybody can bind
     const auto address = platform::singleInstanceAddressFor(folder.getFolder());
 
-    int ready[2], report[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t squatter = ::fork();
-    if (squatter == 0)
-    {
-        // Only system calls here: the child of a threaded process.
-        if (::setuid(65534) != 0)
-            ::_exit(2);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0 || ::listen(fd, 4) != 0)
-            ::_exit(3);
-        char one = 1;
-        (void) ::write(ready[1], &one, 1);
-        long total = 0;
-        pollfd waitForClient { fd, POLLIN, 0 };
-        if (::poll(&waitForClient, 1, 3000) > 0)
-        {
-            const int connection = ::accept(fd, nullptr, nullptr);
-            char buffer[256];
-            for (ssize_t count; (count = ::recv(connection, buffer, sizeof(buffer), 0)) > 0;)
-                total += count;
-        }
-        (void) ::write(report[1], &total, sizeof(total));
-        ::_exit(0);
-    }
-    char one = 0;
-    ASSERT_EQ(::read(ready[0], &one, 1), 1);
+    testsupport::ForeignUserListener squatter(address, 3000);
+    ASSERT_TRUE(squatter.isListening());
 
     SingleInstanceChannel running(folder.getFolder());
     juce::String failure;
@@ -288,12 +262,6 @@ TEST(SingleInstanceChannel, AnotherUsersListenerGetsNoCommandLine)
     EXPECT_EQ(SingleInstanceChannel(folder.getFolder()).sendToRunningInstance({ "/home/secret.qarnlib" }),
               Delivery::foreignListener);
 
-    long received = -1;
-    EXPECT_EQ(::read(report[0], &received, sizeof(received)), (ssize_t) sizeof(received));
-    EXPECT_EQ(received, 0) << "bytes reached the other user";
-    int status = 0;
-    ::waitpid(squatter, &status, 0);
-    for (const int fd : { ready[0], ready[1], report[0], report[1] })
-        ::close(fd);
+    EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
 }
 } // namespace

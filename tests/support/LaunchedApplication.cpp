@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -119,19 +120,20 @@ int ignoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// A text property of any 8-bit type (the framework gives the title as UTF8_STRING).
-std::optional<std::string> textProperty(Display* display, Window window, Atom name)
+// A property's bytes when it has the format asked for (8 for the title,
+// which the framework gives as UTF8_STRING, 32 for the process number).
+std::optional<std::string> propertyOf(Display* display, Window window, Atom name, int expectedFormat)
 {
-    Atom actualType = None;
+    Atom type = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     std::optional<std::string> value;
-    if (XGetWindowProperty(display, window, name, 0, 65536, False, AnyPropertyType, &actualType, &format, &count,
-                           &remaining, &data)
+    if (XGetWindowProperty(display, window, name, 0, 65536, False, AnyPropertyType, &type, &format, &count, &remaining,
+                           &data)
             == Success
-        && data != nullptr && actualType != None && format == 8)
-        value = std::string(reinterpret_cast<const char*>(data), count);
+        && data != nullptr && type != None && format == expectedFormat)
+        value = std::string(reinterpret_cast<const char*>(data), count * (format == 32 ? sizeof(long) : 1));
     if (data != nullptr)
         XFree(data);
     return value;
@@ -139,17 +141,10 @@ std::optional<std::string> textProperty(Display* display, Window window, Atom na
 
 long processOf(Display* display, Window window, Atom pidAtom)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
+    const auto bytes = propertyOf(display, window, pidAtom, 32);
     long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining, &data)
-            == Success
-        && data != nullptr && count == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr)
-        XFree(data);
+    if (bytes && bytes->size() == sizeof(pid))
+        std::memcpy(&pid, bytes->data(), sizeof(pid));
     return pid;
 }
 } // namespace
@@ -176,9 +171,9 @@ std::vector<std::string> windowTitlesOf(pid_t process)
             if (processOf(display, children[i], pidAtom) == process
                 && XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
             {
-                auto title = textProperty(display, children[i], nameAtom);
+                auto title = propertyOf(display, children[i], nameAtom, 8);
                 if (!title)
-                    title = textProperty(display, children[i], XA_WM_NAME);
+                    title = propertyOf(display, children[i], XA_WM_NAME, 8);
                 titles.push_back(title.value_or(std::string()));
             }
             else if (depth == 0)
