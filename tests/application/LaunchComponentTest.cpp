@@ -15,6 +15,7 @@
 
 #include "data/LibraryData.h"
 #include "file/LibraryFileWriter.h"
+#include "file/ProgramFileWriter.h"
 #include "platform/SingleInstanceChannel.h"
 #include "preferences/PreferencesData.h"
 #include "support/ForeignUserListener.h"
@@ -29,24 +30,28 @@ using testsupport::LaunchedApplication;
 
 constexpr int startTimeoutMs = 20000;
 
-std::string libraryFileBytes()
-{
-    static const std::string bytes = [] {
-        testsupport::TemporaryFolder scratch;
-        const auto file = scratch.getFile("valid.qarnlib");
-        x58316_data::LibraryData library;
-        if (x58316_file::LibraryFileWriter(library).write(file) != file::WriteError::noError)
-            return std::string();
-        juce::MemoryBlock data;
-        file.loadFileAsData(data);
-        return std::string(static_cast<const char*>(data.getData()), data.getSize());
-    }();
-    return bytes;
-}
-
 bool endsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The bytes of a valid file of the kind its name's extension gives: a
+// program or a library.
+std::string validFileBytes(const std::string& name)
+{
+    static const auto bytesOf = [](file::FileWriter&& writer) {
+        testsupport::TemporaryFolder scratch;
+        const auto file = scratch.getFile("written");
+        juce::MemoryBlock data;
+        if (writer.write(file) != file::WriteError::noError || !file.loadFileAsData(data))
+            return std::string();
+        return std::string(static_cast<const char*>(data.getData()), data.getSize());
+    };
+    static const x58316_data::ProgramData program;
+    static const x58316_data::LibraryData library;
+    static const std::string programBytes = bytesOf(x58316_file::ProgramFileWriter(program));
+    static const std::string libraryBytes = bytesOf(x58316_file::LibraryFileWriter(library));
+    return endsWith(name, ".qarnprog") ? programBytes : libraryBytes;
 }
 
 std::string titleFor(const std::string& fileName)
@@ -136,7 +141,7 @@ public:
     void makeFile(const std::string& name, bool valid)
     {
         const auto path = files + "/" + name;
-        const auto bytes = valid ? libraryFileBytes() : std::string(300, '\x5a');
+        const auto bytes = valid ? validFileBytes(name) : std::string(300, '\x5a');
         ASSERT_FALSE(bytes.empty());
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         ASSERT_GE(fd, 0) << shown({ path });
@@ -215,6 +220,8 @@ struct NameCase
 const NameCase nameCases[] = {
     { "QuoteWithoutBlank", { "quotenospace.qarnlib" }, { "quote\"nospace.qarnlib" }, {}, { "quote\"nospace.qarnlib" }, "",
       NameCase::readError, "" },
+    { "QuoteInAProgramName", { "quotenospace.qarnprog" }, { "quote\"nospace.qarnprog" }, {}, { "quote\"nospace.qarnprog" },
+      "", NameCase::readError, "" },
     { "QuotesAndBlanks", { "say \"hi\".qarnlib", "say hi.qarnlib" }, {}, {}, { "say \"hi\".qarnlib" }, "", NameCase::opens,
       "say \"hi\".qarnlib" },
     { "QuotesAtBothEnds", { "\"both\".qarnlib", "both.qarnlib" }, {}, {}, { "\"both\".qarnlib" }, "", NameCase::opens,
