@@ -20,7 +20,7 @@
 
 namespace x58316_application
 {
-void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::String& commandLine)
+void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::StringArray& arguments)
 {
     // The typefaces are scanned on a thread of their own while the desktop
     // (the display's connection and its screens) and the main window's empty
@@ -59,7 +59,7 @@ void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce
     }
     ui::forgetBundleImagesDecodedAhead();
 
-    CommandLineProcessor(startupProcess).process(commandLine);
+    CommandLineProcessor(startupProcess).process(arguments);
 
     // A dialog opened by the command line ran a message loop in which the
     // scan may have ended: the completion has then run or waits for the

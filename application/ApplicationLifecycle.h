@@ -10,7 +10,7 @@ class ApplicationStartupProcess;
 // services, the main window with the instrument's ports, the command line's
 // file, the preset window when it was open at the last shut-down, and the
 // instrument scan (or, in manual port mode, the completion at once).
-void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::String& commandLine);
+void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::StringArray& arguments);
 
 // Whether the application may end now: brings the main window to the front
 // and asks about unsaved changes. Message thread only.

@@ -7,12 +7,12 @@
 
 namespace x58316_application
 {
-void CommandLineProcessor::process(const juce::String& commandLine)
+void CommandLineProcessor::process(const juce::StringArray& arguments)
 {
     if (ui::ModalDialogState::getInstance()->isModal())
         return;
 
-    const auto toOpen = findFileToOpen(splitCommandLine(commandLine));
+    const auto toOpen = findFileToOpen(arguments);
     const auto named = fileNamedBy(toOpen.path);
     if (!named)
         return;

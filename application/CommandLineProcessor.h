@@ -6,8 +6,8 @@ namespace x58316_application
 {
 class ApplicationStartupProcess;
 
-// Opens the file a command line names (at start, or handed over by a later
-// launch): a library replaces the document after the unsaved-changes
+// Opens the file a command line's arguments name (at start, or handed over
+// by a later launch): a library replaces the document after the unsaved-changes
 // question, a program goes into the first selected program as one undoable
 // step, a preset goes into the preset store. A library or program that was
 // opened keeps the automatic receive after start-up from overwriting it.
@@ -17,7 +17,7 @@ class CommandLineProcessor
 public:
     explicit CommandLineProcessor(ApplicationStartupProcess& startupProcess) : startupProcess(startupProcess) {}
 
-    void process(const juce::String& commandLine);
+    void process(const juce::StringArray& arguments);
 
 private:
     ApplicationStartupProcess& startupProcess;

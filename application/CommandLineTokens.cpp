@@ -4,45 +4,28 @@
 
 namespace x58316_application
 {
-juce::StringArray splitCommandLine(const juce::String& commandLine)
+std::vector<ArgumentRole> rolesOf(const juce::StringArray& arguments)
 {
-    juce::StringArray tokens;
-    juce::String current;
-    bool quoted = false;
-
-    for (auto character : commandLine)
+    std::vector<ArgumentRole> roles;
+    bool valueNext = false;
+    for (const auto& argument : arguments)
     {
-        if (quoted)
+        if (valueNext)
         {
-            if (character == '"')
-            {
-                tokens.add(current);
-                current.clear();
-                quoted = false;
-            }
-            else
-            {
-                current += character;
-            }
+            roles.push_back(ArgumentRole::optionValue);
+            valueNext = false;
         }
-        else if (character == '"')
+        else if (argument.startsWith("-"))
         {
-            quoted = true;
-        }
-        else if (character == ' ')
-        {
-            tokens.add(current);
-            current.clear();
+            roles.push_back(ArgumentRole::option);
+            valueNext = argument.startsWith("-NS");
         }
         else
         {
-            current += character;
+            roles.push_back(ArgumentRole::path);
         }
     }
-
-    if (current.isNotEmpty())
-        tokens.add(current);
-    return tokens;
+    return roles;
 }
 
 OpenableFileKind openableFileKindOf(const juce::String& path)
@@ -61,22 +44,16 @@ OpenableFileKind openableFileKindOf(const juce::String& path)
     return OpenableFileKind::none;
 }
 
-FileToOpen findFileToOpen(const juce::StringArray& tokens)
+FileToOpen findFileToOpen(const juce::StringArray& arguments)
 {
-    for (int i = 0; i < tokens.size(); ++i)
+    const auto roles = rolesOf(arguments);
+    for (int i = 0; i < arguments.size(); ++i)
     {
-        const auto& token = tokens[i];
-        if (token.startsWith("-NS"))
-        {
-            ++i; // the option's value
+        if (roles[(size_t) i] != ArgumentRole::path)
             continue;
-        }
-        if (token.startsWith("-"))
-            continue;
-
-        const auto kind = openableFileKindOf(token);
+        const auto kind = openableFileKindOf(arguments[i]);
         if (kind != OpenableFileKind::none)
-            return { token, kind };
+            return { arguments[i], kind, i };
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <vector>
 
 namespace x58316_application
 {
@@ -15,25 +16,31 @@ enum class OpenableFileKind
     preset   // ".qarnpreset"
 };
 
-// Splits a command line into tokens: blanks separate tokens, double quotes
-// group one (a closing quote ends the token even when it is empty, text
-// before an opening quote stays in the token). An empty token between two
-// blanks is kept; a trailing empty token is not.
-juce::StringArray splitCommandLine(const juce::String& commandLine);
+// What each argument of a command line is: a token that starts with "-NS" is
+// an option whose value is the token after it, any other token that starts
+// with "-" is an option alone, and every other token is a file path.
+enum class ArgumentRole
+{
+    option,
+    optionValue,
+    path
+};
+std::vector<ArgumentRole> rolesOf(const juce::StringArray& arguments);
 
 // The kind of file a path names, from its extension (the text from the last
 // "." after the last "/"), compared ignoring case.
 OpenableFileKind openableFileKindOf(const juce::String& path);
 
-// The file a command line asks to open: options are skipped ("-NS..." with
-// the token after it, any other "-..." alone), then the first token naming an
-// openable file wins. An empty path and none when there is none.
+// The file a command line asks to open: options are skipped, then the first
+// path naming an openable file wins, and the arguments after it are ignored.
+// An empty path, none and no index when there is none.
 struct FileToOpen
 {
     juce::String path;
     OpenableFileKind kind = OpenableFileKind::none;
+    int index = -1; // of the argument
 };
-FileToOpen findFileToOpen(const juce::StringArray& tokens);
+FileToOpen findFileToOpen(const juce::StringArray& arguments);
 
 // The file a command line's path names, resolved as the system resolves it
 // when it opens it (platform::resolveFileName). Only an absolute path names

@@ -1,47 +1,65 @@
 #include "application/LaunchCommandLine.h"
 
+#include "application/CommandLineTokens.h"
 #include "platform/OutsideText.h"
 
-namespace juce
-{
-// Kept by the framework's entry point.
-extern const char* const* juce_argv;
-extern int juce_argc;
-} // namespace juce
+#include <cerrno>
+#include <unistd.h>
 
 namespace x58316_application
 {
 namespace
 {
-juce::String absolutePath(const juce::String& path, const juce::File& workingFolder)
+std::vector<std::string> processArguments;
+
+std::string absolutePath(const std::string& path, const std::string& workingFolder)
 {
     // Only "/" starts an absolute path: "~" has been expanded by the shell
     // when it was meant, so here it is the start of a name. The path is put
     // after the folder as it stands: the system resolves "." and ".." as it
     // would have for this process, links included.
-    if (path.isEmpty() || path.startsWithChar('/'))
+    if (path.empty() || path.front() == '/' || workingFolder.empty())
         return path;
-    return workingFolder.getFullPathName().trimCharactersAtEnd("/") + "/" + path;
+    auto folder = workingFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return (folder == "/" ? "" : folder) + "/" + path;
+}
+
+juce::String outsideText(const std::string& bytes)
+{
+    return platform::textFromOutsideBytes(bytes.data(), bytes.size());
 }
 } // namespace
 
-juce::String makeLaunchCommandLine(const std::vector<std::string>& arguments, const juce::File& workingFolder)
+LaunchCommandLine makeLaunchCommandLine(const std::vector<std::string>& arguments, const std::string& workingFolder)
 {
-    juce::StringArray tokens;
-    bool optionValueNext = false;
+    LaunchCommandLine launch;
     for (const auto& bytes : arguments)
-    {
-        auto token = platform::textFromOutsideBytes(bytes.data(), bytes.size());
-        if (optionValueNext)
-            optionValueNext = false;
-        else if (token.startsWith("-NS"))
-            optionValueNext = true;
-        else if (!token.startsWith("-"))
-            token = absolutePath(token, workingFolder);
+        launch.arguments.add(outsideText(bytes));
 
-        tokens.add(token.containsChar(' ') ? token.quoted('"') : token);
+    const auto roles = rolesOf(launch.arguments);
+    std::vector<std::string> paths(arguments.size());
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        if (roles[i] != ArgumentRole::path)
+            continue;
+        paths[i] = absolutePath(arguments[i], workingFolder);
+        launch.arguments.set(static_cast<int>(i), outsideText(paths[i]));
     }
-    return tokens.joinIntoString(" ");
+
+    const auto toOpen = findFileToOpen(launch.arguments);
+    if (toOpen.index < 0)
+        return launch;
+    const auto& named = paths[static_cast<size_t>(toOpen.index)];
+    // The check changes nothing exactly when the bytes are well-formed UTF-8:
+    // each byte it replaces grows into three.
+    if (toOpen.path.getNumBytesAsUTF8() != named.size())
+        launch.refusal = "The file name \"" + toOpen.path + "\" is not valid UTF-8 text; the file was not opened.";
+    else if (!toOpen.path.startsWithChar('/'))
+        launch.refusal = "The file name \"" + toOpen.path
+                         + "\" is relative, but the folder it was given in cannot be found; the file was not opened.";
+    return launch;
 }
 
 std::vector<std::string> checkArguments(int argc, const char* const* argv)
@@ -52,11 +70,32 @@ std::vector<std::string> checkArguments(int argc, const char* const* argv)
     return checked;
 }
 
+void keepProcessArguments(int argc, const char* const* argv)
+{
+    processArguments.clear();
+    for (int i = 1; i < argc; ++i)
+        processArguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
+}
+
 std::vector<std::string> getProcessArguments()
 {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < juce::juce_argc; ++i)
-        arguments.emplace_back(juce::juce_argv[i] != nullptr ? juce::juce_argv[i] : "");
-    return arguments;
+    return processArguments;
+}
+
+std::string getWorkingFolder()
+{
+    std::string folder(4096, '\0');
+    for (;;)
+    {
+        if (::getcwd(folder.data(), folder.size()) != nullptr)
+        {
+            folder.resize(std::char_traits<char>::length(folder.c_str()));
+            // Linux names a folder that is gone "(unreachable)...".
+            return folder.empty() || folder.front() != '/' ? std::string() : folder;
+        }
+        if (errno != ERANGE || folder.size() > (1u << 20))
+            return {};
+        folder.resize(folder.size() * 2);
+    }
 }
 } // namespace x58316_application

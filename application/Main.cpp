@@ -35,15 +35,23 @@ public:
     void initialise(const juce::String&) override
     {
         // The paths are made absolute here, in the folder they were typed in,
-        // before they go to another process or are opened.
-        const auto commandLine = x58316_application::makeLaunchCommandLine(
-            x58316_application::getProcessArguments(), juce::File::getCurrentWorkingDirectory());
+        // before they go to another process or are opened. A launch that
+        // cannot name its file exactly opens nothing, here or there.
+        const auto launch = x58316_application::makeLaunchCommandLine(x58316_application::getProcessArguments(),
+                                                                      x58316_application::getWorkingFolder());
+        if (launch.refusal.isNotEmpty())
+        {
+            std::fprintf(stderr, "%s\n", launch.refusal.toRawUTF8());
+            setApplicationReturnValue(1);
+            quit();
+            return;
+        }
 
         instanceChannel = std::make_unique<platform::SingleInstanceChannel>(
             x58316_preferences::PreferencesData::getPreferencesFolder());
         if (!instanceChannel->isRunningInstance())
         {
-            const auto delivery = instanceChannel->sendToRunningInstance(commandLine);
+            const auto delivery = instanceChannel->sendToRunningInstance(launch.arguments);
             instanceChannel.reset();
             if (delivery != platform::SingleInstanceChannel::Delivery::taken)
             {
@@ -60,21 +68,16 @@ public:
         // even while start-up shows a dialog.
         juce::String failure;
         if (!instanceChannel->startListening([this] { return takesCommandLines(); },
-                                             [this](const juce::String& line) { anotherInstanceStarted(line); },
+                                             [this](const juce::StringArray& arguments) { openHandedOver(arguments); },
                                              failure))
             std::fprintf(stderr, "%s cannot listen for later launches (%s); they will not reach this instance.\n",
                          getApplicationName().toRawUTF8(), failure.toRawUTF8());
 
-        x58316_application::initialiseApplication(*startupProcess, commandLine);
+        x58316_application::initialiseApplication(*startupProcess, launch.arguments);
     }
 
-    void anotherInstanceStarted(const juce::String& commandLine) override
-    {
-        if (startupProcess == nullptr)
-            return;
-        x58316_application::bringMainWindowToFront();
-        x58316_application::CommandLineProcessor(*startupProcess).process(commandLine);
-    }
+    // The framework's own hand-over is not used (see moreThanOneInstanceAllowed).
+    void anotherInstanceStarted(const juce::String&) override {}
 
     void systemRequestedQuit() override
     {
@@ -95,6 +98,15 @@ public:
     ~solvarineVivavazuvApplication() override { startupProcess.reset(); }
 
 private:
+    // The arguments of a later launch, taken on the message thread.
+    void openHandedOver(const juce::StringArray& arguments)
+    {
+        if (startupProcess == nullptr)
+            return;
+        x58316_application::bringMainWindowToFront();
+        x58316_application::CommandLineProcessor(*startupProcess).process(arguments);
+    }
+
     // A command line is dropped while a dialog is open, so a launch then
     // hears that it was refused.
     bool takesCommandLines() const
@@ -119,6 +131,7 @@ juce::JUCEApplicationBase* createApplication()
 // of them before the application sees them, and a file name is any bytes.
 int main(int argc, char* argv[])
 {
+    x58316_application::keepProcessArguments(argc, argv);
     const auto arguments = x58316_application::checkArguments(argc, argv);
     std::vector<const char*> checked;
     for (const auto& argument : arguments)

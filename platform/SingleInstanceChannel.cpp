@@ -2,8 +2,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include "platform/OutsideText.h"
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -130,12 +128,13 @@ SingleInstanceChannel::~SingleInstanceChannel()
         ::close(lockFile); // releases the lock
 }
 
-SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(const juce::String& commandLine,
+SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(const juce::StringArray& arguments,
                                                                               int connectTimeoutMs) const
 {
-    const auto bytes = commandLine.toStdString();
-    if (bytes.size() > static_cast<size_t>(maxCommandLineBytes))
+    const auto message = encodeHandOver(arguments);
+    if (!message)
         return Delivery::tooLong;
+    const auto& bytes = *message;
 
     const auto connectDeadline = now() + static_cast<juce::uint32>(juce::jmax(0, connectTimeoutMs));
     for (;;)
@@ -314,19 +313,22 @@ bool SingleInstanceChannel::readFrom(Connection& connection)
         connection.received.append(buffer, static_cast<size_t>(count));
     }
 
-    // The bytes are anybody's: they become text only through the check.
-    const auto commandLine = textFromOutsideBytes(connection.received.data(), connection.received.size());
+    // The bytes are anybody's: only a well-formed list is handled, and
+    // anything else is not answered.
+    const auto arguments = decodeHandOver(connection.received.data(), connection.received.size());
+    if (!arguments)
+        return false;
     connection.received.clear();
     connection.verdict = std::make_shared<std::atomic<int>>(pending);
     connection.deadline = now() + static_cast<juce::uint32>(answerTimeoutMs);
     juce::MessageManager::callAsync(
-        [flag = alive, verdict = connection.verdict, takesNow = accepts, deliver = handler, commandLine] {
+        [flag = alive, verdict = connection.verdict, takesNow = accepts, deliver = handler, arguments = *arguments] {
             if (!flag->load())
                 return;
             const int decision = takesNow == nullptr || takesNow() ? taken : refused;
             int expected = pending;
             if (verdict->compare_exchange_strong(expected, decision) && decision == taken && deliver != nullptr)
-                deliver(commandLine);
+                deliver(arguments);
         });
     return true;
 }

@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/HandOverMessage.h"
 #include "platform/SingleInstanceAddress.h"
 
 namespace platform
 {
 // Keeps one running instance of the application per preferences folder and
-// lets later launches hand their command line to it.
+// lets later launches hand their command line to it: the list of arguments,
+// each arriving as it was sent (HandOverMessage).
 //
 // The first instance for a folder holds an exclusive lock on a file in it and
 // listens at the folder's address (SingleInstanceAddress); a later launch
@@ -30,7 +32,7 @@ public:
     // Message thread: whether the running instance takes a command line now.
     using Acceptance = std::function<bool()>;
     // Message thread: handles a command line that was taken.
-    using CommandLineHandler = std::function<void(const juce::String&)>;
+    using CommandLineHandler = std::function<void(const juce::StringArray&)>;
 
     enum class Delivery
     {
@@ -38,10 +40,11 @@ public:
         refused,         // the running instance does not take command lines now
         noAnswer,        // nobody answered in time
         foreignListener, // another user's process listens at the address: nothing was sent
-        tooLong          // more than maxCommandLineBytes: nothing was sent
+        tooLong          // more than maxCommandLineBytes or maxArguments: nothing was sent
     };
 
-    static constexpr int maxCommandLineBytes = 64 * 1024;
+    static constexpr int maxCommandLineBytes = static_cast<int>(maxHandOverBytes);
+    static constexpr int maxArguments = maxHandOverArguments;
     static constexpr int maxConnections = 16;
     // A sender has this long from its connection to the end of its command line.
     static constexpr int readTimeoutMs = 2000;
@@ -56,14 +59,15 @@ public:
 
     bool isRunningInstance() const noexcept { return lockFile >= 0 || !lockAttempted; }
 
-    // For a later launch: delivers commandLine to the running instance,
+    // For a later launch: delivers the arguments to the running instance,
     // retrying the connection for up to connectTimeoutMs while it is still
     // starting, then waiting for its answer. Never call it on the message
     // thread of the running instance itself.
-    Delivery sendToRunningInstance(const juce::String& commandLine, int connectTimeoutMs = 3000) const;
+    Delivery sendToRunningInstance(const juce::StringArray& arguments, int connectTimeoutMs = 3000) const;
 
     // For the running instance: listens until destruction. Each command line
-    // received whole goes to the message thread; when accepts() holds there,
+    // received whole and well formed goes to the message thread (any other
+    // bytes are dropped unanswered); when accepts() holds there,
     // the sender is told it was taken and handler is called with it,
     // otherwise the sender is told it was refused. False, with the reason in
     // failure, when it cannot listen.

@@ -32,7 +32,7 @@ protected:
         ApplicationFileOperationsFixture::TearDown();
     }
 
-    void process(const juce::String& commandLine) { CommandLineProcessor(*startup).process(commandLine); }
+    void process(const juce::StringArray& arguments) { CommandLineProcessor(*startup).process(arguments); }
 
     std::unique_ptr<ApplicationStartupProcess> startup;
 };
@@ -42,7 +42,7 @@ TEST_F(CommandLine, AnOptionWithItsValueIsSkippedAndALibraryInCapitalsIsOpened)
     x58316_data::LibraryData written;
     const auto file = writeLibraryFile("MY LIB.QARNLIB", "opened", &written);
 
-    process("-NSDocumentRevisionsDebugMode YES \"" + file.getFullPathName() + "\"");
+    process({ "-NSDocumentRevisionsDebugMode", "YES", file.getFullPathName() });
 
     EXPECT_EQ(testsupport::firstDifference(library(), written), "");
     EXPECT_EQ(lastSavedFile(), file.getFullPathName());
@@ -56,7 +56,7 @@ TEST_F(CommandLine, AQuotedProgramPathGoesIntoTheFirstSelectedProgram)
     ui::SelectedProgramStatus::getInstance()->setSelection({ 5, 2, 9 });
     const auto before = library();
 
-    process("\"" + file.getFullPathName() + "\" /elsewhere/other.qarnlib");
+    process({ file.getFullPathName(), "/elsewhere/other.qarnlib" });
 
     EXPECT_EQ(library().getProgramData(5).hash, source.getProgramData(0).hash);
     auto expected = before;
@@ -72,7 +72,7 @@ TEST_F(CommandLine, AProgramWithNothingSelectedChangesNothing)
     ui::SelectedProgramStatus::getInstance()->setSelection({});
     const auto before = library();
 
-    process(file.getFullPathName());
+    process({ file.getFullPathName() });
 
     EXPECT_EQ(testsupport::firstDifference(library(), before), "");
     EXPECT_FALSE(startup->fileOpened);
@@ -82,7 +82,7 @@ TEST_F(CommandLine, APresetIsImportedAndTheAutomaticReceiveStillHappens)
 {
     const auto file = writePresetFile("Extra.QARNPRESET", "Extra");
 
-    process(file.getFullPathName());
+    process({ file.getFullPathName() });
 
     ASSERT_EQ(x58316_data::DataCenter::getInstance()->getPresetLibrary().presets.size(), 1u);
     EXPECT_EQ(x58316_data::DataCenter::getInstance()->getPresetLibrary().getPresetData(0).information.dataID, "Extra");
@@ -96,7 +96,7 @@ TEST_F(CommandLine, AFileThatFailsToOpenShowsItsErrorAndLeavesTheAutomaticReceiv
         testsupport::endDialog(dialog, "OK", testsupport::DialogClose::escape);
     });
 
-    process(folder.getFile("missing.qarnlib").getFullPathName());
+    process({ folder.getFile("missing.qarnlib").getFullPathName() });
 
     EXPECT_TRUE(readError.dialogWasShown());
     EXPECT_EQ(readError.getDialogTitle(), CDWXResource::getString("CommonErrorDialogTitle"));
@@ -111,7 +111,7 @@ TEST_F(CommandLine, ACommandLineWhileADialogIsOpenIsDropped)
     const auto before = library();
     {
         ui::ScopedModalDialog anotherDialog;
-        process(file.getFullPathName());
+        process({ file.getFullPathName() });
     }
     EXPECT_EQ(testsupport::firstDifference(library(), before), "");
     EXPECT_FALSE(startup->fileOpened);

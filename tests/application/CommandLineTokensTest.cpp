@@ -7,35 +7,6 @@ namespace
 using x58316_application::FileToOpen;
 using x58316_application::OpenableFileKind;
 
-struct SplitCase
-{
-    const char* commandLine;
-    std::vector<const char*> tokens;
-};
-
-TEST(CommandLineTokens, SplitsAtBlanksAndGroupsQuotedText)
-{
-    const SplitCase cases[] = {
-        { "", {} },
-        { "a b", { "a", "b" } },
-        { "a  b", { "a", "", "b" } },             // an empty token between two blanks is kept
-        { "a ", { "a" } },                         // ... but not a trailing one
-        { "\"/tmp/my lib.qarnlib\"", { "/tmp/my lib.qarnlib" } },
-        { "\"\"", { "" } },                        // a closing quote adds even an empty token
-        { "ab\"c d\"", { "abc d" } },              // text before the opening quote stays in the token
-        { "-NS \"x y\" /f.qarnprog", { "-NS", "x y", "", "/f.qarnprog" } },
-        { "\"unterminated text", { "unterminated text" } }, // what an open quote collected still counts
-    };
-
-    for (const auto& testCase : cases)
-    {
-        const auto tokens = x58316_application::splitCommandLine(testCase.commandLine);
-        ASSERT_EQ(tokens.size(), static_cast<int>(testCase.tokens.size())) << testCase.commandLine;
-        for (int i = 0; i < tokens.size(); ++i)
-            EXPECT_EQ(tokens[i], juce::String(testCase.tokens[static_cast<size_t>(i)])) << testCase.commandLine;
-    }
-}
-
 TEST(CommandLineTokens, KindComesFromTheLastExtensionIgnoringCase)
 {
     const std::pair<const char*, OpenableFileKind> cases[] = {
@@ -57,24 +28,32 @@ TEST(CommandLineTokens, SkipsOptionsAndTakesTheFirstOpenableFile)
 {
     struct Case
     {
-        const char* commandLine;
+        juce::StringArray arguments;
         const char* path;
         OpenableFileKind kind;
+        int index;
     };
     const Case cases[] = {
         // "-NS" options take their value with them, even one that names a file.
-        { "-NSDocumentRevisionsDebugMode /x/skipped.qarnlib /x/LIB.QARNLIB", "/x/LIB.QARNLIB", OpenableFileKind::library },
-        { "-psn_0_1234 /x/a.qarnprog", "/x/a.qarnprog", OpenableFileKind::program },
-        { "/x/readme.txt /x/p.qarnpreset /x/l.qarnlib", "/x/p.qarnpreset", OpenableFileKind::preset },
-        { "\"/x/with blank.qarnprog\" /x/other.qarnlib", "/x/with blank.qarnprog", OpenableFileKind::program },
-        { "-NS", "", OpenableFileKind::none },
-        { "/x/a.txt -v", "", OpenableFileKind::none },
+        { { "-NSDocumentRevisionsDebugMode", "/x/skipped.qarnlib", "/x/LIB.QARNLIB" }, "/x/LIB.QARNLIB", OpenableFileKind::library, 2 },
+        { { "-NSa b", "/x/z.qarnlib", "/x/w.qarnlib" }, "/x/w.qarnlib", OpenableFileKind::library, 2 },
+        { { "-NS", "-NS", "/x/a.qarnlib" }, "/x/a.qarnlib", OpenableFileKind::library, 2 }, // the second is the value
+        { { "-psn_0_1234", "/x/a.qarnprog" }, "/x/a.qarnprog", OpenableFileKind::program, 1 },
+        { { "-x.qarnlib", "/x/b.qarnlib" }, "/x/b.qarnlib", OpenableFileKind::library, 1 },
+        { { "/x/readme.txt", "/x/p.qarnpreset", "/x/l.qarnlib" }, "/x/p.qarnpreset", OpenableFileKind::preset, 1 },
+        { { "/x/with blank.qarnprog", "/x/other.qarnlib" }, "/x/with blank.qarnprog", OpenableFileKind::program, 0 },
+        { { "", "/x/\"q\".qarnlib" }, "/x/\"q\".qarnlib", OpenableFileKind::library, 1 },
+        { { "-NS" }, "", OpenableFileKind::none, -1 },
+        { { "/x/a.txt", "-v" }, "", OpenableFileKind::none, -1 },
+        { {}, "", OpenableFileKind::none, -1 },
     };
     for (const auto& testCase : cases)
     {
-        const auto found = x58316_application::findFileToOpen(x58316_application::splitCommandLine(testCase.commandLine));
-        EXPECT_EQ(found.path, juce::String(testCase.path)) << testCase.commandLine;
-        EXPECT_EQ(found.kind, testCase.kind) << testCase.commandLine;
+        const auto found = x58316_application::findFileToOpen(testCase.arguments);
+        const auto shown = testCase.arguments.joinIntoString("|");
+        EXPECT_EQ(found.path, juce::String(testCase.path)) << shown;
+        EXPECT_EQ(found.kind, testCase.kind) << shown;
+        EXPECT_EQ(found.index, testCase.index) << shown;
     }
 }
 

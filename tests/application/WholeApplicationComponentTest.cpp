@@ -76,7 +76,7 @@ private:
 TEST_F(WholeApplication, AFileThatFailsToOpenAtStartStillLetsTheLibraryArrive)
 {
     CloseDialogAfterTheScan readError;
-    startApplication(folder.getFile("missing.qarnlib").getFullPathName());
+    startApplication({ folder.getFile("missing.qarnlib").getFullPathName() });
 
     EXPECT_TRUE(readError.dialogWasShown());
     EXPECT_TRUE(readError.scanEndedWhileItWasOpen());
@@ -174,7 +174,7 @@ TEST_F(WholeApplication, StartEditSaveWriteQuitAndOpenTheFileAgain)
     // Start again with the file on the command line: it is opened and not
     // overwritten by an automatic receive.
     instrument->clearRequestLog();
-    startApplication("-NSDocumentRevisionsDebugMode YES \"" + file.getFullPathName() + "\"");
+    startApplication({ "-NSDocumentRevisionsDebugMode", "YES", file.getFullPathName() });
     EXPECT_TRUE(startup->fileOpened);
     EXPECT_TRUE(libraryEqualsMemory(library(), instrument->getMemory()));
     EXPECT_EQ(library().getProgramData(1).getProgramName(), std::string("Fat Bass    "));

@@ -41,10 +41,10 @@ protected:
         x58316_preferences::PreferencesData::getPreferencesFolder().deleteRecursively();
     }
 
-    void startApplication(const juce::String& commandLine = {})
+    void startApplication(const juce::StringArray& arguments = {})
     {
         startup = std::make_unique<x58316_application::ApplicationStartupProcess>();
-        x58316_application::initialiseApplication(*startup, commandLine);
+        x58316_application::initialiseApplication(*startup, arguments);
         // The scan finds the instrument; the completion then receives (or not).
         ASSERT_TRUE(testsupport::pumpMessagesUntil([this] { return startup->done; }, 20000));
         testsupport::pumpMessages(100);

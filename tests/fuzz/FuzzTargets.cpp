@@ -28,7 +28,7 @@
 #include "midi/AnalyzedKind.h"
 #include "midi/MessageAnalysis.h"
 #include "midi/MidiInputParser.h"
-#include "platform/OutsideText.h"
+#include "platform/HandOverMessage.h"
 #include "preferences/PreferencesData.h"
 
 namespace fuzztargets
@@ -302,37 +302,28 @@ bool isWellFormed(const juce::String& text)
     return juce::CharPointer_UTF8::isValidString(bytes, (int) std::strlen(bytes) + 1);
 }
 
-// A hand-over's bytes as the running instance reads them: text through the
-// outside-bytes check, tokens, and the file to open. The text is well formed
-// whatever came, bytes arrive unchanged unless something was replaced, the tokens
-// hold no more than the text, and the file to open is one of the tokens,
-// of its kind, and named only by an absolute path.
+// A hand-over's bytes as the running instance reads them: the list of
+// arguments, and the file to open. Anything but a well-formed message is
+// refused whole; what is taken is well-formed text within the limits, and
+// exactly what a launch would have sent for those arguments. The file to open
+// is one of the arguments, of its kind, and named only by an absolute path.
 bool handOverBytes(const uint8_t* data, size_t size)
 {
     const auto* bytes = reinterpret_cast<const char*>(data);
-    const auto text = platform::textFromOutsideBytes(bytes, size);
-    const auto textBytes = text.toStdString();
-    bool held = isWellFormed(text);
-    // What comes out is checked text already: checking it again changes nothing.
-    held = held && platform::textFromOutsideBytes(textBytes.data(), textBytes.size()) == text;
-    // Bytes come out unchanged exactly when nothing in them was replaced.
-    const std::string input(bytes, size), replacement("\xef\xbf\xbd");
-    if (input.find('\0') == std::string::npos && input.find(replacement) == std::string::npos)
-        held = held && (textBytes == input) == (textBytes.find(replacement) == std::string::npos);
+    const auto arguments = platform::decodeHandOver(bytes, size);
+    if (!arguments)
+        return true;
 
-    const auto tokens = x58316_application::splitCommandLine(text);
-    int tokenCharacters = 0;
-    for (const auto& token : tokens)
-    {
-        held = held && isWellFormed(token);
-        tokenCharacters += token.length();
-    }
-    held = held && tokenCharacters <= text.length();
+    bool held = arguments->size() <= platform::maxHandOverArguments;
+    for (const auto& argument : *arguments)
+        held = held && isWellFormed(argument);
+    held = held && platform::encodeHandOver(*arguments) == std::string(bytes, size);
 
-    const auto toOpen = x58316_application::findFileToOpen(tokens);
+    const auto toOpen = x58316_application::findFileToOpen(*arguments);
     if (toOpen.kind == x58316_application::OpenableFileKind::none)
-        return held && toOpen.path.isEmpty();
-    held = held && tokens.contains(toOpen.path) && x58316_application::openableFileKindOf(toOpen.path) == toOpen.kind;
+        return held && toOpen.path.isEmpty() && toOpen.index < 0;
+    held = held && toOpen.index >= 0 && (*arguments)[toOpen.index] == toOpen.path
+           && x58316_application::openableFileKindOf(toOpen.path) == toOpen.kind;
     const auto file = x58316_application::fileNamedBy(toOpen.path);
     // Only an absolute path names a file (not every one does: its folders
     // may not resolve), and the file named is absolute.

@@ -158,8 +158,16 @@ write('midistream', 'notes-and-sysex.bin', bytes([5, 0x90, 60, 100, 0xF0, 0x42, 
                                                   0x23, 0xF7, 0x80, 60, 0, 0xFE, 0xC0, 3]))
 write('midistream', 'interrupted-sysex.bin', bytes([2, 0xF0, 1, 2, 0xF0, 3, 0xF7, 0xB0, 7, 0x7F, 0xF7]))
 
-write('handover', 'options-and-quoted-library.txt',
-      '-NSDocumentRevisionsDebugMode YES "/home/user/my documents/Library One.QARNLIB" /x/p.qarnprog')
-write('handover', 'relative-and-preset.txt', 'notes.txt lib.qarnlib /abs/set.qarnpreset')
-write('handover', 'kana-path.txt', '"/tmp/\u30e9\u30a4\u30d6\u30e9\u30ea one.qarnlib"')
-write('handover', 'unclosed-quote.txt', '"/a b.qarnlib')
+def hand_over(*arguments):
+    """The bytes a later launch hands over: a header, then each argument followed by a NUL."""
+    return b'szo-arguments-1\0' + b''.join(a.encode() + b'\0' for a in arguments)
+
+
+write('handover', 'options-and-library.bin',
+      hand_over('-NSDocumentRevisionsDebugMode', 'YES', '/home/user/my documents/Library One.QARNLIB', '/x/p.qarnprog'))
+write('handover', 'relative-and-preset.bin', hand_over('notes.txt', 'lib.qarnlib', '/abs/set.qarnpreset'))
+write('handover', 'kana-path.bin', hand_over('/tmp/\u30e9\u30a4\u30d6\u30e9\u30ea one.qarnlib'))
+write('handover', 'quotes-in-names.bin', hand_over('/tmp/quote"nospace.qarnprog', '/tmp/say "hi".qarnprog'))
+write('handover', 'option-with-blank.bin', hand_over('-NSa b', '/tmp/z.qarnlib', '/tmp/w.qarnlib'))
+write('handover', 'control-characters.bin', hand_over('/tmp/tab\there\nnew line\\back.qarnlib', ''))
+write('handover', 'no-arguments.bin', hand_over())

@@ -4,10 +4,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/SingleInstanceChannel.h"
+#include "support/ForeignUserListener.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
@@ -19,10 +19,10 @@ using Delivery = SingleInstanceChannel::Delivery;
 
 // A later launch runs in another process; here it runs on another thread
 // while the message loop of the running instance turns.
-Delivery handOver(const juce::File& folder, const juce::String& commandLine, int connectTimeoutMs = 3000)
+Delivery handOver(const juce::File& folder, const juce::StringArray& arguments, int connectTimeoutMs = 3000)
 {
     auto delivery = std::async(std::launch::async, [&] {
-        return SingleInstanceChannel(folder).sendToRunningInstance(commandLine, connectTimeoutMs);
+        return SingleInstanceChannel(folder).sendToRunningInstance(arguments, connectTimeoutMs);
     });
     while (delivery.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         testsupport::pumpMessages(10);
@@ -30,7 +30,8 @@ Delivery handOver(const juce::File& folder, const juce::String& commandLine, int
 }
 
 // A client of the socket that sends raw bytes, as any process of the user
-// can. Returns the answer byte, or -1 for none.
+// can. Returns the answer byte, -2 when the connection was closed without
+// one, or -1 when nothing came at all.
 int sendRawBytes(const juce::File& folder, const std::string& bytes)
 {
     const auto address = platform::singleInstanceAddressFor(folder);
@@ -44,7 +45,7 @@ int sendRawBytes(const juce::File& folder, const std::string& bytes)
     ::shutdown(fd, SHUT_WR);
     char answer = 0;
     int result = -1;
-    for (int waited = 0; waited < 8000 && result < 0; waited += 10)
+    for (int waited = 0; waited < 8000 && result == -1; waited += 10)
     {
         testsupport::pumpMessages(10);
         pollfd ready { fd, POLLIN, 0 };
@@ -69,13 +70,14 @@ public:
         juce::String failure;
         listening = channel.isRunningInstance()
                     && channel.startListening([this] { return takes; },
-                                              [this](const juce::String& line) { received.add(line); }, failure);
+                                              [this](const juce::StringArray& arguments) { received.push_back(arguments); },
+                                              failure);
     }
 
     SingleInstanceChannel channel;
     bool listening = false;
     bool takes = true;
-    juce::StringArray received;
+    std::vector<juce::StringArray> received;
 };
 
 TEST(SingleInstanceChannel, ALaterLaunchHandsItsCommandLineToTheRunningInstance)
@@ -85,14 +87,14 @@ TEST(SingleInstanceChannel, ALaterLaunchHandsItsCommandLineToTheRunningInstance)
     ASSERT_TRUE(running.listening);
     EXPECT_FALSE(SingleInstanceChannel(folder.getFolder()).isRunningInstance());
 
-    const juce::String commandLine = juce::CharPointer_UTF8("\"/tmp/ライブラリ one.qarnlib\" -NS x");
-    EXPECT_EQ(handOver(folder.getFolder(), commandLine), Delivery::taken);
-    EXPECT_EQ(handOver(folder.getFolder(), ""), Delivery::taken);
+    const juce::StringArray arguments { juce::CharPointer_UTF8("/tmp/\"ライブラリ\" one.qarnlib"), "-NS", "x\ty\nz" };
+    EXPECT_EQ(handOver(folder.getFolder(), arguments), Delivery::taken);
+    EXPECT_EQ(handOver(folder.getFolder(), {}), Delivery::taken);
 
     // Taken means handled already: no further message needs to run.
-    ASSERT_EQ(running.received.size(), 2);
-    EXPECT_EQ(running.received[0], commandLine);
-    EXPECT_EQ(running.received[1], juce::String());
+    ASSERT_EQ(running.received.size(), 2u);
+    EXPECT_EQ(running.received[0], arguments);
+    EXPECT_EQ(running.received[1], juce::StringArray());
 }
 
 TEST(SingleInstanceChannel, ACommandLineTheRunningInstanceDoesNotTakeIsReportedSoAndNeverHandled)
@@ -102,10 +104,10 @@ TEST(SingleInstanceChannel, ACommandLineTheRunningInstanceDoesNotTakeIsReportedS
     ASSERT_TRUE(running.listening);
 
     running.takes = false; // a dialog is open
-    EXPECT_EQ(handOver(folder.getFolder(), "/a/refused.qarnlib"), Delivery::refused);
+    EXPECT_EQ(handOver(folder.getFolder(), { "/a/refused.qarnlib" }), Delivery::refused);
     running.takes = true;
     testsupport::pumpMessages(100);
-    EXPECT_TRUE(running.received.isEmpty());
+    EXPECT_TRUE(running.received.empty());
 }
 
 TEST(SingleInstanceChannel, ACommandLineNotAnsweredInTimeIsReportedSoAndNeverHandledLater)
@@ -115,11 +117,11 @@ TEST(SingleInstanceChannel, ACommandLineNotAnsweredInTimeIsReportedSoAndNeverHan
     ASSERT_TRUE(running.listening);
 
     // The message thread is busy for the whole of the launch's wait.
-    const auto delivery = SingleInstanceChannel(folder.getFolder()).sendToRunningInstance("/a/late.qarnlib");
+    const auto delivery = SingleInstanceChannel(folder.getFolder()).sendToRunningInstance({ "/a/late.qarnlib" });
     EXPECT_EQ(delivery, Delivery::noAnswer);
 
     testsupport::pumpMessages(200); // the hand-over's message comes now
-    EXPECT_TRUE(running.received.isEmpty());
+    EXPECT_TRUE(running.received.empty());
 }
 
 TEST(SingleInstanceChannel, IdleConnectionsDoNotHoldUpALaunch)
@@ -133,40 +135,40 @@ TEST(SingleInstanceChannel, IdleConnectionsDoNotHoldUpALaunch)
     for (int i = 0; i < 3; ++i)
         idle.push_back(connectSilently(address));
 
-    EXPECT_EQ(handOver(folder.getFolder(), "/a/b.qarnlib"), Delivery::taken);
-    EXPECT_EQ(running.received, juce::StringArray { "/a/b.qarnlib" });
+    EXPECT_EQ(handOver(folder.getFolder(), { "/a/b.qarnlib" }), Delivery::taken);
+    EXPECT_EQ(running.received, std::vector<juce::StringArray> { { "/a/b.qarnlib" } });
     for (const int fd : idle)
         ::close(fd);
 }
 
-TEST(SingleInstanceChannel, AnyBytesOnTheSocketBecomeWellFormedTextOrNothing)
+// Any process of the user may write anything to the socket: only a
+// well-formed list is taken, exactly as it came, and anything else is
+// neither answered nor handled.
+TEST(SingleInstanceChannel, OnlyAWellFormedListIsTakenAndOtherBytesAreNotAnswered)
 {
     testsupport::TemporaryFolder folder;
     ListeningInstance running(folder.getFolder());
     ASSERT_TRUE(running.listening);
+    using namespace std::string_literals;
+    const auto header = "szo-arguments-1\0"s;
 
-    const struct
-    {
-        std::string bytes;
-        const char* expected; // UTF-8
-    } cases[] = {
-        { std::string("x \xf4", 3), "x \xef\xbf\xbd" },
-        { std::string("a\0b.qarnlib", 11), "a\xef\xbf\xbd" "b.qarnlib" },
-        { std::string("\"\xe3\x81", 3), "\"\xef\xbf\xbd\xef\xbf\xbd" },
+    EXPECT_EQ(sendRawBytes(folder.getFolder(), header + "/a \"b\"\\.qarnlib\0-NSx y\0"s), 'T');
+    ASSERT_EQ(running.received.size(), 1u);
+    EXPECT_EQ(running.received[0], (juce::StringArray { "/a \"b\"\\.qarnlib", "-NSx y" }));
+
+    const std::string refused[] = {
+        "\"/a b.qarnlib\"",                       // the text an older launch sent
+        header + "/a.qarnlib",                     // no closing NUL
+        header + "/x \xf4.qarnlib\0"s,             // not UTF-8
+        header + "/\xc0\xae\xc0\xae/a.qarnlib\0"s, // an overlong form
+        header + std::string(SingleInstanceChannel::maxCommandLineBytes, 'A') + '\0',
     };
-    for (const auto& c : cases)
+    for (const auto& bytes : refused)
     {
         running.received.clear();
-        EXPECT_EQ(sendRawBytes(folder.getFolder(), c.bytes), 'T') << c.expected;
-        ASSERT_EQ(running.received.size(), 1) << c.expected;
-        EXPECT_EQ(running.received[0], juce::String(juce::CharPointer_UTF8(c.expected)));
-        EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(running.received[0].toRawUTF8(), 1 << 20));
+        EXPECT_EQ(sendRawBytes(folder.getFolder(), bytes), -2) << testing::PrintToString(bytes.substr(0, 40));
+        EXPECT_TRUE(running.received.empty());
     }
-
-    // More than a command line may hold gets no answer and no handling.
-    running.received.clear();
-    EXPECT_LT(sendRawBytes(folder.getFolder(), std::string(SingleInstanceChannel::maxCommandLineBytes + 1, 'A')), 0);
-    EXPECT_TRUE(running.received.isEmpty());
 }
 
 TEST(SingleInstanceChannel, InstancesWithOtherPreferencesFoldersRunSideBySide)
@@ -179,7 +181,7 @@ TEST(SingleInstanceChannel, InstancesWithOtherPreferencesFoldersRunSideBySide)
     EXPECT_TRUE(two.isRunningInstance());
 
     // Nobody listens for the second folder's later launches yet: the hand-over fails instead of hanging.
-    EXPECT_EQ(handOver(second.getFolder(), "x.qarnlib", 200), Delivery::noAnswer);
+    EXPECT_EQ(handOver(second.getFolder(), { "x.qarnlib" }, 200), Delivery::noAnswer);
 }
 
 TEST(SingleInstanceChannel, TheNextLaunchRunsOnceTheRunningInstanceHasGone)
@@ -200,9 +202,13 @@ TEST(SingleInstanceChannel, AnOverlongCommandLineIsNotSent)
     ASSERT_TRUE(running.listening);
 
     const auto overlong = juce::String::repeatedString("x", SingleInstanceChannel::maxCommandLineBytes + 1);
-    EXPECT_EQ(handOver(folder.getFolder(), overlong), Delivery::tooLong);
-    EXPECT_EQ(handOver(folder.getFolder(), "fits.qarnprog"), Delivery::taken);
-    EXPECT_EQ(running.received, juce::StringArray { "fits.qarnprog" });
+    EXPECT_EQ(handOver(folder.getFolder(), { overlong }), Delivery::tooLong);
+    juce::StringArray tooMany;
+    for (int i = 0; i <= SingleInstanceChannel::maxArguments; ++i)
+        tooMany.add("a");
+    EXPECT_EQ(handOver(folder.getFolder(), tooMany), Delivery::tooLong);
+    EXPECT_EQ(handOver(folder.getFolder(), { "fits.qarnprog" }), Delivery::taken);
+    EXPECT_EQ(running.received, std::vector<juce::StringArray> { { "fits.qarnprog" } });
 }
 
 TEST(SingleInstanceChannel, APrivateRuntimeFolderHoldsTheSocketForItsUserOnly)
@@ -223,7 +229,7 @@ TEST(SingleInstanceChannel, APrivateRuntimeFolderHoldsTheSocketForItsUserOnly)
         ASSERT_EQ(::stat(address.filePath.c_str(), &status), 0);
         EXPECT_TRUE(S_ISSOCK(status.st_mode));
         EXPECT_EQ(status.st_mode & 077, 0u);
-        EXPECT_EQ(handOver(folder.getFolder(), "/a/b.qarnlib"), Delivery::taken);
+        EXPECT_EQ(handOver(folder.getFolder(), { "/a/b.qarnlib" }), Delivery::taken);
     }
     EXPECT_FALSE(juce::File(address.filePath).exists()) << "removed when the instance ends";
 
@@ -245,49 +251,17 @@ TEST(SingleInstanceChannel, AnotherUsersListenerGetsNoCommandLine)
     environment.set("XDG_RUNTIME_DIR", nullptr); // the abstract name, which anybody can bind
     const auto address = platform::singleInstanceAddressFor(folder.getFolder());
 
-    int ready[2], report[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t squatter = ::fork();
-    if (squatter == 0)
-    {
-        // Only system calls here: the child of a threaded process.
-        if (::setuid(65534) != 0)
-            ::_exit(2);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0 || ::listen(fd, 4) != 0)
-            ::_exit(3);
-        char one = 1;
-        (void) ::write(ready[1], &one, 1);
-        long total = 0;
-        pollfd waitForClient { fd, POLLIN, 0 };
-        if (::poll(&waitForClient, 1, 3000) > 0)
-        {
-            const int connection = ::accept(fd, nullptr, nullptr);
-            char buffer[256];
-            for (ssize_t count; (count = ::recv(connection, buffer, sizeof(buffer), 0)) > 0;)
-                total += count;
-        }
-        (void) ::write(report[1], &total, sizeof(total));
-        ::_exit(0);
-    }
-    char one = 0;
-    ASSERT_EQ(::read(ready[0], &one, 1), 1);
+    testsupport::ForeignUserListener squatter(address, 3000);
+    ASSERT_TRUE(squatter.isListening());
 
     SingleInstanceChannel running(folder.getFolder());
     juce::String failure;
-    EXPECT_FALSE(running.startListening([] { return true; }, [](const juce::String&) {}, failure));
+    EXPECT_FALSE(running.startListening([] { return true; }, [](const juce::StringArray&) {}, failure));
     EXPECT_TRUE(failure.isNotEmpty());
 
-    EXPECT_EQ(SingleInstanceChannel(folder.getFolder()).sendToRunningInstance("/home/secret.qarnlib"),
+    EXPECT_EQ(SingleInstanceChannel(folder.getFolder()).sendToRunningInstance({ "/home/secret.qarnlib" }),
               Delivery::foreignListener);
 
-    long received = -1;
-    EXPECT_EQ(::read(report[0], &received, sizeof(received)), (ssize_t) sizeof(received));
-    EXPECT_EQ(received, 0) << "bytes reached the other user";
-    int status = 0;
-    ::waitpid(squatter, &status, 0);
-    for (const int fd : { ready[0], ready[1], report[0], report[1] })
-        ::close(fd);
+    EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
 }
 } // namespace

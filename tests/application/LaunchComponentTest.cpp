@@ -1,0 +1,493 @@
+// The built application launched as a user launches it from a shell, with
+// file names of any bytes: as the first instance, and handed over to a
+// running one, with the window titles showing which file was opened and the
+// exit status saying whether the named file was taken.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "data/LibraryData.h"
+#include "file/LibraryFileWriter.h"
+#include "file/ProgramFileWriter.h"
+#include "platform/SingleInstanceChannel.h"
+#include "preferences/PreferencesData.h"
+#include "support/ForeignUserListener.h"
+#include "support/LaunchedApplication.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
+#include "ui/CDWXResource.h"
+
+namespace
+{
+using testsupport::LaunchedApplication;
+
+constexpr int startTimeoutMs = 20000;
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The bytes of a valid file of the kind its name's extension gives: a
+// program or a library.
+std::string validFileBytes(const std::string& name)
+{
+    static const auto bytesOf = [](file::FileWriter&& writer) {
+        testsupport::TemporaryFolder scratch;
+        const auto file = scratch.getFile("written");
+        juce::MemoryBlock data;
+        if (writer.write(file) != file::WriteError::noError || !file.loadFileAsData(data))
+            return std::string();
+        return std::string(static_cast<const char*>(data.getData()), data.getSize());
+    };
+    static const x58316_data::ProgramData program;
+    static const x58316_data::LibraryData library;
+    static const std::string programBytes = bytesOf(x58316_file::ProgramFileWriter(program));
+    static const std::string libraryBytes = bytesOf(x58316_file::LibraryFileWriter(library));
+    return endsWith(name, ".qarnprog") ? programBytes : libraryBytes;
+}
+
+std::string titleFor(const std::string& fileName)
+{
+    return " - " + fileName;
+}
+
+std::string untitled()
+{
+    return titleFor(CDWXResource::getString("CommonUntitledFileName").toStdString());
+}
+
+std::string errorTitle()
+{
+    return CDWXResource::getString("CommonErrorDialogTitle").toStdString();
+}
+
+std::string shown(const std::vector<std::string>& texts)
+{
+    return testing::PrintToString(texts);
+}
+
+// A home, a settings folder with a start that opens no port and receives
+// nothing (so that no dialog of the start's own comes), and a private
+// runtime folder for the application; files are made by their bytes and
+// removed by them, as the framework cannot name every one of them.
+class LaunchFixture
+{
+public:
+    LaunchFixture()
+    {
+        const auto root = folder.getFolder().getFullPathName().toStdString();
+        home = root + "/home";
+        configuration = home + "/.config";
+        runtime = root + "/runtime";
+        files = root + "/files";
+        for (const auto& path : { home, configuration, runtime, files })
+            ::mkdir(path.c_str(), 0700);
+        const auto settings = juce::File(configuration).getChildFile(x58316_preferences::PreferencesData::folderName);
+        settings.createDirectory();
+        settings.getChildFile(x58316_preferences::PreferencesData::fileName)
+            .replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PreferencesData>\n"
+                             "  <MidiPortAutoScan Value=\"false\"/>\n  <AutoReceive Value=\"false\"/>\n"
+                             "</PreferencesData>\n");
+    }
+
+    ~LaunchFixture()
+    {
+        for (auto made = created.rbegin(); made != created.rend(); ++made)
+            if (::unlink(made->c_str()) != 0)
+                ::rmdir(made->c_str());
+        // The socket of an instance that was killed, which the framework
+        // does not list.
+        if (auto* entries = ::opendir(runtime.c_str()))
+        {
+            while (const auto* entry = ::readdir(entries))
+                ::unlink((runtime + "/" + entry->d_name).c_str());
+            ::closedir(entries);
+        }
+    }
+
+    std::map<std::string, const char*> environment(bool privateRuntime = true) const
+    {
+        return { { "HOME", home.c_str() },
+                 { "XDG_CONFIG_HOME", configuration.c_str() },
+                 { "XDG_RUNTIME_DIR", privateRuntime ? runtime.c_str() : nullptr },
+                 { "SZO_SIMULATED_INSTRUMENT", nullptr },
+                 { "SZO_TEST_HOME", nullptr } };
+    }
+
+    // The application's settings folder for this environment, as it finds it.
+    juce::File settingsFolder() const
+    {
+        testsupport::ScopedEnvironment scoped;
+        for (const auto& [name, value] : environment())
+            scoped.set(name, value);
+        return x58316_preferences::PreferencesData::getPreferencesFolder();
+    }
+
+    void makeFolder(const std::string& name)
+    {
+        const auto path = files + "/" + name;
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << shown({ path });
+        created.push_back(path);
+    }
+
+    void makeFile(const std::string& name, bool valid)
+    {
+        const auto path = files + "/" + name;
+        const auto bytes = valid ? validFileBytes(name) : std::string(300, '\x5a');
+        ASSERT_FALSE(bytes.empty());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << shown({ path });
+        created.push_back(path);
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    }
+
+    std::unique_ptr<LaunchedApplication> launch(const std::vector<std::string>& arguments,
+                                                const std::string& inFolder = {}, bool privateRuntime = true)
+    {
+        auto application = std::make_unique<LaunchedApplication>(
+            arguments, inFolder.empty() ? files : files + "/" + inFolder, environment(privateRuntime));
+        EXPECT_TRUE(application->hasStarted());
+        return application;
+    }
+
+    // Waits until the application's windows have the titles asked for; false
+    // when they never do (or it ended).
+    static bool waitForWindows(LaunchedApplication& application,
+                               const std::function<bool(const std::vector<std::string>&)>& areAsAsked,
+                               int timeoutMs = startTimeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs && application.isRunning(); waited += 50)
+        {
+            if (areAsAsked(testsupport::windowTitlesOf(application.getProcessId())))
+                return true;
+            juce::Thread::sleep(50);
+        }
+        return false;
+    }
+
+    static bool showsOnly(const std::vector<std::string>& titles, const std::string& mainTitleEnd)
+    {
+        return titles.size() == 1 && endsWith(titles[0], mainTitleEnd);
+    }
+
+    static bool showsReadErrorOverUntitled(const std::vector<std::string>& titles)
+    {
+        return titles.size() == 2
+               && ((titles[0] == errorTitle() && endsWith(titles[1], untitled()))
+                   || (titles[1] == errorTitle() && endsWith(titles[0], untitled())));
+    }
+
+    // A running instance with no file open, ready for later launches.
+    std::unique_ptr<LaunchedApplication> startRunningInstance(bool privateRuntime = true)
+    {
+        auto running = launch({}, {}, privateRuntime);
+        EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, untitled()); }))
+            << running->getOutput();
+        return running;
+    }
+
+    testsupport::TemporaryFolder folder;
+    std::string home, configuration, runtime, files;
+    std::vector<std::string> created;
+};
+
+struct NameCase
+{
+    const char* label;
+    std::vector<std::string> validFiles, damagedFiles, folders;
+    std::vector<std::string> arguments;
+    std::string workingFolder; // within the files' folder
+    enum
+    {
+        opens,     // the library opened is the one called opened
+        readError, // the damaged file is read and its error shown
+        refused    // the launch says why and exits with 1; nothing is opened
+    } outcome;
+    std::string opened;
+};
+
+// Each case has the file that must be opened and, beside it, the file a name
+// that lost characters on the way would open instead.
+const NameCase nameCases[] = {
+    { "QuoteWithoutBlank", { "quotenospace.qarnlib" }, { "quote\"nospace.qarnlib" }, {}, { "quote\"nospace.qarnlib" }, "",
+      NameCase::readError, "" },
+    { "QuoteInAProgramName", { "quotenospace.qarnprog" }, { "quote\"nospace.qarnprog" }, {}, { "quote\"nospace.qarnprog" },
+      "", NameCase::readError, "" },
+    { "QuotesAndBlanks", { "say \"hi\".qarnlib", "say hi.qarnlib" }, {}, {}, { "say \"hi\".qarnlib" }, "", NameCase::opens,
+      "say \"hi\".qarnlib" },
+    { "QuotesAtBothEnds", { "\"both\".qarnlib", "both.qarnlib" }, {}, {}, { "\"both\".qarnlib" }, "", NameCase::opens,
+      "\"both\".qarnlib" },
+    { "Backslash", { "back\\slash.qarnlib", "backslash.qarnlib" }, {}, {}, { "back\\slash.qarnlib" }, "", NameCase::opens,
+      "back\\slash.qarnlib" },
+    { "Blanks", { " two  blanks .qarnlib", "two blanks.qarnlib" }, {}, {}, { " two  blanks .qarnlib" }, "", NameCase::opens,
+      " two  blanks .qarnlib" },
+    { "Tab", { "tab\there.qarnlib", "tabhere.qarnlib" }, {}, {}, { "tab\there.qarnlib" }, "", NameCase::opens,
+      "tab\there.qarnlib" },
+    { "Newline", { "new\nline.qarnlib", "newline.qarnlib" }, {}, {}, { "new\nline.qarnlib" }, "", NameCase::opens,
+      "new\nline.qarnlib" },
+    { "LeadingDashAsAPath", { "-dash.qarnlib" }, {}, {}, { "./-dash.qarnlib" }, "", NameCase::opens, "-dash.qarnlib" },
+    { "LeadingDashIsAnOption", { "-dash.qarnlib", "after.qarnlib" }, {}, {}, { "-dash.qarnlib", "after.qarnlib" }, "",
+      NameCase::opens, "after.qarnlib" },
+    { "OptionValueWithABlank", { "z.qarnlib", "w.qarnlib" }, {}, {}, { "-NSa b", "z.qarnlib", "w.qarnlib" }, "",
+      NameCase::opens, "w.qarnlib" },
+    { "InvalidUtf8InAName", { "bad\xff.qarnlib", "bad\xef\xbf\xbd.qarnlib" }, {}, {}, { "bad\xff.qarnlib" }, "",
+      NameCase::refused, "" },
+    { "InvalidUtf8InTheWorkingFolder", { "dir\xfe/lib.qarnlib", "dir\xef\xbf\xbd/lib.qarnlib" }, {},
+      { "dir\xfe", "dir\xef\xbf\xbd" }, { "lib.qarnlib" }, "dir\xfe", NameCase::refused, "" },
+    { "InvalidUtf8InASkippedValue", { "ok.qarnlib" }, {}, {}, { "-NSx", "v\xff.qarnlib", "ok.qarnlib" }, "",
+      NameCase::opens, "ok.qarnlib" },
+};
+
+enum class Instance
+{
+    first,
+    handedOver
+};
+
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+void PrintTo(Instance instance, std::ostream* out)
+{
+    *out << (instance == Instance::first ? "first instance" : "handed over");
+}
+
+class LaunchWithName : public testing::TestWithParam<std::tuple<NameCase, Instance>>, protected LaunchFixture
+{
+protected:
+    void makeFiles(const NameCase& c)
+    {
+        for (const auto& name : c.folders)
+            makeFolder(name);
+        for (const auto& name : c.validFiles)
+            makeFile(name, true);
+        for (const auto& name : c.damagedFiles)
+            makeFile(name, false);
+    }
+};
+
+std::string nameOf(const testing::TestParamInfo<LaunchWithName::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param).label)
+           + (std::get<1>(info.param) == Instance::first ? "AsTheFirstInstance" : "HandedOver");
+}
+
+TEST_P(LaunchWithName, OpensExactlyTheNamedFileAndSaysWhenItCannot)
+{
+    const auto& [c, instance] = GetParam();
+    makeFiles(c);
+    if (HasFatalFailure())
+        return;
+
+    std::unique_ptr<LaunchedApplication> running;
+    if (instance == Instance::handedOver)
+    {
+        running = startRunningInstance();
+        ASSERT_TRUE(running->isRunning());
+    }
+    auto launched = launch(c.arguments, c.workingFolder);
+    auto& opener = instance == Instance::first ? *launched : *running;
+
+    if (instance == Instance::handedOver || c.outcome == NameCase::refused)
+    {
+        const auto status = launched->waitForExit(15000);
+        ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+        EXPECT_EQ(*status, c.outcome == NameCase::refused ? 1 : 0) << launched->getOutput();
+    }
+
+    switch (c.outcome)
+    {
+        case NameCase::opens:
+            EXPECT_TRUE(waitForWindows(opener, [&](const auto& titles) { return showsOnly(titles, titleFor(c.opened)); }))
+                << shown(testsupport::windowTitlesOf(opener.getProcessId())) << opener.getOutput();
+            break;
+        case NameCase::readError:
+            EXPECT_TRUE(waitForWindows(opener, showsReadErrorOverUntitled))
+                << shown(testsupport::windowTitlesOf(opener.getProcessId())) << opener.getOutput();
+            break;
+        case NameCase::refused:
+            EXPECT_NE(launched->getOutput().find("is not valid UTF-8"), std::string::npos) << launched->getOutput();
+            if (running != nullptr)
+            {
+                // Nothing is on its way: the launch ended without a word to the running instance.
+                juce::Thread::sleep(300);
+                EXPECT_TRUE(showsOnly(testsupport::windowTitlesOf(running->getProcessId()), untitled()))
+                    << shown(testsupport::windowTitlesOf(running->getProcessId()));
+            }
+            break;
+    }
+    if (running != nullptr)
+        EXPECT_TRUE(running->isRunning()) << running->getOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LaunchWithName,
+                         testing::Combine(testing::ValuesIn(nameCases),
+                                          testing::Values(Instance::first, Instance::handedOver)),
+                         nameOf);
+
+// A listener at the running instance's address that accepts and reads but
+// never answers, as a hung or foreign process would; it counts what reached it.
+class SilentListener
+{
+public:
+    explicit SilentListener(const platform::SingleInstanceAddress& address)
+    {
+        if (!address.filePath.empty())
+            ::unlink(address.filePath.c_str());
+        socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        listening = ::bind(socket, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0
+                    && ::listen(socket, 4) == 0;
+        if (listening)
+            thread = std::thread([this] { run(); });
+        filePath = address.filePath;
+    }
+
+    ~SilentListener()
+    {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+        for (const int fd : connections)
+            ::close(fd);
+        ::close(socket);
+        if (!filePath.empty())
+            ::unlink(filePath.c_str());
+    }
+
+    bool listening = false;
+    std::atomic<int> accepted { 0 };
+    std::atomic<long> bytesRead { 0 };
+
+private:
+    void run()
+    {
+        while (!stop)
+        {
+            std::vector<pollfd> waits { { socket, POLLIN, 0 } };
+            for (const int fd : connections)
+                waits.push_back({ fd, POLLIN, 0 });
+            if (::poll(waits.data(), waits.size(), 20) <= 0)
+                continue;
+            if ((waits[0].revents & POLLIN) != 0)
+            {
+                connections.push_back(::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC));
+                ++accepted;
+            }
+            char buffer[4096];
+            for (size_t i = 1; i < waits.size(); ++i)
+                if ((waits[i].revents & POLLIN) != 0)
+                    if (const auto count = ::recv(waits[i].fd, buffer, sizeof(buffer), MSG_DONTWAIT); count > 0)
+                        bytesRead += count;
+        }
+    }
+
+    int socket = -1;
+    std::string filePath;
+    std::vector<int> connections;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+class LaunchExitStatus : public testing::Test, protected LaunchFixture
+{
+protected:
+    // Holds the settings folder's lock, as a running instance does, and
+    // listens silently at its address.
+    std::unique_ptr<SilentListener> holdTheInstanceWithASilentListener()
+    {
+        lock = std::make_unique<platform::SingleInstanceChannel>(settingsFolder());
+        EXPECT_TRUE(lock->isRunningInstance());
+        testsupport::ScopedEnvironment scoped;
+        scoped.set("XDG_RUNTIME_DIR", runtime.c_str());
+        auto listener = std::make_unique<SilentListener>(platform::singleInstanceAddressFor(settingsFolder()));
+        EXPECT_TRUE(listener->listening);
+        return listener;
+    }
+
+    // The launch must end by itself with status 1 and say why: an exit with
+    // 0 would tell a script the file was opened.
+    static void expectFailedLaunch(LaunchedApplication& launched, const char* message, int timeoutMs = 15000)
+    {
+        const auto status = launched.waitForExit(timeoutMs);
+        ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+        EXPECT_EQ(*status, 1) << launched.getOutput();
+        EXPECT_NE(launched.getOutput().find(message), std::string::npos) << launched.getOutput();
+    }
+
+    std::unique_ptr<platform::SingleInstanceChannel> lock;
+};
+
+TEST_F(LaunchExitStatus, ARunningInstanceShowingADialogRefusesTheCommandLine)
+{
+    makeFile("damaged.qarnlib", false);
+    makeFile("valid.qarnlib", true);
+    auto running = launch({ "damaged.qarnlib" });
+    ASSERT_TRUE(waitForWindows(*running, showsReadErrorOverUntitled)) << running->getOutput();
+
+    auto launched = launch({ "valid.qarnlib" });
+    expectFailedLaunch(*launched, "is showing a dialog");
+    EXPECT_TRUE(showsReadErrorOverUntitled(testsupport::windowTitlesOf(running->getProcessId())))
+        << "the file was opened after all";
+}
+
+TEST_F(LaunchExitStatus, AListenerThatNeverAnswersFailsTheLaunch)
+{
+    makeFile("valid.qarnlib", true);
+    const auto listener = holdTheInstanceWithASilentListener();
+
+    auto launched = launch({ "valid.qarnlib" });
+    expectFailedLaunch(*launched, "did not answer", 20000);
+    EXPECT_EQ(listener->accepted, 1);
+    EXPECT_GT(listener->bytesRead, 0) << "the command line was sent";
+}
+
+TEST_F(LaunchExitStatus, ACommandLineOverTheLimitsIsNotSent)
+{
+    const auto listener = holdTheInstanceWithASilentListener();
+    const std::vector<std::string> tooLong[] = {
+        { std::string(70000, 'n') + ".qarnlib" },                                      // more bytes
+        std::vector<std::string>(platform::SingleInstanceChannel::maxArguments + 1, "-v"), // more arguments
+    };
+    for (const auto& arguments : tooLong)
+    {
+        auto launched = launch(arguments);
+        expectFailedLaunch(*launched, "too long");
+    }
+    EXPECT_EQ(listener->accepted, 0) << "a command line over the limits went out";
+}
+
+// Another user's process that took the address: a launch sends it nothing.
+// Another user exists for the test only when it runs as root.
+TEST_F(LaunchExitStatus, AnotherUsersListenerGetsNothingAndTheLaunchFails)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to start a listener as another user (nobody)";
+
+    lock = std::make_unique<platform::SingleInstanceChannel>(settingsFolder());
+    ASSERT_TRUE(lock->isRunningInstance());
+    testsupport::ScopedEnvironment scoped;
+    scoped.set("XDG_RUNTIME_DIR", nullptr); // the abstract name, which any user can take
+    const auto address = platform::singleInstanceAddressFor(settingsFolder());
+    ASSERT_TRUE(address.filePath.empty());
+    makeFile("valid.qarnlib", true);
+
+    testsupport::ForeignUserListener squatter(address, 15000);
+    ASSERT_TRUE(squatter.isListening());
+
+    auto launched = launch({ "valid.qarnlib" }, {}, false);
+    expectFailedLaunch(*launched, "Another user's process");
+
+    EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
+}
+} // namespace

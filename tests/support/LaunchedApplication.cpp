@@ -1,0 +1,194 @@
+#include "support/LaunchedApplication.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testsupport
+{
+namespace
+{
+std::vector<std::string> environmentWith(const std::map<std::string, const char*>& changes)
+{
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+    {
+        const std::string entry(*variable);
+        if (changes.find(entry.substr(0, entry.find('='))) == changes.end())
+            variables.push_back(entry);
+    }
+    for (const auto& [name, value] : changes)
+        if (value != nullptr)
+            variables.push_back(name + "=" + value);
+    return variables;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (auto& text : strings)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+} // namespace
+
+LaunchedApplication::LaunchedApplication(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                                         const std::map<std::string, const char*>& environment)
+{
+    char pattern[] = "/tmp/szo-launch-output-XXXXXX";
+    const int output = ::mkstemp(pattern);
+    if (output < 0)
+        return;
+    outputPath = pattern;
+
+    std::vector<std::string> argv { SZO_APPLICATION_PATH };
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto variables = environmentWith(environment);
+    auto argvPointers = pointersTo(argv);
+    auto environmentPointers = pointersTo(variables);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) == 0)
+        processId = child;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output);
+}
+
+LaunchedApplication::~LaunchedApplication()
+{
+    if (processId > 0 && isRunning())
+    {
+        ::kill(processId, SIGKILL);
+        ::waitpid(processId, nullptr, 0);
+    }
+    if (!outputPath.empty())
+        ::unlink(outputPath.c_str());
+}
+
+bool LaunchedApplication::isRunning()
+{
+    if (processId <= 0 || ended)
+        return false;
+    int status = 0;
+    const auto result = ::waitpid(processId, &status, WNOHANG);
+    if (result == 0 || (result < 0 && errno == EINTR))
+        return true;
+    ended = true;
+    if (result == processId && WIFEXITED(status))
+        exitStatus = WEXITSTATUS(status);
+    return false;
+}
+
+std::optional<int> LaunchedApplication::waitForExit(int timeoutMs)
+{
+    for (int waited = 0; isRunning() && waited < timeoutMs; waited += 10)
+        juce::Thread::sleep(10);
+    return exitStatus;
+}
+
+std::string LaunchedApplication::getOutput() const
+{
+    std::ifstream file(outputPath, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+namespace
+{
+// A window may be gone before its properties are read: that is no error here.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// A property's bytes when it has the format asked for (8 for the title,
+// which the framework gives as UTF8_STRING, 32 for the process number).
+std::optional<std::string> propertyOf(Display* display, Window window, Atom name, int expectedFormat)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<std::string> value;
+    if (XGetWindowProperty(display, window, name, 0, 65536, False, AnyPropertyType, &type, &format, &count, &remaining,
+                           &data)
+            == Success
+        && data != nullptr && type != None && format == expectedFormat)
+        value = std::string(reinterpret_cast<const char*>(data), count * (format == 32 ? sizeof(long) : 1));
+    if (data != nullptr)
+        XFree(data);
+    return value;
+}
+
+long processOf(Display* display, Window window, Atom pidAtom)
+{
+    const auto bytes = propertyOf(display, window, pidAtom, 32);
+    long pid = -1;
+    if (bytes && bytes->size() == sizeof(pid))
+        std::memcpy(&pid, bytes->data(), sizeof(pid));
+    return pid;
+}
+} // namespace
+
+std::vector<std::string> windowTitlesOf(pid_t process)
+{
+    std::vector<std::string> titles;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return titles;
+    auto* previousHandler = XSetErrorHandler(&ignoreErrors);
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+
+    // Top-level windows, and under a window manager the windows in its frames.
+    std::function<void(Window, int)> visit = [&](Window parent, int depth) {
+        Window root = 0, parentOfParent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) == 0)
+            return;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes {};
+            if (processOf(display, children[i], pidAtom) == process
+                && XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            {
+                auto title = propertyOf(display, children[i], nameAtom, 8);
+                if (!title)
+                    title = propertyOf(display, children[i], XA_WM_NAME, 8);
+                titles.push_back(title.value_or(std::string()));
+            }
+            else if (depth == 0)
+            {
+                visit(children[i], 1);
+            }
+        }
+        if (children != nullptr)
+            XFree(children);
+    };
+    visit(DefaultRootWindow(display), 0);
+
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
+    XCloseDisplay(display);
+    return titles;
+}
+} // namespace testsupport

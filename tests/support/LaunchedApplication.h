@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport
+{
+// The built application started as its own process, as a user starts it from
+// a shell: the arguments are any bytes, given in a working folder, with the
+// test's environment changed by the given variables (a null value removes
+// one). Its standard output and error are kept. It is killed if still
+// running when this goes.
+class LaunchedApplication
+{
+public:
+    LaunchedApplication(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                        const std::map<std::string, const char*>& environment);
+    ~LaunchedApplication();
+
+    bool hasStarted() const noexcept { return processId > 0; }
+    pid_t getProcessId() const noexcept { return processId; }
+
+    // The exit status once the process has ended by itself; nothing when it
+    // still runs after timeoutMs or a signal ended it.
+    std::optional<int> waitForExit(int timeoutMs);
+    bool isRunning();
+
+    // What it wrote to standard output and error so far.
+    std::string getOutput() const;
+
+private:
+    pid_t processId = -1;
+    std::optional<int> exitStatus;
+    bool ended = false;
+    std::string outputPath;
+
+    JUCE_DECLARE_NON_COPYABLE(LaunchedApplication)
+};
+
+// The titles (UTF-8) of the windows a process shows on the display.
+std::vector<std::string> windowTitlesOf(pid_t process);
+} // namespace testsupport
