@@ -112,6 +112,9 @@ protected:
                                                + libraryFile.getFileName(),
                                            startTimeoutMs);
         ASSERT_TRUE(mainWindow.has_value()) << "the main window never showed the library";
+        // Where it stays: a window manager may still move it.
+        mainWindow = desktop.waitUntilSettled(application->getProcessId(), *mainWindow, dialogTimeoutMs);
+        ASSERT_TRUE(mainWindow.has_value()) << "the main window never came to rest";
         ASSERT_TRUE(application->getPresetStore().isDirectory()) << "the first start fills the preset store";
         // The pointer rests on the menu bar from now on: on a display
         // without a window manager the keyboard follows it.
