@@ -2,18 +2,22 @@
 
 #include <juce_core/juce_core.h>
 
+#include "support/LaunchedApplication.h"
+
 #include <sys/types.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport
 {
 // The built application, started as a process of its own on the test's
 // display, with a home, settings folder and runtime folder of its own in a
-// fresh folder, so that it meets no other instance. It is killed if it still
-// runs when this goes.
+// fresh folder, so that it meets no other instance, started in that folder.
+// It is killed if it still runs when this goes.
 class RunningApplication
 {
 public:
@@ -28,13 +32,13 @@ public:
     // nothing when it did not end within the time.
     std::optional<int> launchAgain(const juce::StringArray& arguments, int timeoutMs) const;
 
-    bool hasStarted() const noexcept { return processId > 0; }
-    pid_t getProcessId() const noexcept { return processId; }
-    bool isRunning();
+    bool hasStarted() const noexcept { return process->hasStarted(); }
+    pid_t getProcessId() const noexcept { return process->getProcessId(); }
+    bool isRunning() { return process->isRunning(); }
 
     // The exit status once the process has ended within the time; nothing
     // when it still runs, or when a signal ended it.
-    std::optional<int> waitForExit(int timeoutMs);
+    std::optional<int> waitForExit(int timeoutMs) { return process->waitForExit(timeoutMs); }
 
     // The application's own folder in the settings folder, and its preset
     // store.
@@ -42,14 +46,13 @@ public:
     juce::File getPresetStore() const;
 
 private:
-    static pid_t start(const std::map<std::string, std::string>& environment, const juce::StringArray& arguments);
-    static std::optional<int> waitFor(pid_t process, int timeoutMs, int& rawStatus);
+    std::map<std::string, const char*> environmentChanges() const;
+    std::vector<std::string> argumentsOf(const juce::StringArray& arguments) const;
 
     std::map<std::string, std::string> environment;
+    juce::File folder;
     juce::File settingsFolder;
-    pid_t processId = -1;
-    std::optional<int> status;
-    bool ended = false;
+    std::unique_ptr<LaunchedApplication> process;
 
     JUCE_DECLARE_NON_COPYABLE(RunningApplication)
 };
