@@ -40,6 +40,12 @@ void ShowingInPlace::show(const juce::Image& icon)
         return;
     }
     showIconToWindowManager(window, icon);
+    // The framework's first paint of a native window asks for its bounds
+    // once more (a move that a window manager may read as the frame's, and
+    // after which the framework replaces the hints): it happens here, before
+    // the window manager is told anything.
+    peer->repaint(window.getLocalBounds());
+    peer->performAnyPendingRepaintsNow();
     platform::holdPlaceForMapping(*peer);
     waiting = true;
     remainingChecks = numberOfChecks;
