@@ -54,6 +54,9 @@ public:
     // comes only after every notification sent before it.
     std::vector<ShownState> getShownStates(juce::ComponentPeer& peer);
 
+    // Whether the peer's native window has been shown (same wait).
+    bool hasBeenShown(juce::ComponentPeer& peer) { return !getShownStates(peer).empty(); }
+
     // The application's native windows shown so far, in the order in which
     // each was shown first (after the same wait as above); a window manager's
     // frames are not among them.
