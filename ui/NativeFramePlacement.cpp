@@ -64,6 +64,13 @@ void NativeFramePlacement::show(const juce::Image& icon)
     showing.show(icon);
     if (const auto* peer = window.getPeer())
         placedWindow = peer->getNativeHandle();
+    // The frame is counted into the limits once the window manager has
+    // framed the window, which need not move it (nor tell the framework).
+    if (!isTimerRunning())
+    {
+        remainingChecks = numberOfChecks;
+        startTimer(checkIntervalMilliseconds);
+    }
 }
 
 void NativeFramePlacement::startPlacing(juce::Rectangle<int> bounds)
@@ -85,7 +92,11 @@ void NativeFramePlacement::timerCallback()
     followFrame();
     if (--remainingChecks <= 0)
         askedBounds.reset();
-    if (!askedBounds && (remainingChecks <= 0 || appliedFrame == currentFrame()))
+    // Followed until the frame is known and counted in, or the checks are
+    // used up (without a window manager there is never a frame).
+    const auto* peer = window.getPeer();
+    const bool frameCountedIn = peer != nullptr && peer->getFrameSizeIfPresent() && appliedFrame == currentFrame();
+    if (!askedBounds && (remainingChecks <= 0 || frameCountedIn))
         stopTimer();
 }
 
