@@ -9,6 +9,7 @@
 #include "data/PresetDataChangeBroadcaster.h"
 #include "data/SafeXmlParser.h"
 #include "platform/midi/simulator/SimulatedInstrumentMemory.h"
+#include "platform/FramedWindowState.h"
 #include "preferences/PreferencesData.h"
 #include "support/ComponentSnapshot.h"
 #include "support/InstrumentBench.h"
@@ -373,8 +374,8 @@ TEST_F(PresetWindow, ClosesWhenAskedAtAnyMomentAfterItShows)
 {
     if (!testsupport::isUnderWindowManager())
         GTEST_SKIP() << "the close request comes from a window manager";
-    testsupport::ShownWindowRecorder recorder;
-    ASSERT_TRUE(recorder.isRecording());
+    testsupport::ShownWindowRecorder closeRequests;
+    ASSERT_TRUE(closeRequests.isRecording());
     for (int opening = 0; opening < 50; ++opening)
     {
         const int delay = opening * 6;
@@ -382,11 +383,17 @@ TEST_F(PresetWindow, ClosesWhenAskedAtAnyMomentAfterItShows)
         PresetWindowManager::getInstance()->showWindow();
         auto* peer = PresetWindowManager::getInstance()->getWindow()->getPeer();
         ASSERT_NE(peer, nullptr);
-        ASSERT_TRUE(pumpMessagesUntil([&] { return recorder.hasBeenShown(*peer); }, 10000))
+        // Shown: framed by the window manager and on the screen.
+        ASSERT_TRUE(pumpMessagesUntil(
+            [&] {
+                const auto state = platform::queryFramedWindowState(*peer);
+                return state && state->framed;
+            },
+            10000))
             << "the window was never shown";
         pumpMessages(delay);
 
-        recorder.askToClose((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+        closeRequests.askToClose((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
         EXPECT_TRUE(pumpMessagesUntil([] { return PresetWindowManager::getInstance()->getWindow() == nullptr; }, 1000))
             << "still open a second after the close request";
         if (PresetWindowManager::getInstance()->getWindow() != nullptr)
