@@ -18,13 +18,6 @@ namespace
 {
 constexpr juce::int64 maximumPictureFileSize = 8 * 1024 * 1024;
 
-juce::Image decodeBundleImage(const juce::String& name)
-{
-    const auto file = platform::findBundleResource(name, "png");
-    if (!file.existsAsFile() || file.getSize() > maximumPictureFileSize)
-        return {};
-    return juce::ImageFileFormat::loadFrom(file);
-}
 
 std::map<juce::String, juce::Image>& imagesDecodedAhead()
 {
@@ -32,6 +25,14 @@ std::map<juce::String, juce::Image>& imagesDecodedAhead()
     return images;
 }
 } // namespace
+
+juce::Image decodeBundleImage(const juce::String& name)
+{
+    const auto file = platform::findBundleResource(name, "png");
+    if (!file.existsAsFile() || file.getSize() > maximumPictureFileSize)
+        return {};
+    return juce::ImageFileFormat::loadFrom(file);
+}
 
 juce::Image loadBundleImage(const juce::String& name)
 {

@@ -18,6 +18,10 @@ extern const juce::String presetWindowIconImageName; // "PresetWindowIcon": 256 
 // is handed out once, to the first call for it. Message thread.
 juce::Image loadBundleImage(const juce::String& name);
 
+// The picture name.png from the bundle resources, decoded now, apart from the
+// pictures decoded ahead (which it neither takes nor waits for): any thread.
+juce::Image decodeBundleImage(const juce::String& name);
+
 // Decodes the pictures now, each for the next loadBundleImage call for it:
 // start-up decodes the main window's pictures on a thread of its own while
 // the desktop and the window's frame are made, and the window then finds

@@ -7,7 +7,6 @@
 #include "ui/MainWindowGeometry.h"
 #include "ui/MainWindowTitle.h"
 #include "ui/TooltipWindowManager.h"
-#include "ui/WindowIcon.h"
 #include "ui/WindowPlacement.h"
 
 namespace
@@ -35,9 +34,13 @@ void MainAppWindow::showFrame()
         return;
     addToDesktop();
     // With the native window there, so that the window manager gets the size
-    // limits and the place with the window.
+    // limits, the place and the icon before the window is mapped.
     restorePlacement();
-    setVisible(true);
+    // Read here, not among the pictures decoded ahead, which are not ready
+    // yet: the window manager shows the icon with the first frame.
+    const auto icon = ui::decodeBundleImage(ui::applicationIconImageName);
+    setIcon(icon);
+    framePlacement.show(icon);
 }
 
 void MainAppWindow::buildContent()
@@ -53,9 +56,6 @@ void MainAppWindow::buildContent()
     mainComponent = new MainComponent();
     setContentOwned(mainComponent, false);
     updateTitle();
-    const auto icon = ui::loadBundleImage(ui::applicationIconImageName);
-    setIcon(icon);
-    ui::showIconToWindowManager(*this, icon);
 
     x58316_ui::TooltipWindowManager::getInstance()->createTooltipWindow();
 

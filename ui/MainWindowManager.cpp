@@ -40,7 +40,7 @@ void MainWindowManager::deleteWindow()
 
 void decodeMainWindowPicturesAhead()
 {
-    ui::decodeBundleImagesAhead({ ui::applicationIconImageName, ui::buttonFaceImageName, ui::buttonFaceLitImageName,
-                                  ui::productLogoImageName, ui::displayPanelImageName });
+    ui::decodeBundleImagesAhead(
+        { ui::buttonFaceImageName, ui::buttonFaceLitImageName, ui::productLogoImageName, ui::displayPanelImageName });
 }
 } // namespace x58316_ui

@@ -37,7 +37,7 @@ private:
     std::unique_ptr<MainAppWindow> window;
 };
 
-// Decodes the pictures the main window shows from its start, its icon and
-// the header's, for the window made next (see ui::decodeBundleImagesAhead).
+// Decodes the pictures the header shows from its start for the window made
+// next (see ui::decodeBundleImagesAhead).
 void decodeMainWindowPicturesAhead();
 } // namespace x58316_ui

@@ -59,6 +59,20 @@ void NativeFramePlacement::place(juce::Rectangle<int> bounds)
     window.setBounds(bounds);
 }
 
+void NativeFramePlacement::show(const juce::Image& icon)
+{
+    showing.show(icon);
+    if (const auto* peer = window.getPeer())
+        placedWindow = peer->getNativeHandle();
+    // The frame is counted into the limits once the window manager has
+    // framed the window, which need not move it (nor tell the framework).
+    if (!isTimerRunning())
+    {
+        remainingChecks = numberOfChecks;
+        startTimer(checkIntervalMilliseconds);
+    }
+}
+
 void NativeFramePlacement::startPlacing(juce::Rectangle<int> bounds)
 {
     askedBounds = bounds;
@@ -78,8 +92,21 @@ void NativeFramePlacement::timerCallback()
     followFrame();
     if (--remainingChecks <= 0)
         askedBounds.reset();
-    if (!askedBounds)
+    // Followed until the frame is known and counted in, or the checks are
+    // used up (without a window manager there is never a frame).
+    const auto* peer = window.getPeer();
+    const bool frameCountedIn = peer != nullptr && peer->getFrameSizeIfPresent() && appliedFrame == currentFrame();
+    if (!askedBounds && (remainingChecks <= 0 || frameCountedIn))
         stopTimer();
+}
+
+juce::BorderSize<int> NativeFramePlacement::currentFrame() const
+{
+    const auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return {};
+    const auto known = peer->getFrameSizeIfPresent();
+    return known ? *known : juce::BorderSize<int>();
 }
 
 void NativeFramePlacement::followFrame()
@@ -94,10 +121,31 @@ void NativeFramePlacement::followFrame()
     const auto knownFrame = peer->getFrameSizeIfPresent();
     const auto frame = knownFrame ? *knownFrame : juce::BorderSize<int>();
 
+    // Nothing is moved before the window manager has taken the window and
+    // moves count as the frame's.
+    if (showing.isWaitingForWindowManager())
+        showing.checkTaken();
+    if (showing.isWaitingForWindowManager())
+        return;
+    const auto server = platform::queryFramedWindowState(*peer);
+
     // Setting the limits and the bounds calls back into moved() and resized().
     const juce::ScopedValueSetter<bool> guard(applying, true);
     if (appliedFrame != frame)
     {
+        // Applying the limits sets the window's bounds as the framework knows
+        // them; while the window manager frames the window, the framework may
+        // have read a place the window had only for a moment, and is told
+        // the real one soon: the limits wait for that.
+        if (server && server->framed && server->contentPosition != window.getScreenPosition())
+        {
+            if (!isTimerRunning())
+            {
+                remainingChecks = numberOfChecks;
+                startTimer(checkIntervalMilliseconds);
+            }
+            return;
+        }
         appliedFrame = frame;
         if (contentLimits)
             setContentSizeLimits(*contentLimits);
@@ -115,8 +163,7 @@ void NativeFramePlacement::followFrame()
         return;
     // Placed again only once the frame's extents are known, as the framework
     // counts them out of the position it hands the window manager.
-    const auto step = nextFramePlacementStep(*askedBounds, window.getBounds(),
-                                             platform::queryFramedWindowState(*peer));
+    const auto step = nextFramePlacementStep(*askedBounds, window.getBounds(), server);
     if (step == FramePlacementStep::done || (step == FramePlacementStep::placeAgain && placementsLeft <= 0))
         askedBounds.reset();
     else if (step == FramePlacementStep::placeAgain && knownFrame)

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/FramedWindowState.h"
+#include "ui/ShowingInPlace.h"
 
 namespace ui
 {
@@ -57,12 +58,16 @@ public:
     void setContentSizeLimits(const ContentSizeLimits& limits);
 
     // Places the content area at bounds now, and again until the window
-    // manager has framed the window there. The window's owner moves it by
-    // this call until the window is shown and placed: a move of its own in
-    // the meantime is taken back. From then on, a native window made again
-    // (as the framework does when the window's style changes) is kept where
-    // the window was.
+    // manager has framed the window there (one that does not keep the place
+    // it was handed). The window's owner moves it by this call until the
+    // window is shown and placed: a move of its own in the meantime is taken
+    // back. From then on, a native window made again (as the framework does
+    // when the window's style changes) is kept where the window was.
     void place(juce::Rectangle<int> bounds);
+
+    // Shows the window where it was placed, with its icon for the window
+    // manager (ShowingInPlace).
+    void show(const juce::Image& icon);
 
     // True from place() until the window is framed where it was asked to be
     // (or the window manager keeps it elsewhere, or none frames it).
@@ -76,8 +81,10 @@ private:
     void timerCallback() override;
     void startPlacing(juce::Rectangle<int> bounds);
     void followFrame();
+    juce::BorderSize<int> currentFrame() const;
 
     juce::ResizableWindow& window;
+    ShowingInPlace showing { window };
     std::optional<ContentSizeLimits> contentLimits;
     std::optional<juce::Rectangle<int>> askedBounds;
     // The native window last placed (none before the first placement).

@@ -1,10 +1,35 @@
 #include "ui/ProgramDialog.h"
 
+#include "ui/ShowingInPlace.h"
+
 namespace ui
 {
+namespace
+{
+// The framework's dialog window as its modal dialogs are made (their own
+// title bar with a close button, Escape closes), but made on the desktop only
+// when it is shown in its place.
+class ProgramDialogWindow : public juce::DialogWindow
+{
+public:
+    ProgramDialogWindow(const juce::String& title, juce::Component& content)
+        : juce::DialogWindow(title, juce::Colours::white, true, false)
+    {
+        setContentNonOwned(&content, true);
+        setResizable(false, false);
+        setUsingNativeTitleBar(false);
+        // Centred on the main display.
+        centreAroundComponent(nullptr, getWidth(), getHeight());
+    }
+
+    void closeButtonPressed() override { setVisible(false); }
+};
+} // namespace
+
 int runProgramDialog(juce::Component& content, const juce::String& title)
 {
-    return juce::DialogWindow::showModalDialog(title, &content, nullptr, juce::Colours::white, true, false, false);
+    ProgramDialogWindow dialog(title, content);
+    return runModalInPlace(dialog);
 }
 
 void closeEnclosingDialog(juce::Component& component, int result)

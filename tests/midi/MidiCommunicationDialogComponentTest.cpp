@@ -18,6 +18,7 @@
 #include "support/MessageLoop.h"
 #include "support/ModalWindowScript.h"
 #include "support/ScriptedProcess.h"
+#include "support/ShownWindowRecorder.h"
 #include "support/VirtualMidi.h"
 #include "ui/CDWXResource.h"
 #include "ui/ModalDialogState.h"
@@ -193,6 +194,33 @@ TEST_F(CommunicationDialog, ASuccessfulOperationClosesTheDialogByItself)
     testsupport::pumpMessages();
     EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
     EXPECT_TRUE(freeForOtherThreads(deviceManager->lock)) << "the lock is free again";
+}
+
+// The progress dialog is shown where it stays from its first frame, also
+// when it grows for a detail text the moment it shows: under a window manager
+// as without one. The record comes from another connection to the display.
+TEST_F(CommunicationDialog, IsShownWhereItStaysFromItsFirstFrame)
+{
+    testsupport::ShownWindowRecorder recorder;
+    ASSERT_TRUE(recorder.isRecording());
+    juce::WaitableEvent recorded;
+    ScriptedProcess process([&](ScriptedProcess& self) {
+        self.setStatus(text("MidiCommunicationErrorTimeout"));
+        self.setDetail(text("MidiCommunicationErrorTimeoutDetail"));
+        recorded.wait(10000);
+        return 0;
+    });
+    testsupport::ShownWindowRecord record;
+    ModalWindowScript script({ testsupport::recordShownWindow(recorder, record), [&](juce::Component&) {
+                                  recorded.signal();
+                                  return true;
+                              } });
+    EXPECT_EQ(run(process), 0);
+
+    ASSERT_TRUE(record.recorded);
+    ASSERT_FALSE(record.shown.empty());
+    for (const auto& state : record.shown)
+        EXPECT_EQ(state.position, record.finalBounds.getPosition());
 }
 
 TEST_F(CommunicationDialog, AFailureLeavesItsTextsOnScreenUntilOk)

@@ -3,6 +3,8 @@
 #include "application/ApplicationFonts.h"
 #include "support/MessageLoop.h"
 #include "support/ModalDialogDriver.h"
+#include "support/ModalWindowScript.h"
+#include "support/ShownWindowRecorder.h"
 #include "ui/AlertDialogComponent.h"
 #include "ui/CDWXResource.h"
 #include "ui/ModalDialogState.h"
@@ -138,6 +140,31 @@ TEST_F(AlertDialog, ClosingTheWindowGivesZero)
     AlertDialogComponent alert(AlertDialogComponent::yesNoCancelKind, "Save the changes first?");
     const int result = runAlert(alert, [](juce::DialogWindow& dialog) { dialog.closeButtonPressed(); });
     EXPECT_EQ(result, 0);
+}
+
+// Every program dialog is shown where it stays (centred on the screen) from
+// its first frame: under a window manager as without one. The record comes
+// from another connection to the display, as a user's screen would show it.
+TEST_F(AlertDialog, IsShownWhereItStaysFromItsFirstFrame)
+{
+    testsupport::ShownWindowRecorder recorder;
+    ASSERT_TRUE(recorder.isRecording());
+    AlertDialogComponent alert(AlertDialogComponent::yesNoCancelKind, "Save the changes first?");
+    testsupport::ShownWindowRecord record;
+    testsupport::ModalWindowScript script({ testsupport::recordShownWindow(recorder, record),
+                                            [](juce::Component& window) {
+                                                window.exitModalState(0);
+                                                return true;
+                                            } });
+    ui::runProgramDialog(alert, "Title");
+
+    ASSERT_TRUE(record.recorded);
+    ASSERT_FALSE(record.shown.empty());
+    for (const auto& state : record.shown)
+        EXPECT_EQ(state.position, record.finalBounds.getPosition());
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_EQ(record.finalBounds.getX(), screen.getCentreX() - record.finalBounds.getWidth() / 2)
+        << "centred on the screen";
 }
 
 TEST_F(AlertDialog, ShowAlertShowsTitleAndMessageInsideTheModalBracket)

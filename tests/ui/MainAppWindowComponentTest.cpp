@@ -13,6 +13,7 @@
 #include "support/MessageLoop.h"
 #include "support/ScreenPicture.h"
 #include "support/ScriptedFileChooser.h"
+#include "support/ShownWindowRecorder.h"
 #include "support/TemporaryFolder.h"
 #include "support/WindowFrames.h"
 #include "ui/BundleImage.h"
@@ -134,6 +135,42 @@ TEST(MainWindowFrame, IsShownPlacedAndInItsColourBeforeTheTypefacesAndKeepsItsNa
     const auto opaqueCentre = picture.getPixelAt(64, 64);
     ASSERT_EQ(opaqueCentre.getAlpha(), 255) << "the generated icon is opaque in its middle";
     EXPECT_EQ(icon[2 + 64 * 128 + 64] & 0xffffffu, opaqueCentre.getARGB() & 0xffffffu);
+
+    windows->deleteWindow();
+    testsupport::forgetApplicationServicesAndPreferences();
+}
+
+// A restored window is shown at its stored place from its first frame, with
+// its icon, and stays there while start-up fills it: under a window manager,
+// which frames it, as without one. The record comes from another connection
+// to the display, as a user's screen would show it.
+TEST(MainWindowAtStart, IsShownAtItsStoredPlaceWithItsIconFromItsFirstFrame)
+{
+    using namespace x58316_preferences;
+    testsupport::forgetApplicationServicesAndPreferences();
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setInt(mainWindowPositionXKey, 381);
+    preferences->setInt(mainWindowPositionYKey, 310);
+    preferences->setInt(mainWindowHeightKey, 700);
+
+    testsupport::ShownWindowRecorder recorder;
+    ASSERT_TRUE(recorder.isRecording());
+    x58316_application::initialiseLanguage();
+    auto* windows = x58316_ui::MainWindowManager::getInstance();
+    windows->showWindowFrame();
+    auto& window = *windows->getWindow();
+    testsupport::waitUntilPlaced(window, window.getFramePlacement());
+    x58316_application::initialiseFonts();
+    x58316_application::runStartupSequence();
+    windows->createWindow();
+    testsupport::pumpMessages(300);
+
+    ASSERT_NE(window.getPeer(), nullptr);
+    const auto shown = recorder.getShownStates(*window.getPeer());
+    ASSERT_FALSE(shown.empty()) << "the window was never shown";
+    EXPECT_TRUE(shown.front().hasIcon) << "the window manager had no icon to show with the first frame";
+    for (const auto& state : shown)
+        EXPECT_EQ(state.position, juce::Point<int>(381, 310));
 
     windows->deleteWindow();
     testsupport::forgetApplicationServicesAndPreferences();

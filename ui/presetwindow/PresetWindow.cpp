@@ -6,7 +6,7 @@
 namespace x58316_ui
 {
 PresetWindow::PresetWindow(const juce::String& title)
-    : juce::DocumentWindow(title, juce::Colour(0xffffffff), juce::DocumentWindow::closeButton, true)
+    : juce::DocumentWindow(title, juce::Colour(0xffffffff), juce::DocumentWindow::closeButton, false)
 {
 }
 

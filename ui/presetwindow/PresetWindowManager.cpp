@@ -3,7 +3,6 @@
 #include "preferences/PreferencesData.h"
 #include "ui/BundleImage.h"
 #include "ui/CDWXResource.h"
-#include "ui/WindowIcon.h"
 #include "ui/presetwindow/PresetListComponent.h"
 #include "ui/presetwindow/PresetWindowPlacement.h"
 
@@ -25,14 +24,16 @@ void PresetWindowManager::showWindow()
     if (window != nullptr)
         return;
 
+    // Every setting of the window before it is added to the desktop, so that
+    // its native window is made once: the framework makes it again when the
+    // title bar or the resizing mode changes, and shows each one it makes
+    // again at once, before it is placed (a close request for one of those
+    // would be lost with it).
     auto newWindow = std::make_unique<PresetWindow>(CDWXResource::getString("PresetWindowTitle"));
     // The native title bar first, so that fitting the content gives the
     // content's own size and not that less the framework's title bar.
     newWindow->setUsingNativeTitleBar(true);
     newWindow->setContentOwned(new PresetListComponent(), true);
-    // Every setting of the window before it is placed and shown: a change of
-    // the resizing mode makes the native window again, and a window made
-    // again while shown reaches the window manager without the place chosen.
     newWindow->setResizable(true, false);
 
     const auto placement = PresetWindowPlacement::fromPreferences(newWindow->getWidth(), newWindow->getHeight());
@@ -53,8 +54,7 @@ void PresetWindowManager::showWindow()
 
     const auto icon = ui::loadBundleImage(ui::presetWindowIconImageName);
     newWindow->setIcon(icon);
-    newWindow->setVisible(true);
-    ui::showIconToWindowManager(*newWindow, icon);
+    newWindow->framePlacement.show(icon);
 
     window = std::move(newWindow);
     x58316_preferences::PreferencesData::getInstance()->setBool(x58316_preferences::showPresetWindowKey, true);

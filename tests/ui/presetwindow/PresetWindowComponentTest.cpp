@@ -9,11 +9,13 @@
 #include "data/PresetDataChangeBroadcaster.h"
 #include "data/SafeXmlParser.h"
 #include "platform/midi/simulator/SimulatedInstrumentMemory.h"
+#include "platform/FramedWindowState.h"
 #include "preferences/PreferencesData.h"
 #include "support/ComponentSnapshot.h"
 #include "support/InstrumentBench.h"
 #include "support/LibraryEditFixture.h"
 #include "support/ScreenPicture.h"
+#include "support/ShownWindowRecorder.h"
 #include "support/WindowFrames.h"
 #include "ui/FontLibrary.h"
 #include "ui/presetwindow/PresetDataItem.h"
@@ -327,6 +329,79 @@ TEST_F(PresetWindow, OpensAgainWhereItWasClosedEveryTime)
         EXPECT_EQ(preferences().getInt(presetWindowPositionYKey, -1), 250);
         EXPECT_EQ(preferences().getInt(presetWindowWidthKey, -1), 260);
         EXPECT_EQ(preferences().getInt(presetWindowHeightKey, -1), 380);
+    }
+}
+
+// Opened at a stored place or centred on a first run, the window is shown
+// where it stays from its first frame, with its icon: under a window manager,
+// which frames it, as without one. The record comes from another connection
+// to the display, as a user's screen would show it.
+TEST_F(PresetWindow, IsShownWhereItStaysWithItsIconFromItsFirstFrame)
+{
+    for (const bool stored : { true, false })
+    {
+        SCOPED_TRACE(stored ? "at a stored place" : "centred on a first run");
+        preferences().setInt(presetWindowPositionXKey, stored ? 300 : -1);
+        preferences().setInt(presetWindowPositionYKey, stored ? 250 : -1);
+        preferences().setInt(presetWindowWidthKey, 260);
+        preferences().setInt(presetWindowHeightKey, 380);
+
+        testsupport::ShownWindowRecorder recorder;
+        ASSERT_TRUE(recorder.isRecording());
+        auto& window = openWindow();
+        testsupport::waitUntilPlaced(window, window.framePlacement);
+        pumpMessages(300);
+        ASSERT_NE(window.getPeer(), nullptr);
+        const auto placed = stored ? juce::Point<int>(300, 250) : window.getScreenPosition();
+
+        const auto shown = recorder.getShownStates(*window.getPeer());
+        ASSERT_FALSE(shown.empty()) << "the window was never shown";
+        EXPECT_TRUE(shown.front().hasIcon) << "the window manager had no icon to show with the first frame";
+        for (const auto& state : shown)
+            EXPECT_EQ(state.position, placed);
+        // One native window was shown for the window, and no other.
+        EXPECT_EQ(recorder.getShownWindows().size(), 1u);
+
+        window.closeButtonPressed();
+        ASSERT_TRUE(pumpMessagesUntil([] { return PresetWindowManager::getInstance()->getWindow() == nullptr; }));
+    }
+}
+
+// The window manager's close request (the user's close) closes the window at
+// any moment after it shows, its first moments included: 0 to 300 ms after
+// it was shown. Each is given a second.
+TEST_F(PresetWindow, ClosesWhenAskedAtAnyMomentAfterItShows)
+{
+    if (!testsupport::isUnderWindowManager())
+        GTEST_SKIP() << "the close request comes from a window manager";
+    testsupport::ShownWindowRecorder closeRequests;
+    ASSERT_TRUE(closeRequests.isRecording());
+    for (int opening = 0; opening < 50; ++opening)
+    {
+        const int delay = opening * 6;
+        SCOPED_TRACE(testing::Message() << "closed " << delay << " ms after it showed");
+        PresetWindowManager::getInstance()->showWindow();
+        auto* peer = PresetWindowManager::getInstance()->getWindow()->getPeer();
+        ASSERT_NE(peer, nullptr);
+        // Shown: framed by the window manager and on the screen.
+        ASSERT_TRUE(pumpMessagesUntil(
+            [&] {
+                const auto state = platform::queryFramedWindowState(*peer);
+                return state && state->framed;
+            },
+            10000))
+            << "the window was never shown";
+        pumpMessages(delay);
+
+        closeRequests.askToClose((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+        EXPECT_TRUE(pumpMessagesUntil([] { return PresetWindowManager::getInstance()->getWindow() == nullptr; }, 1000))
+            << "still open a second after the close request";
+        if (PresetWindowManager::getInstance()->getWindow() != nullptr)
+        {
+            PresetWindowManager::getInstance()->getWindow()->closeButtonPressed();
+            ASSERT_TRUE(
+                pumpMessagesUntil([] { return PresetWindowManager::getInstance()->getWindow() == nullptr; }));
+        }
     }
 }
 

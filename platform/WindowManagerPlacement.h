@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace platform
+{
+// What the window manager is told about a top-level window's place, so that
+// it shows the window where the application placed it from its first frame.
+//
+// The framework replaces the size hints (without the position) whenever it
+// hears that the window moved or it sets the limits, and a window manager
+// that reads them after that places the window by its own policy (openbox:
+// at the screen's top left). Message thread; each does nothing for a peer
+// without a native window.
+
+// Before the window is mapped: its position and size as the place chosen,
+// with the size limits the framework gives; notices of the window's earlier
+// moves, which would make the framework replace these hints, are taken out
+// of the queue (the window is unmapped and nobody else moves it, so they
+// tell nothing new), and the window is put there. The position is the
+// frame's (north-west gravity), as the framework counts it: the content of a
+// framed window lands lower and further right by the frame until it is
+// placed again (ui::NativeFramePlacement).
+void holdPlaceForMapping(const juce::ComponentPeer& peer);
+
+// The same hints again, after the framework has replaced them, while the
+// window manager has not taken the window yet.
+void renewPlaceForMapping(const juce::ComponentPeer& peer);
+
+// Whether the window is mapped: a window manager maps a window only once it
+// has taken it (and read its hints); without one, the window is mapped when
+// asked.
+bool isMapped(const juce::ComponentPeer& peer);
+
+// Once the window manager has taken the window: positions asked for from now
+// on are its frame's (north-west gravity), as the framework counts them once
+// it knows the frame. A window manager keeps the last gravity it was given
+// (openbox does, whatever hints come later without one).
+void placeByFrameFromNowOn(const juce::ComponentPeer& peer);
+} // namespace platform

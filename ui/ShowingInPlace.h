@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ui
+{
+// Shows a top-level window where it is to stay from its first frame, under
+// a window manager as without one: its native window is made once, with
+// every setting, and before it is mapped the window manager is handed its
+// icon and its place (platform/WindowManagerPlacement), which the window
+// keeps until the window manager has taken it. Every window of the program
+// is shown through this.
+class ShowingInPlace : private juce::ComponentListener, private juce::Timer
+{
+public:
+    explicit ShowingInPlace(juce::Component& window);
+    ~ShowingInPlace() override;
+
+    // Shows the window at its bounds now, with the icon when it is valid.
+    // The window is added to the desktop here unless it is there already:
+    // settings that make the native window again (the title bar, the
+    // resizing mode) are made before.
+    void show(const juce::Image& icon = {});
+
+    // True from show() until the window manager has taken the window (at
+    // once without a window manager).
+    bool isWaitingForWindowManager() const noexcept { return waiting; }
+
+    // Asks the display server whether the window manager has taken the
+    // window, and if so, lets positions asked for from now on be the frame's,
+    // as the framework counts them. Call it before moving the window while
+    // isWaitingForWindowManager(): a move that then still waits would be
+    // read as the content's.
+    void checkTaken();
+
+private:
+    void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
+    void componentBroughtToFront(juce::Component&) override;
+    void timerCallback() override;
+
+    juce::Component& window;
+    bool waiting = false;
+    int remainingChecks = 0;
+};
+
+// Shows a dialog window (centred by its owner or placed) through
+// ShowingInPlace and runs its modal loop; returns the loop's result.
+int runModalInPlace(juce::Component& dialog);
+} // namespace ui
