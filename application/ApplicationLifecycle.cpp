@@ -29,8 +29,9 @@ void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce
     initialiseLanguage();
     platform::startTypefaceScan(ui::FontLibrary::designTypefaceName,
                                 CurrentLanguageModel::getInstance()->isJapanese == 1);
-    // The header's pictures and the icon likewise; nothing asks for them
-    // before the content is built.
+    // The header's pictures likewise; nothing asks for them before the
+    // content is built. (The icon is needed earlier: the window manager is
+    // handed it before the frame first shows.)
     auto pictures = std::async(std::launch::async, [] { x58316_ui::decodeMainWindowPicturesAhead(); });
     juce::Desktop::getInstance();
     // The window's frame reads its place from the preferences and its title
