@@ -2,13 +2,66 @@
 
 #include "platform/WindowManagerPlacement.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform
 {
 namespace
 {
+// The place asked of the window manager: the frame's, as the framework asks
+// for it (the content's less the frame it knows of).
 juce::Rectangle<int> physicalBoundsOf(const juce::ComponentPeer& peer)
 {
-    return juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer.getBounds());
+    auto bounds = juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer.getBounds());
+    if (const auto frame = peer.getFrameSizeIfPresent())
+    {
+        const auto physicalFrame = frame->multipliedBy(peer.getPlatformScaleFactor());
+        bounds.translate(-physicalFrame.getLeft(), -physicalFrame.getTop());
+    }
+    return bounds;
+}
+
+::Atom atomIfExists(::Display* display, const char* name)
+{
+    return XInternAtom(display, name, True);
+}
+
+// The property's 32-bit items (at most maximumItems), or none when the
+// window lacks it.
+std::vector<unsigned long> readCardinals(::Display* display, ::Window window, ::Atom property, ::Atom type,
+                                         long maximumItems)
+{
+    std::vector<unsigned long> items;
+    ::Atom actualType = None;
+    int actualFormat = 0;
+    unsigned long numberOfItems = 0;
+    unsigned long bytesAfter = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, maximumItems, False, type, &actualType, &actualFormat,
+                           &numberOfItems, &bytesAfter, &data)
+            == Success
+        && data != nullptr && actualType == type && actualFormat == 32)
+    {
+        // Items of format 32 come as longs.
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + numberOfItems);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return items;
+}
+
+// A window manager runs and says it tells a frame's extents before framing.
+bool windowManagerTellsFrameExtents(::Display* display, ::Atom request)
+{
+    const auto root = DefaultRootWindow(display);
+    const auto check = atomIfExists(display, "_NET_SUPPORTING_WM_CHECK");
+    const auto supported = atomIfExists(display, "_NET_SUPPORTED");
+    if (check == None || supported == None || readCardinals(display, root, check, XA_WINDOW, 1).empty())
+        return false;
+    const auto atoms = readCardinals(display, root, supported, XA_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), (unsigned long) request) != atoms.end();
 }
 
 // Replaces the window's gravity in its size hints, keeping the rest; with a
@@ -54,6 +107,48 @@ bool isMapped(const FrameworkX11Window& native)
            && attributes.map_state != IsUnmapped;
 }
 } // namespace
+
+bool askFrameExtentsBeforeMapping(const juce::ComponentPeer& peer)
+{
+    // A window manager answers within a few milliseconds; one that does not
+    // answer by then is not waited for: the window is placed again once
+    // framed (ui::NativeFramePlacement).
+    constexpr int maximumWaitMilliseconds = 200;
+    const auto native = frameworkX11WindowOf(&peer);
+    if (!native || (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) == 0)
+        return false;
+    auto* display = native->display;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        const auto request = atomIfExists(display, "_NET_REQUEST_FRAME_EXTENTS");
+        const auto extents = atomIfExists(display, "_NET_FRAME_EXTENTS");
+        if (request == None || extents == None || isMapped(*native)
+            || readCardinals(display, native->window, extents, XA_CARDINAL, 4).size() == 4
+            || !windowManagerTellsFrameExtents(display, request))
+            return false;
+        XEvent message {};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = native->window;
+        message.xclient.message_type = request;
+        message.xclient.format = 32;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &message);
+        XFlush(display);
+    }
+    const auto start = juce::Time::getMillisecondCounter();
+    for (;;)
+    {
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            const auto extents = atomIfExists(display, "_NET_FRAME_EXTENTS");
+            if (readCardinals(display, native->window, extents, XA_CARDINAL, 4).size() == 4)
+                return true;
+        }
+        if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) maximumWaitMilliseconds)
+            return false;
+        juce::Thread::sleep(1);
+    }
+}
 
 void holdPlaceForMapping(const juce::ComponentPeer& peer)
 {
