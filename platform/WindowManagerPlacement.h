@@ -16,12 +16,13 @@ namespace platform
 // Before the window is mapped, under a window manager that says how it will
 // frame a window before it does (_NET_REQUEST_FRAME_EXTENTS): asks it for the
 // frame's extents and waits for them a moment at most (a bounded wait, of a
-// few milliseconds as a rule). Returns whether the window holds them now;
-// false at once without a window manager, for a window that has them already
-// or one without the native title bar. The framework reads them the next time
-// the window's bounds change, and from then on counts the frame out of the
-// position it asks for, as a framed window's position is its frame's.
-bool askFrameExtentsBeforeMapping(const juce::ComponentPeer& peer);
+// few milliseconds as a rule), then lets the framework read them, as it does
+// when it hears that they changed; from then on it counts the frame out of
+// the position it asks for, as a framed window's position is its frame's.
+// Returns whether the framework knows the frame now; false at once without a
+// window manager, and for a window without the native title bar or one
+// already mapped.
+bool learnFrameBeforeMapping(juce::ComponentPeer& peer);
 
 // Before the window is mapped: its position and size as the place chosen,
 // with the size limits the framework gives; notices of the window's earlier

@@ -46,17 +46,8 @@ void ShowingInPlace::show(const juce::Image& icon)
     // the window manager is told anything.
     peer->repaint(window.getLocalBounds());
     peer->performAnyPendingRepaintsNow();
-    if (platform::askFrameExtentsBeforeMapping(*peer))
-    {
-        // The framework reads the frame's extents when the window's bounds
-        // change: they are changed for a moment (the window is not mapped,
-        // nobody sees it).
-        const auto bounds = peer->getBounds();
-        peer->setBounds(bounds.translated(1, 0), false);
-        peer->setBounds(bounds, false);
-        if (onFrameKnownBeforeMapping)
-            onFrameKnownBeforeMapping();
-    }
+    if (platform::learnFrameBeforeMapping(*peer) && onFrameKnownBeforeMapping)
+        onFrameKnownBeforeMapping();
     platform::holdPlaceForMapping(*peer);
     waiting = true;
     remainingChecks = numberOfChecks;
