@@ -106,10 +106,12 @@ bool isMapped(const FrameworkX11Window& native)
     return XGetWindowAttributes(native.display, native.window, &attributes) != 0
            && attributes.map_state != IsUnmapped;
 }
+
 // The framework reads a window's frame extents when it hears that they
 // changed, or that the window moved (which would ask the window manager for
 // a move): it is told that they changed, as the display server tells it. The
-// framework's peers of top-level windows are its X11 peers.
+// framework's peers of top-level windows are its X11 peers, whose first base
+// is the peer.
 bool readFrameExtents(juce::ComponentPeer& peer, const FrameworkX11Window& native, ::Atom extents)
 {
     XEvent changed {};

@@ -25,10 +25,11 @@ namespace platform
 bool learnFrameBeforeMapping(juce::ComponentPeer& peer);
 
 // Before the window is mapped: its position and size as the place chosen,
-// with the size limits the framework gives; notices of the window's earlier
-// moves, which would make the framework replace these hints, are taken out
-// of the queue (the window is unmapped and nobody else moves it, so they
-// tell nothing new), and the window is put there. The position is the
+// with the size limits the framework gives, and the window is put there;
+// the notices of the window's moves, which would make the framework replace
+// these hints, are waited for (a window manager does the moves it is asked
+// for a moment later; the wait is bounded) and taken out of the queue: the
+// window is unmapped and nobody else moves it, so they tell nothing new. The position is the
 // frame's (north-west gravity), as the framework counts it: the content's
 // less the frame the framework knows of, so that the window manager frames
 // the window with its content in place. Without the frame known, the content
