@@ -46,6 +46,8 @@ void ShowingInPlace::show(const juce::Image& icon)
     // the window manager is told anything.
     peer->repaint(window.getLocalBounds());
     peer->performAnyPendingRepaintsNow();
+    if (platform::learnFrameBeforeMapping(*peer) && onFrameKnownBeforeMapping)
+        onFrameKnownBeforeMapping();
     platform::holdPlaceForMapping(*peer);
     waiting = true;
     remainingChecks = numberOfChecks;

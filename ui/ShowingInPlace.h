@@ -2,13 +2,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace ui
 {
 // Shows a top-level window where it is to stay from its first frame, under
 // a window manager as without one: its native window is made once, with
-// every setting, and before it is mapped the window manager is handed its
-// icon and its place (platform/WindowManagerPlacement), which the window
-// keeps until the window manager has taken it. Every window of the program
+// every setting, and before it is mapped the window manager is asked for
+// the frame it will give the window and handed its icon and its place
+// (platform/WindowManagerPlacement): the place of the frame, so that the
+// content is where it was asked to be from the first frame. The window keeps
+// it until the window manager has taken it. Every window of the program
 // is shown through this.
 class ShowingInPlace : private juce::ComponentListener, private juce::Timer
 {
@@ -21,6 +25,12 @@ public:
     // settings that make the native window again (the title bar, the
     // resizing mode) are made before.
     void show(const juce::Image& icon = {});
+
+    // Called in show(), before the window is mapped, when the window manager
+    // has told the frame it will give the window and the framework counts it
+    // out of the window's position from now on: size limits that count the
+    // frame in are to be set then.
+    std::function<void()> onFrameKnownBeforeMapping;
 
     // True from show() until the window manager has taken the window (at
     // once without a window manager).
