@@ -160,11 +160,13 @@ TEST_F(AlertDialog, IsShownWhereItStaysFromItsFirstFrame)
 
     ASSERT_TRUE(record.recorded);
     ASSERT_FALSE(record.shown.empty());
+    // As the display server shows it: the framework's own idea of where the
+    // window is may lag behind under a window manager.
+    const auto first = record.shown.front().position;
     for (const auto& state : record.shown)
-        EXPECT_EQ(state.position, record.finalBounds.getPosition());
+        EXPECT_EQ(state.position, first);
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    EXPECT_EQ(record.finalBounds.getX(), screen.getCentreX() - record.finalBounds.getWidth() / 2)
-        << "centred on the screen";
+    EXPECT_EQ(first.getX(), screen.getCentreX() - record.finalBounds.getWidth() / 2) << "centred on the screen";
 }
 
 TEST_F(AlertDialog, ShowAlertShowsTitleAndMessageInsideTheModalBracket)
