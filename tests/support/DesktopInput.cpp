@@ -1,4 +1,5 @@
 #include "support/DesktopInput.h"
+#include "support/WindowProcess.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -26,23 +27,6 @@ namespace
 int ignoreErrors(::Display*, XErrorEvent*)
 {
     return 0;
-}
-
-std::optional<long> processOf(::Display* display, ::Window window, Atom property)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    std::optional<long> result;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &remaining,
-                           &data)
-            == Success
-        && data != nullptr && format == 32 && count == 1)
-        result = *reinterpret_cast<long*>(data);
-    if (data != nullptr)
-        XFree(data);
-    return result;
 }
 
 // The title as the framework sets it: WM_NAME in the locale's encoding,
@@ -142,7 +126,7 @@ std::vector<DesktopInput::Window> DesktopInput::shownWindows(pid_t process)
         XWindowAttributes attributes {};
         if (XGetWindowAttributes(c.display, window, &attributes) == 0 || attributes.map_state != IsViewable)
             continue;
-        const auto owner = processOf(c.display, window, c.processIdProperty);
+        const auto owner = processOfWindow(c.display, window, c.processIdProperty);
         if (!owner || *owner != process)
             continue;
         int x = 0, y = 0;

@@ -1,4 +1,5 @@
 #include "support/LaunchedApplication.h"
+#include "support/WindowProcess.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -121,7 +122,7 @@ int ignoreErrors(Display*, XErrorEvent*)
 }
 
 // A property's bytes when it has the format asked for (8 for the title,
-// which the framework gives as UTF8_STRING, 32 for the process number).
+// which the framework gives as UTF8_STRING).
 std::optional<std::string> propertyOf(Display* display, Window window, Atom name, int expectedFormat)
 {
     Atom type = None;
@@ -137,15 +138,6 @@ std::optional<std::string> propertyOf(Display* display, Window window, Atom name
     if (data != nullptr)
         XFree(data);
     return value;
-}
-
-long processOf(Display* display, Window window, Atom pidAtom)
-{
-    const auto bytes = propertyOf(display, window, pidAtom, 32);
-    long pid = -1;
-    if (bytes && bytes->size() == sizeof(pid))
-        std::memcpy(&pid, bytes->data(), sizeof(pid));
-    return pid;
 }
 } // namespace
 
@@ -168,7 +160,7 @@ std::vector<std::string> windowTitlesOf(pid_t process)
         for (unsigned int i = 0; i < count; ++i)
         {
             XWindowAttributes attributes {};
-            if (processOf(display, children[i], pidAtom) == process
+            if (processOfWindow(display, children[i], pidAtom) == (long) process
                 && XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
             {
                 auto title = propertyOf(display, children[i], nameAtom, 8);

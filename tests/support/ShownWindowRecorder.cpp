@@ -1,6 +1,7 @@
 #include "platform/FrameworkX11Window.h"
 
 #include "support/ShownWindowRecorder.h"
+#include "support/WindowProcess.h"
 
 #include <poll.h>
 
@@ -47,25 +48,6 @@ int ignoreRecordersErrors(::Display* display, XErrorEvent* error)
     if (display == recordingDisplay)
         return 0;
     return otherErrorHandler != nullptr ? otherErrorHandler(display, error) : 0;
-}
-
-// The process that made the window, as the window says; 0 when it does not.
-unsigned long readProcessId(::Display* display, ::Window window, Atom processId)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    unsigned long id = 0;
-    if (XGetWindowProperty(display, window, processId, 0, 1, False, XA_CARDINAL, &type, &format, &items, &remaining,
-                           &data)
-            == Success
-        && format == 32 && items == 1)
-        id = *reinterpret_cast<unsigned long*>(data);
-    if (data != nullptr)
-        XFree(data);
-    return id;
 }
 
 bool readsAsIcon(::Display* display, ::Window window, Atom icon)
@@ -148,7 +130,7 @@ void ShownWindowRecorder::follow(unsigned long window, const void* createdEvent)
     auto& c = *connection;
     XSelectInput(c.display, window, StructureNotifyMask | PropertyChangeMask);
     // Set once when the window is made; a later setting is seen as a notice.
-    if (readProcessId(c.display, window, c.processId) == (unsigned long) getpid())
+    if (processOfWindow(c.display, window, c.processId) == (long) getpid())
         applicationWindows.insert(window);
     auto& known = windows[window];
     known.parent = c.root;
@@ -278,7 +260,7 @@ void ShownWindowRecorder::handle(const void* anyEvent)
             if (event.xproperty.window == c.marker)
                 ++markersSeen;
             else if (event.xproperty.atom == c.processId && event.xproperty.state == PropertyNewValue
-                     && readProcessId(c.display, event.xproperty.window, c.processId) == (unsigned long) getpid())
+                     && processOfWindow(c.display, event.xproperty.window, c.processId) == (long) getpid())
                 applicationWindows.insert(event.xproperty.window);
             else if (event.xproperty.atom == c.icon && windows.count(event.xproperty.window) != 0)
                 windows[event.xproperty.window].hasIcon = event.xproperty.state == PropertyNewValue;
