@@ -3,10 +3,15 @@
 #include "platform/FileNameResolution.h"
 #include "platform/OutsideText.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +55,63 @@ bool followLinks(const juce::File& start, juce::File& end)
     }
     return false;
 }
+
+// A short hidden name of its own for the file written beside the target,
+// whatever the target's name: one derived from it could exceed the
+// system's limit for a name (255 bytes) where the target's name does not.
+std::string besideName()
+{
+    static std::atomic<unsigned> made { 0 };
+    std::random_device random;
+    char name[64];
+    std::snprintf(name, sizeof(name), ".szo-saving-%08x%04x.tmp", (unsigned) random(), made.fetch_add(1) & 0xffffu);
+    return name;
+}
+
+bool writeAll(int fd, const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*>(bytes.getData());
+    size_t written = 0;
+    while (written < bytes.getSize())
+    {
+        const auto result = ::write(fd, data + written, bytes.getSize() - written);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            return false;
+        written += (size_t) result;
+    }
+    // Only bytes on the disk may replace the previous file.
+    return ::fsync(fd) == 0;
+}
+
+// Writes the bytes into a new hidden file in the folder, then renames it over
+// the name in one step. On every way out but success nothing stays beside
+// the target and the target is as it was.
+WriteError replaceInFolder(int folder, const std::string& name, const juce::MemoryBlock& bytes,
+                           std::optional<mode_t> keptPermissions)
+{
+    constexpr unsigned attempts = 100;
+    std::string temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < attempts; ++attempt)
+    {
+        temporary = besideName();
+        // As any new file: the permissions the user's umask allows.
+        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR)
+            break;
+    }
+    if (fd < 0)
+        return WriteError::openFile;
+
+    const bool written = writeAll(fd, bytes) && (!keptPermissions || ::fchmod(fd, *keptPermissions) == 0);
+    const bool closed = ::close(fd) == 0;
+    if (written && closed && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0)
+        return WriteError::noError;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return WriteError::writeData;
+}
 } // namespace
 
 WriteError replaceFileContents(const juce::File& requestedTarget, const juce::MemoryBlock& bytes)
@@ -65,27 +127,16 @@ WriteError replaceFileContents(const juce::File& requestedTarget, const juce::Me
     if (targetExists && (!S_ISREG(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
         return WriteError::deleteFile;
 
-    // Deletes the file beside the target on every way out but success.
-    juce::TemporaryFile beside(target, juce::TemporaryFile::useHiddenFile);
-    const auto& temporary = beside.getFile();
-    {
-        // Unbuffered, so a short write shows in the result of write().
-        juce::FileOutputStream out(temporary, 0);
-        if (out.failedToOpen())
-            return WriteError::openFile;
-
-        const bool written = bytes.getSize() == 0 || out.write(bytes.getData(), bytes.getSize());
-        out.flush(); // also waits until the bytes are on disk
-        if (!written || out.getStatus().failed() || (size_t) out.getPosition() != bytes.getSize())
-            return WriteError::writeData;
-    }
-
-    if (targetExists)
-        ::chmod(temporary.getFullPathName().toRawUTF8(), existing.st_mode & 07777);
-
-    // Within one folder a rename replaces the target in one step.
-    if (std::rename(temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        return WriteError::writeData;
-    return WriteError::noError;
+    // The hidden file is made and renamed within the target's folder, by
+    // names relative to it: so neither its own name nor its whole path can
+    // exceed a limit the target's name kept within.
+    const int folder = ::open(target.getParentDirectory().getFullPathName().toRawUTF8(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return WriteError::openFile;
+    const auto result = replaceInFolder(folder, target.getFileName().toStdString(), bytes,
+                                        targetExists ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt);
+    ::close(folder);
+    return result;
 }
 } // namespace file

@@ -8,7 +8,9 @@ namespace file
 {
 // Puts the bytes into the target file without ever leaving a damaged or
 // missing file behind: the bytes go into a new hidden file beside the target,
-// which is renamed over the target only once all of them are on disk. When
+// which is renamed over the target only once all of them are on disk. That
+// file has a short name of its own, so every name the system accepts for the
+// target, up to its limits for a name and a path, can be replaced. When
 // anything fails, the previous file is exactly as it was and nothing stays
 // beside it. The name is resolved as the system resolves it, and symbolic
 // links are followed to the file they finally lead to (the links stay),

@@ -136,6 +136,25 @@ TEST_F(FileOperations, SaveWritesToTheLastSavedFileWithoutAsking)
     EXPECT_FALSE(isEdited());
 }
 
+// The longest name the system takes (255 bytes) is saved in place like any
+// other, and nothing is left beside it.
+TEST_F(FileOperations, SaveKeepsALibraryWhoseNameIsAsLongAsTheSystemAllows)
+{
+    const auto file = folder.getFile(juce::String::repeatedString("n", 255 - 8) + ".qarnlib");
+    ASSERT_EQ(file.getFileName().getNumBytesAsUTF8(), 255u);
+    ASSERT_EQ(saveLibraryFile(file), WriteError::noError);
+    ASSERT_EQ(loadLibraryFile(file), ReadError::noError);
+    editAProgram();
+    ScriptedFileChooser chooser;
+
+    EXPECT_TRUE(saveLibrary());
+
+    EXPECT_TRUE(chooser.requests.empty());
+    EXPECT_EQ(testsupport::firstDifference(readBack(file), library()), "");
+    EXPECT_FALSE(isEdited());
+    EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 1);
+}
+
 TEST_F(FileOperations, SaveAsAsksForALibraryFileAndAddsTheExtension)
 {
     editAProgram();

@@ -202,3 +202,62 @@ TEST(FileReplacement, AWriteThatFailsPartWayLeavesThePreviousFileIntact)
         EXPECT_EQ(namesIn(folder.getFolder()), juce::StringArray("library.qarnlib"));
     }
 }
+
+// Every name the system accepts, up to its limit of 255 bytes for a name and
+// 4095 for a path, can be written and then replaced in place; the file made
+// beside it on the way never outgrows either limit.
+TEST(FileReplacement, NamesAndPathsAtTheSystemsLimitsAreReplacedInPlace)
+{
+    const std::string extension = ".qarnlib";
+    std::string accented; // two bytes a letter: a name cut anywhere must not matter
+    while (accented.size() + 2 + extension.size() <= 255)
+        accented += "\xc3\xa9";
+    struct Case
+    {
+        const char* what;
+        std::string name;
+    };
+    const Case cases[] = {
+        { "241 bytes", std::string(241 - extension.size(), 'a') + extension },
+        { "242 bytes", std::string(242 - extension.size(), 'b') + extension },
+        { "254 bytes", std::string(254 - extension.size(), 'c') + extension },
+        { "255 bytes", std::string(255 - extension.size(), 'd') + extension },
+        { "255 bytes of two-byte letters", "e" + accented + extension },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.name.size(), 255u);
+        TemporaryFolder folder;
+        const auto target = folder.getFile(juce::String::fromUTF8(c.name.data(), (int) c.name.size()));
+        ASSERT_EQ(target.getFileName().toStdString(), c.name);
+
+        EXPECT_EQ(file::replaceFileContents(target, toBlock("first")), WriteError::noError);
+        setPermissions(target, 0640);
+        EXPECT_EQ(file::replaceFileContents(target, toBlock("second")), WriteError::noError);
+        EXPECT_EQ(readBytes(target), "second");
+        EXPECT_EQ(permissionsOf(target), 0640);
+        EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 1);
+    }
+
+    // A short name at the end of a path of 4095 bytes, the longest the system
+    // opens: the hidden file's longer name must not make its path too long.
+    TemporaryFolder folder;
+    std::string path = folder.getFolder().getFullPathName().toStdString();
+    const std::string name = "x.qarnlib";
+    while (path.size() + 1 + 200 + 1 + name.size() < 4095)
+    {
+        path += "/" + std::string(200, 'f');
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path.size();
+    }
+    const auto last = 4095 - path.size() - 2 - name.size();
+    path += "/" + std::string(last, 'g');
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    const auto target = juce::File(juce::String::fromUTF8(path.data(), (int) path.size())).getChildFile(name);
+    ASSERT_EQ(target.getFullPathName().getNumBytesAsUTF8(), 4095u);
+
+    EXPECT_EQ(file::replaceFileContents(target, toBlock("first")), WriteError::noError);
+    EXPECT_EQ(file::replaceFileContents(target, toBlock("second")), WriteError::noError);
+    EXPECT_EQ(readBytes(target), "second");
+    EXPECT_EQ(testsupport::countEntries(target.getParentDirectory()), 1);
+}

@@ -127,6 +127,49 @@ TEST(FileReplacement, AnotherUsersLinkInAStickyFolderIsNotFollowed)
     EXPECT_EQ(readBytes(victim), "again");
 }
 
+// The rule is about folders where anybody may put a link and nobody may
+// remove another's: only a folder both sticky and writable by everybody
+// refuses another user's link; either bit alone does not.
+TEST(FileReplacement, OnlyAFolderBothStickyAndWritableByEverybodyRefusesAnotherUsersLink)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a link as another user needs root; this test runs as uid " << ::geteuid();
+    const auto* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr)
+        GTEST_SKIP() << "there is no user \"nobody\" to make the link";
+
+    TemporaryFolder own;
+    const auto victim = own.getFile("victim.qarnlib");
+    writeBytes(victim, "ours");
+    StickyFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const auto othersLink = folder.path + "/link.qarnlib";
+    const auto whyNot = makeLinkAs(nobody->pw_uid, nobody->pw_gid, victim.getFullPathName().toStdString(), othersLink);
+    if (!whyNot.empty())
+        GTEST_SKIP() << whyNot;
+
+    const struct
+    {
+        mode_t folderMode;
+        WriteError expected;
+    } cases[] = {
+        { 01777, WriteError::openFile },
+        { 00777, WriteError::noError },
+        { 01770, WriteError::noError },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "folder mode " << std::oct << c.folderMode);
+        ASSERT_EQ(::chmod(folder.path.c_str(), c.folderMode), 0);
+        writeBytes(victim, "ours");
+
+        EXPECT_EQ(file::replaceFileContents(juce::File(othersLink), toBlock("saved")), c.expected);
+        EXPECT_EQ(readBytes(victim), c.expected == WriteError::noError ? "saved" : "ours");
+        EXPECT_TRUE(juce::File(othersLink).isSymbolicLink());
+        EXPECT_EQ(testsupport::countEntries(juce::File(folder.path)), 1);
+    }
+}
+
 // A link whose target is not well-formed UTF-8 is not followed: read
 // leniently, the overlong forms of "." would make its target climb out of
 // its folder to another file.

@@ -72,38 +72,47 @@ TEST(OutsideText, TheStrictCheckRefusesEveryMalformedFormAndPassesWellFormedName
 
 // A sequence cut short by the end of the given range is malformed even when
 // the byte just beyond the range would complete it: the checks read only the
-// range. Once with the completing byte really there (so reading it changes
-// the answer), once in a heap block of exactly the range's length (so the
-// address sanitizer sees any read beyond it).
+// range, wherever the sequence starts in it (a check that counted what is
+// left from the range's start, not from the sequence's, would read on). Once
+// with the completing byte really there (so reading it changes the answer),
+// once in a heap block of exactly the range's length (so the address
+// sanitizer sees any read beyond it).
 TEST(OutsideText, ASequenceCutShortAtTheEndIsMalformedAndNothingBeyondTheRangeIsRead)
 {
     const std::string replacement = "\xef\xbf\xbd";
     const struct
     {
+        std::string before; // well-formed bytes in the range before the sequence
         std::string whole;  // a well-formed sequence
         size_t given;       // the bytes of it that are given
     } cases[] = {
-        { "\xe3\x83\x80", 2 },     // U+30C0 without its last byte
-        { "\xe3\x83\x80", 1 },
-        { "\xf0\x9f\x8e\xb9", 3 }, // U+1F3B9 without its last byte
-        { "\xf0\x9f\x8e\xb9", 2 },
-        { "\xc3\xa9", 1 },         // U+00E9 without its last byte
+        { "", "\xe3\x83\x80", 2 },     // U+30C0 without its last byte
+        { "", "\xe3\x83\x80", 1 },
+        { "", "\xf0\x9f\x8e\xb9", 3 }, // U+1F3B9 without its last byte
+        { "", "\xf0\x9f\x8e\xb9", 2 },
+        { "", "\xc3\xa9", 1 },         // U+00E9 without its last byte
+        { "a", "\xe3\x83\x80", 2 },    // 3 bytes given, the sequence at offset 1
+        { "ab", "\xf0\x9f\x8e\xb9", 3 },
+        { "\xc3\xa9", "\xe3\x83\x80", 1 },
+        { "lib/", "\xc3\xa9", 1 },
     };
     for (const auto& c : cases)
     {
-        std::string expected;
+        const auto given = c.before.size() + c.given;
+        const auto completed = c.before + c.whole;
+        std::string expected = c.before;
         for (size_t i = 0; i < c.given; ++i)
             expected += replacement;
 
-        const auto longer = std::make_unique<char[]>(c.whole.size());
-        std::memcpy(longer.get(), c.whole.data(), c.whole.size());
-        const auto exact = std::make_unique<char[]>(c.given);
-        std::memcpy(exact.get(), c.whole.data(), c.given);
+        const auto longer = std::make_unique<char[]>(completed.size());
+        std::memcpy(longer.get(), completed.data(), completed.size());
+        const auto exact = std::make_unique<char[]>(given);
+        std::memcpy(exact.get(), completed.data(), given);
         for (const char* data : { longer.get(), exact.get() })
         {
-            EXPECT_FALSE(platform::isStrictUtf8(data, c.given)) << c.whole << " cut to " << c.given;
-            EXPECT_EQ(platform::textFromOutsideBytes(data, c.given).toStdString(), expected)
-                << c.whole << " cut to " << c.given;
+            EXPECT_FALSE(platform::isStrictUtf8(data, given)) << completed << " cut to " << given;
+            EXPECT_EQ(platform::textFromOutsideBytes(data, given).toStdString(), expected)
+                << completed << " cut to " << given;
         }
     }
 }
