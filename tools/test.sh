@@ -13,6 +13,15 @@ source tools/steps.sh
 
 szo_install_missing_packages "${SZO_BUILD_PACKAGES[@]}" "${SZO_RUN_PACKAGES[@]}" "${SZO_TEST_PACKAGES[@]}"
 
+# The compiler cache stays the user's own (and keeps its settings): it is
+# found through the home folder, which the tests are given one of their own.
+if command -v ccache >/dev/null 2>&1; then
+    CCACHE_DIR="${CCACHE_DIR:-$(ccache --get-config cache_dir)}"
+    CCACHE_CONFIGPATH="${CCACHE_CONFIGPATH:-$(ccache --show-config | sed -n 's/^(\(.*ccache.conf\)) .*/\1/p' | head -n 1)}"
+    export CCACHE_DIR
+    [ -n "$CCACHE_CONFIGPATH" ] && export CCACHE_CONFIGPATH || unset CCACHE_CONFIGPATH
+fi
+
 # Tests never see the real home folder.
 test_home="$(mktemp -d /tmp/szo-test-run-XXXXXX)"
 trap 'rm -rf "$test_home"' EXIT
