@@ -13,9 +13,16 @@ void CommandLineProcessor::process(const juce::StringArray& arguments)
         return;
 
     const auto toOpen = findFileToOpen(arguments);
+    if (toOpen.kind == OpenableFileKind::none)
+        return;
     const auto named = fileNamedBy(toOpen.path);
     if (!named)
+    {
+        // A name the system cannot follow opens nothing, as a missing file
+        // opens nothing, and the user is told so in the same words.
+        showReadErrorDialog(file::ReadError::openFile);
         return;
+    }
     const auto& file = *named;
 
     switch (toOpen.kind)

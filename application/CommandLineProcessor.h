@@ -11,7 +11,9 @@ class ApplicationStartupProcess;
 // question, a program goes into the first selected program as one undoable
 // step, a preset goes into the preset store. A library or program that was
 // opened keeps the automatic receive after start-up from overwriting it.
-// Ignored while a modal dialog is open. Message thread only.
+// A name that cannot be resolved (platform::resolveFileName) shows the same
+// open error as a missing file. Ignored while a modal dialog is open.
+// Message thread only.
 class CommandLineProcessor
 {
 public:

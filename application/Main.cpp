@@ -6,6 +6,7 @@
 #include "application/ApplicationLifecycle.h"
 #include "application/ApplicationStartupProcess.h"
 #include "application/CommandLineProcessor.h"
+#include "application/CommandLineReadiness.h"
 #include "application/LaunchCommandLine.h"
 #include "platform/BrokenPipes.h"
 #include "platform/MessageLoopStop.h"
@@ -13,7 +14,6 @@
 #include "platform/Typefaces.h"
 #include "platform/midi/simulator/SimulatedInstrumentAttachment.h"
 #include "preferences/PreferencesData.h"
-#include "ui/ModalDialogState.h"
 
 // The application object: one running instance per user, which opens the
 // files later launches name.
@@ -67,7 +67,7 @@ public:
         // Listening from the start, so that a later launch gets an answer
         // even while start-up shows a dialog.
         juce::String failure;
-        if (!instanceChannel->startListening([this] { return takesCommandLines(); },
+        if (!instanceChannel->startListening([] { return x58316_application::commandLineReadiness(); },
                                              [this](const juce::StringArray& arguments) { openHandedOver(arguments); },
                                              failure))
             std::fprintf(stderr, "%s cannot listen for later launches (%s); they will not reach this instance.\n",
@@ -105,14 +105,6 @@ private:
             return;
         x58316_application::bringMainWindowToFront();
         x58316_application::CommandLineProcessor(*startupProcess).process(arguments);
-    }
-
-    // A command line is dropped while a dialog is open, so a launch then
-    // hears that it was refused.
-    bool takesCommandLines() const
-    {
-        return startupProcess != nullptr
-               && !(ui::ModalDialogState::hasInstance() && ui::ModalDialogState::getInstance()->isModal());
     }
 
     std::unique_ptr<platform::SingleInstanceChannel> instanceChannel;

@@ -19,18 +19,32 @@ const char* const lockFileName = ".instance.lock";
 constexpr int idlePollMs = 100;
 constexpr int answerPollMs = 10;
 constexpr char takenAnswer = 'T';
-constexpr char refusedAnswer = 'R';
+constexpr char dialogOpenAnswer = 'R';
+constexpr char endingAnswer = 'E';
 
 // What became of a command line on its way to the message thread. Whoever
 // moves it out of pending first decides: the message thread (taken or
-// refused) or the listening thread when the answer is late (abandoned).
+// refused), the listening thread when the answer is late (abandoned), or
+// whoever finds that the message thread will never decide (ending).
 enum VerdictState
 {
     pending,
     taken,
-    refused,
+    refusedForDialog,
+    refusedForEnding,
     abandoned
 };
+
+int verdictFor(SingleInstanceChannel::Readiness readiness)
+{
+    switch (readiness)
+    {
+        case SingleInstanceChannel::Readiness::takes: return taken;
+        case SingleInstanceChannel::Readiness::dialogOpen: return refusedForDialog;
+        case SingleInstanceChannel::Readiness::ending: return refusedForEnding;
+    }
+    return refusedForEnding;
+}
 
 bool peerIsSameUser(int connection)
 {
@@ -117,7 +131,17 @@ SingleInstanceChannel::~SingleInstanceChannel()
     alive->store(false);
     signalThreadShouldExit();
     stopThread(2000);
-    connections.clear(); // abandons what was not answered
+    // The instance is going: a command line still waiting for the message
+    // thread is told so, and one decided there gets its answer.
+    for (const auto& connection : connections)
+    {
+        if (connection->verdict == nullptr)
+            continue;
+        int expected = pending;
+        connection->verdict->compare_exchange_strong(expected, refusedForEnding);
+        tellVerdict(*connection);
+    }
+    connections.clear();
     if (listeningSocket >= 0)
     {
         ::close(listeningSocket);
@@ -175,9 +199,10 @@ SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(con
                 if (ready < 0 && errno == EINTR)
                     continue;
                 if (ready > 0 && ::recv(fd, &answer, 1, 0) == 1)
-                    result = answer == takenAnswer     ? Delivery::taken
-                             : answer == refusedAnswer ? Delivery::refused
-                                                       : Delivery::noAnswer;
+                    result = answer == takenAnswer        ? Delivery::taken
+                             : answer == dialogOpenAnswer ? Delivery::dialogOpen
+                             : answer == endingAnswer     ? Delivery::ending
+                                                          : Delivery::noAnswer;
                 break;
             }
         }
@@ -186,7 +211,7 @@ SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(con
     }
 }
 
-bool SingleInstanceChannel::startListening(Acceptance acceptsToUse, CommandLineHandler handlerToUse,
+bool SingleInstanceChannel::startListening(ReadinessCheck readinessToUse, CommandLineHandler handlerToUse,
                                            juce::String& failure)
 {
     if (lockFile < 0 || listeningSocket >= 0)
@@ -218,7 +243,7 @@ bool SingleInstanceChannel::startListening(Acceptance acceptsToUse, CommandLineH
         ownsSocketFile = true;
     }
     listeningSocket = fd;
-    accepts = std::move(acceptsToUse);
+    readiness = std::move(readinessToUse);
     handler = std::move(handlerToUse);
     if (!startThread())
     {
@@ -234,9 +259,12 @@ juce::String SingleInstanceChannel::describe(Delivery delivery, const juce::Stri
     {
         case Delivery::taken:
             return {};
-        case Delivery::refused:
+        case Delivery::dialogOpen:
             return applicationName + " is showing a dialog and did not take the command line. "
                                      "Close the dialog and try again.";
+        case Delivery::ending:
+            return applicationName + " is quitting and did not take the command line. "
+                                     "Try again once it has quit.";
         case Delivery::noAnswer:
             return applicationName + " is already running but did not answer; the command line was not handed over.";
         case Delivery::foreignListener:
@@ -321,15 +349,23 @@ bool SingleInstanceChannel::readFrom(Connection& connection)
     connection.received.clear();
     connection.verdict = std::make_shared<std::atomic<int>>(pending);
     connection.deadline = now() + static_cast<juce::uint32>(answerTimeoutMs);
-    juce::MessageManager::callAsync(
-        [flag = alive, verdict = connection.verdict, takesNow = accepts, deliver = handler, arguments = *arguments] {
+    const bool posted = juce::MessageManager::callAsync(
+        [flag = alive, verdict = connection.verdict, readinessNow = readiness, deliver = handler,
+         arguments = *arguments] {
             if (!flag->load())
                 return;
-            const int decision = takesNow == nullptr || takesNow() ? taken : refused;
+            const int decision = readinessNow == nullptr ? taken : verdictFor(readinessNow());
             int expected = pending;
             if (verdict->compare_exchange_strong(expected, decision) && decision == taken && deliver != nullptr)
                 deliver(arguments);
         });
+    // The framework refuses messages once its loop has been told to stop:
+    // nothing will decide on the message thread, as the instance is ending.
+    if (!posted)
+    {
+        int expected = pending;
+        connection.verdict->compare_exchange_strong(expected, refusedForEnding);
+    }
     return true;
 }
 
@@ -345,11 +381,18 @@ bool SingleInstanceChannel::answer(Connection& connection)
         if (connection.verdict->compare_exchange_strong(state, abandoned))
             return false;
     }
-    if (state == taken || state == refused)
-    {
-        const char reply = state == taken ? takenAnswer : refusedAnswer;
-        writeAll(connection.fd, &reply, 1);
-    }
+    tellVerdict(connection);
     return false;
+}
+
+void SingleInstanceChannel::tellVerdict(Connection& connection)
+{
+    switch (connection.verdict->load())
+    {
+        case taken: writeAll(connection.fd, &takenAnswer, 1); return;
+        case refusedForDialog: writeAll(connection.fd, &dialogOpenAnswer, 1); return;
+        case refusedForEnding: writeAll(connection.fd, &endingAnswer, 1); return;
+        default: return;
+    }
 }
 } // namespace platform

@@ -29,15 +29,23 @@ namespace platform
 class SingleInstanceChannel : private juce::Thread
 {
 public:
-    // Message thread: whether the running instance takes a command line now.
-    using Acceptance = std::function<bool()>;
+    // Whether the running instance takes a command line now, or why not.
+    enum class Readiness
+    {
+        takes,
+        dialogOpen, // a modal dialog is open; it takes command lines again once it closes
+        ending      // it is quitting
+    };
+    // Message thread: the running instance's readiness now.
+    using ReadinessCheck = std::function<Readiness()>;
     // Message thread: handles a command line that was taken.
     using CommandLineHandler = std::function<void(const juce::StringArray&)>;
 
     enum class Delivery
     {
         taken,           // the running instance has taken it
-        refused,         // the running instance does not take command lines now
+        dialogOpen,      // refused: the running instance is showing a dialog
+        ending,          // refused: the running instance is quitting
         noAnswer,        // nobody answered in time
         foreignListener, // another user's process listens at the address: nothing was sent
         tooLong          // more than maxCommandLineBytes or maxArguments: nothing was sent
@@ -67,11 +75,14 @@ public:
 
     // For the running instance: listens until destruction. Each command line
     // received whole and well formed goes to the message thread (any other
-    // bytes are dropped unanswered); when accepts() holds there,
+    // bytes are dropped unanswered); when readiness() says it takes it there,
     // the sender is told it was taken and handler is called with it,
-    // otherwise the sender is told it was refused. False, with the reason in
-    // failure, when it cannot listen.
-    bool startListening(Acceptance accepts, CommandLineHandler handler, juce::String& failure);
+    // otherwise the sender is told why it was refused. Once the message loop
+    // has been told to stop, or when this goes while a command line waits
+    // for the message thread, the sender is told the instance is ending: no
+    // message will decide any more. False, with the reason in failure, when
+    // it cannot listen.
+    bool startListening(ReadinessCheck readiness, CommandLineHandler handler, juce::String& failure);
 
     // How a launch's result reads for the user; empty for taken.
     static juce::String describe(Delivery delivery, const juce::String& applicationName);
@@ -84,6 +95,8 @@ private:
     // False when the connection is finished and is to be closed.
     bool readFrom(Connection& connection);
     bool answer(Connection& connection);
+    // Sends the decided verdict, if any, to the sender.
+    static void tellVerdict(Connection& connection);
 
     juce::File folder;
     SingleInstanceAddress address;
@@ -91,7 +104,7 @@ private:
     bool lockAttempted = false;
     int listeningSocket = -1;
     bool ownsSocketFile = false;
-    Acceptance accepts;
+    ReadinessCheck readiness;
     CommandLineHandler handler;
     std::vector<std::unique_ptr<Connection>> connections; // the listening thread's only
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);

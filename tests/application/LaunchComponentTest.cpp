@@ -336,6 +336,103 @@ INSTANTIATE_TEST_SUITE_P(Names, LaunchWithName,
                                           testing::Values(Instance::first, Instance::handedOver)),
                          nameOf);
 
+// Names that name no file the system can open: the named file is missing, or
+// the name can be followed only as text, where it reaches a decoy library.
+// Each shows the open error over the untitled document (a missing file shows
+// it today), never opens the decoy, and a later launch exits as it does for
+// a missing file: with 0, as the running instance took the command line and
+// told the user itself.
+struct UnfollowableCase
+{
+    const char* label;
+    std::string argument;
+    bool needsAnotherUser = false;
+};
+
+const UnfollowableCase unfollowableCases[] = {
+    { "MissingFile", "m/absent.qarnlib" },
+    // Text-level ".." reaches m/x.qarnlib; the system cannot pass "nothere".
+    { "DotDotAfterAMissingFolder", "m/nothere/../x.qarnlib" },
+    { "DotDotAfterAMissingFolderToAProgram", "m/nothere/../x.qarnprog" },
+    // Anybody may put a link in a sticky folder everybody writes to: one of
+    // another user's there is not followed to the library it leads to.
+    { "AnotherUsersLinkInASharedFolder", "shared/link/x.qarnlib", true },
+};
+
+void PrintTo(const UnfollowableCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class LaunchWithUnfollowableName : public testing::TestWithParam<std::tuple<UnfollowableCase, Instance>>,
+                                   protected LaunchFixture
+{
+protected:
+    // The decoys: valid files wherever the names lead as text or through the link.
+    void makeDecoys()
+    {
+        makeFolder("m");
+        makeFile("m/x.qarnlib", true);
+        makeFile("m/x.qarnprog", true);
+        makeFolder("real");
+        makeFile("real/x.qarnlib", true);
+        makeFolder("shared");
+        const auto shared = files + "/shared";
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const auto link = shared + "/link";
+        ASSERT_EQ(::symlink("../real", link.c_str()), 0);
+        created.push_back(link);
+    }
+
+    // The link becomes another user's (nobody's).
+    static bool giveLinkToAnotherUser(const std::string& link)
+    {
+        return ::getuid() == 0 && ::lchown(link.c_str(), 65534, 65534) == 0;
+    }
+};
+
+std::string unfollowableNameOf(const testing::TestParamInfo<LaunchWithUnfollowableName::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param).label)
+           + (std::get<1>(info.param) == Instance::first ? "AsTheFirstInstance" : "HandedOver");
+}
+
+TEST_P(LaunchWithUnfollowableName, ShowsTheOpenErrorOfAMissingFileAndOpensNothing)
+{
+    const auto& [c, instance] = GetParam();
+    makeDecoys();
+    if (HasFatalFailure())
+        return;
+    if (c.needsAnotherUser && !giveLinkToAnotherUser(files + "/shared/link"))
+        GTEST_SKIP() << "needs root to give the link to another user";
+
+    std::unique_ptr<LaunchedApplication> running;
+    if (instance == Instance::handedOver)
+    {
+        running = startRunningInstance();
+        ASSERT_TRUE(running->isRunning());
+    }
+    auto launched = launch({ c.argument });
+    auto& opener = instance == Instance::first ? *launched : *running;
+    if (instance == Instance::handedOver)
+    {
+        const auto status = launched->waitForExit(15000);
+        ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+        EXPECT_EQ(*status, 0) << launched->getOutput();
+    }
+
+    // Untitled under the alert: the decoy was not read into the document.
+    EXPECT_TRUE(waitForWindows(opener, showsReadErrorOverUntitled))
+        << shown(testsupport::windowTitlesOf(opener.getProcessId())) << opener.getOutput();
+    if (running != nullptr)
+        EXPECT_TRUE(running->isRunning()) << running->getOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LaunchWithUnfollowableName,
+                         testing::Combine(testing::ValuesIn(unfollowableCases),
+                                          testing::Values(Instance::first, Instance::handedOver)),
+                         unfollowableNameOf);
+
 // A listener at the running instance's address that accepts and reads but
 // never answers, as a hung or foreign process would; it counts what reached it.
 class SilentListener

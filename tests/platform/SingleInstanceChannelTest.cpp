@@ -8,6 +8,7 @@
 
 #include "platform/SingleInstanceChannel.h"
 #include "support/ForeignUserListener.h"
+#include "support/HelperProcess.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
@@ -16,6 +17,7 @@ namespace
 {
 using platform::SingleInstanceChannel;
 using Delivery = SingleInstanceChannel::Delivery;
+using Readiness = SingleInstanceChannel::Readiness;
 
 // A later launch runs in another process; here it runs on another thread
 // while the message loop of the running instance turns.
@@ -69,14 +71,14 @@ public:
     {
         juce::String failure;
         listening = channel.isRunningInstance()
-                    && channel.startListening([this] { return takes; },
+                    && channel.startListening([this] { return readiness(); },
                                               [this](const juce::StringArray& arguments) { received.push_back(arguments); },
                                               failure);
     }
 
     SingleInstanceChannel channel;
     bool listening = false;
-    bool takes = true;
+    std::function<Readiness()> readiness = [] { return Readiness::takes; };
     std::vector<juce::StringArray> received;
 };
 
@@ -97,17 +99,70 @@ TEST(SingleInstanceChannel, ALaterLaunchHandsItsCommandLineToTheRunningInstance)
     EXPECT_EQ(running.received[1], juce::StringArray());
 }
 
-TEST(SingleInstanceChannel, ACommandLineTheRunningInstanceDoesNotTakeIsReportedSoAndNeverHandled)
+// The launch hears why it was refused, and the refused command line is
+// never handled, even once the instance takes command lines again.
+TEST(SingleInstanceChannel, ACommandLineTheRunningInstanceDoesNotTakeIsReportedWithItsReasonAndNeverHandled)
+{
+    const struct
+    {
+        Readiness readiness;
+        Delivery heard;
+        const char* says;
+        const char* neverSays;
+    } cases[] = {
+        { Readiness::dialogOpen, Delivery::dialogOpen, "is showing a dialog", "quitting" },
+        { Readiness::ending, Delivery::ending, "is quitting", "dialog" },
+    };
+    for (const auto& c : cases)
+    {
+        testsupport::TemporaryFolder folder;
+        ListeningInstance running(folder.getFolder());
+        ASSERT_TRUE(running.listening);
+
+        running.readiness = [&] { return c.readiness; };
+        const auto heard = handOver(folder.getFolder(), { "/a/refused.qarnlib" });
+        EXPECT_EQ(heard, c.heard) << c.says;
+        const auto message = SingleInstanceChannel::describe(heard, "App");
+        EXPECT_TRUE(message.contains(c.says)) << message;
+        EXPECT_FALSE(message.contains(c.neverSays)) << message;
+
+        running.readiness = [] { return Readiness::takes; };
+        testsupport::pumpMessages(100);
+        EXPECT_TRUE(running.received.empty()) << c.says;
+    }
+}
+
+// The instance goes (it is quitting) while a command line waits for its
+// message thread: the launch is told so at once, and nothing handles it.
+TEST(SingleInstanceChannel, ACommandLineWaitingWhenTheInstanceGoesIsToldItIsEnding)
 {
     testsupport::TemporaryFolder folder;
-    ListeningInstance running(folder.getFolder());
-    ASSERT_TRUE(running.listening);
+    auto running = std::make_unique<SingleInstanceChannel>(folder.getFolder());
+    bool handled = false;
+    juce::String failure;
+    ASSERT_TRUE(running->startListening(
+        [&running] {
+            // The message thread gets to the command line only after the
+            // shut-down, which made the instance go.
+            running.reset();
+            return Readiness::takes;
+        },
+        [&handled](const juce::StringArray&) { handled = true; }, failure));
 
-    running.takes = false; // a dialog is open
-    EXPECT_EQ(handOver(folder.getFolder(), { "/a/refused.qarnlib" }), Delivery::refused);
-    running.takes = true;
-    testsupport::pumpMessages(100);
-    EXPECT_TRUE(running.received.empty());
+    EXPECT_EQ(handOver(folder.getFolder(), { "/a/late.qarnlib" }), Delivery::ending);
+    EXPECT_EQ(running, nullptr) << "the message thread never saw the command line";
+    EXPECT_FALSE(handled);
+}
+
+// Once the message loop has been told to stop it runs no more messages: a
+// launch then hears that the instance is ending, instead of waiting for an
+// answer that cannot come. The stop cannot be taken back, so it happens in a
+// process of its own.
+TEST(SingleInstanceChannel, ALaunchAfterTheMessageLoopWasToldToStopHearsTheInstanceIsEnding)
+{
+    testsupport::HelperProcess helper("SingleInstanceChannelHelper.DISABLED_StopTheLoopThenHandOver", {});
+    ASSERT_TRUE(helper.hasStarted());
+    EXPECT_TRUE(helper.finishedWell());
 }
 
 TEST(SingleInstanceChannel, ACommandLineNotAnsweredInTimeIsReportedSoAndNeverHandledLater)
@@ -256,12 +311,31 @@ TEST(SingleInstanceChannel, AnotherUsersListenerGetsNoCommandLine)
 
     SingleInstanceChannel running(folder.getFolder());
     juce::String failure;
-    EXPECT_FALSE(running.startListening([] { return true; }, [](const juce::StringArray&) {}, failure));
+    EXPECT_FALSE(running.startListening([] { return Readiness::takes; }, [](const juce::StringArray&) {}, failure));
     EXPECT_TRUE(failure.isNotEmpty());
 
     EXPECT_EQ(SingleInstanceChannel(folder.getFolder()).sendToRunningInstance({ "/home/secret.qarnlib" }),
               Delivery::foreignListener);
 
     EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
+}
+
+// Helper (run only by the test above, in its own process).
+TEST(SingleInstanceChannelHelper, DISABLED_StopTheLoopThenHandOver)
+{
+    testsupport::TemporaryFolder folder;
+    ListeningInstance running(folder.getFolder());
+    ASSERT_TRUE(running.listening);
+    bool asked = false;
+    running.readiness = [&] {
+        asked = true;
+        return Readiness::takes;
+    };
+
+    juce::MessageManager::getInstance()->stopDispatchLoop();
+    EXPECT_EQ(SingleInstanceChannel(folder.getFolder()).sendToRunningInstance({ "/a/after.qarnlib" }),
+              Delivery::ending);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(running.received.empty());
 }
 } // namespace
