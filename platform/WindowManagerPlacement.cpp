@@ -9,14 +9,21 @@ namespace platform
 {
 namespace
 {
-// The place asked of the window manager: the frame's, as the framework asks
-// for it (the content's less the frame it knows of).
+bool countsFrame(const juce::ComponentPeer& peer)
+{
+    const auto frame = peer.getFrameSizeIfPresent();
+    return frame && !frame->isEmpty();
+}
+
+// The place asked of the window manager, as the framework asks for it: the
+// frame's (the content's less the frame) once it counts a frame in, the
+// content's until then.
 juce::Rectangle<int> physicalBoundsOf(const juce::ComponentPeer& peer)
 {
     auto bounds = juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer.getBounds());
-    if (const auto frame = peer.getFrameSizeIfPresent())
+    if (countsFrame(peer))
     {
-        const auto physicalFrame = frame->multipliedBy(peer.getPlatformScaleFactor());
+        const auto physicalFrame = peer.getFrameSizeIfPresent()->multipliedBy(peer.getPlatformScaleFactor());
         bounds.translate(-physicalFrame.getLeft(), -physicalFrame.getTop());
     }
     return bounds;
@@ -52,18 +59,6 @@ std::vector<unsigned long> readCardinals(::Display* display, ::Window window, ::
     return items;
 }
 
-// A window manager runs and says it tells a frame's extents before framing.
-bool windowManagerTellsFrameExtents(::Display* display, ::Atom request)
-{
-    const auto root = DefaultRootWindow(display);
-    const auto check = atomIfExists(display, "_NET_SUPPORTING_WM_CHECK");
-    const auto supported = atomIfExists(display, "_NET_SUPPORTED");
-    if (check == None || supported == None || readCardinals(display, root, check, XA_WINDOW, 1).empty())
-        return false;
-    const auto atoms = readCardinals(display, root, supported, XA_ATOM, 4096);
-    return std::find(atoms.begin(), atoms.end(), (unsigned long) request) != atoms.end();
-}
-
 // Replaces the window's gravity in its size hints, keeping the rest; with a
 // place, the hints say the position and size were chosen on purpose.
 void writeGravity(const FrameworkX11Window& native, int gravity, const juce::Rectangle<int>* place)
@@ -94,10 +89,7 @@ void writePlace(const juce::ComponentPeer& peer, const FrameworkX11Window& nativ
     // hands over a position), then the place.
     juce::XWindowSystem::getInstance()->updateConstraints(native.window);
     const auto place = physicalBoundsOf(peer);
-    // Static gravity would put the content itself there from the first
-    // frame, but the framework's idea of the window's place, read while the
-    // window manager frames it, then moves it away again.
-    writeGravity(native, NorthWestGravity, &place);
+    writeGravity(native, countsFrame(peer) ? NorthWestGravity : StaticGravity, &place);
 }
 
 bool isMapped(const FrameworkX11Window& native)
@@ -107,12 +99,37 @@ bool isMapped(const FrameworkX11Window& native)
            && attributes.map_state != IsUnmapped;
 }
 
+bool isShown(const FrameworkX11Window& native)
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes(native.display, native.window, &attributes) != 0
+           && attributes.map_state == IsViewable;
+}
+
+bool isFramed(const FrameworkX11Window& native)
+{
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int numberOfChildren = 0;
+    if (XQueryTree(native.display, native.window, &root, &parent, &children, &numberOfChildren) == 0)
+        return false;
+    if (children != nullptr)
+        XFree(children);
+    return parent != root;
+}
+
+// The framework handles a notice as if the display server had sent it; its
+// peers of top-level windows are its X11 peers, whose first base is the peer.
+void handleAsFromServer(juce::ComponentPeer& peer, XEvent& event)
+{
+    juce::XWindowSystem::getInstance()->handleWindowMessage(reinterpret_cast<juce::LinuxComponentPeer*>(&peer),
+                                                            event);
+}
+
 // The framework reads a window's frame extents when it hears that they
-// changed, or that the window moved (which would ask the window manager for
-// a move): it is told that they changed, as the display server tells it. The
-// framework's peers of top-level windows are its X11 peers, whose first base
-// is the peer.
-bool readFrameExtents(juce::ComponentPeer& peer, const FrameworkX11Window& native, ::Atom extents)
+// changed: it is told so, as the display server would.
+void readFrameExtents(juce::ComponentPeer& peer, const FrameworkX11Window& native, ::Atom extents)
 {
     XEvent changed {};
     changed.xproperty.type = PropertyNotify;
@@ -120,56 +137,9 @@ bool readFrameExtents(juce::ComponentPeer& peer, const FrameworkX11Window& nativ
     changed.xproperty.window = native.window;
     changed.xproperty.atom = extents;
     changed.xproperty.state = PropertyNewValue;
-    juce::XWindowSystem::getInstance()->handleWindowMessage(reinterpret_cast<juce::LinuxComponentPeer*>(&peer),
-                                                            changed);
-    const auto frame = peer.getFrameSizeIfPresent();
-    return frame && !frame->isEmpty();
+    handleAsFromServer(peer, changed);
 }
 } // namespace
-
-bool learnFrameBeforeMapping(juce::ComponentPeer& peer)
-{
-    // A window manager answers within a few milliseconds; one that does not
-    // answer by then is not waited for: the window is placed again once
-    // framed (ui::NativeFramePlacement).
-    constexpr int maximumWaitMilliseconds = 200;
-    const auto native = frameworkX11WindowOf(&peer);
-    if (!native || (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) == 0)
-        return false;
-    auto* display = native->display;
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        const auto request = atomIfExists(display, "_NET_REQUEST_FRAME_EXTENTS");
-        const auto extents = atomIfExists(display, "_NET_FRAME_EXTENTS");
-        if (request == None || extents == None || isMapped(*native))
-            return false;
-        if (readCardinals(display, native->window, extents, XA_CARDINAL, 4).size() == 4)
-            return readFrameExtents(peer, *native, extents);
-        if (!windowManagerTellsFrameExtents(display, request))
-            return false;
-        XEvent message {};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = native->window;
-        message.xclient.message_type = request;
-        message.xclient.format = 32;
-        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &message);
-        XFlush(display);
-    }
-    const auto start = juce::Time::getMillisecondCounter();
-    for (;;)
-    {
-        {
-            juce::XWindowSystemUtilities::ScopedXLock lock;
-            const auto extents = atomIfExists(display, "_NET_FRAME_EXTENTS");
-            if (readCardinals(display, native->window, extents, XA_CARDINAL, 4).size() == 4)
-                return readFrameExtents(peer, *native, extents);
-        }
-        if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) maximumWaitMilliseconds)
-            return false;
-        juce::Thread::sleep(1);
-    }
-}
 
 void holdPlaceForMapping(const juce::ComponentPeer& peer)
 {
@@ -237,22 +207,45 @@ void renewPlaceForMapping(const juce::ComponentPeer& peer)
     }
 }
 
-bool isMapped(const juce::ComponentPeer& peer)
+bool isShown(const juce::ComponentPeer& peer)
 {
     const auto native = frameworkX11WindowOf(&peer);
     if (!native)
         return false;
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    return isMapped(*native);
+    return isShown(*native);
 }
 
-void placeByFrameFromNowOn(const juce::ComponentPeer& peer)
+void rereadPlace(juce::ComponentPeer& peer)
 {
-    if (const auto native = frameworkX11WindowOf(&peer))
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        writeGravity(*native, NorthWestGravity, nullptr);
-        XFlush(native->display);
-    }
+    const auto native = frameworkX11WindowOf(&peer);
+    if (!native)
+        return;
+    // What the framework does when the display server says the window was
+    // moved along with its parent: it asks the server where the window is.
+    XEvent moved {};
+    moved.xgravity.type = GravityNotify;
+    moved.xgravity.display = native->display;
+    moved.xgravity.event = native->window;
+    moved.xgravity.window = native->window;
+    handleAsFromServer(peer, moved);
+}
+
+bool placeByFrameWhenKnown(juce::ComponentPeer& peer)
+{
+    const auto native = frameworkX11WindowOf(&peer);
+    if (!native || (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) == 0)
+        return true; // the framework counts no frame into such a window's place
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    if (!isFramed(*native))
+        return true;
+    const auto extents = atomIfExists(native->display, "_NET_FRAME_EXTENTS");
+    if (extents == None || readCardinals(native->display, native->window, extents, XA_CARDINAL, 4).size() != 4)
+        return false;
+    if (!countsFrame(peer))
+        readFrameExtents(peer, *native, extents);
+    writeGravity(*native, NorthWestGravity, nullptr);
+    XFlush(native->display);
+    return true;
 }
 } // namespace platform

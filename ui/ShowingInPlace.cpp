@@ -46,10 +46,9 @@ void ShowingInPlace::show(const juce::Image& icon)
     // the window manager is told anything.
     peer->repaint(window.getLocalBounds());
     peer->performAnyPendingRepaintsNow();
-    if (platform::learnFrameBeforeMapping(*peer) && onFrameKnownBeforeMapping)
-        onFrameKnownBeforeMapping();
     platform::holdPlaceForMapping(*peer);
     waiting = true;
+    placeReread = false;
     remainingChecks = numberOfChecks;
     window.setVisible(true);
     checkTaken();
@@ -86,10 +85,15 @@ void ShowingInPlace::checkTaken()
     if (!waiting)
         return;
     auto* peer = window.getPeer();
-    if (peer == nullptr || !platform::isMapped(*peer))
+    if (peer == nullptr || !platform::isShown(*peer))
         return;
-    waiting = false;
-    platform::placeByFrameFromNowOn(*peer);
+    if (!placeReread)
+    {
+        placeReread = true;
+        platform::rereadPlace(*peer);
+    }
+    if (platform::placeByFrameWhenKnown(*peer))
+        waiting = false;
 }
 
 int runModalInPlace(juce::Component& dialog)
