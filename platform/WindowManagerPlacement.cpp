@@ -9,6 +9,11 @@ namespace platform
 {
 namespace
 {
+bool hasNativeTitleBar(const juce::ComponentPeer& peer)
+{
+    return (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0;
+}
+
 bool countsFrame(const juce::ComponentPeer& peer)
 {
     const auto frame = peer.getFrameSizeIfPresent();
@@ -59,6 +64,18 @@ std::vector<unsigned long> readCardinals(::Display* display, ::Window window, ::
     return items;
 }
 
+// A window manager runs and says it tells a frame's extents before framing.
+bool windowManagerTellsFrameExtents(::Display* display, ::Atom request)
+{
+    const auto root = DefaultRootWindow(display);
+    const auto check = atomIfExists(display, "_NET_SUPPORTING_WM_CHECK");
+    const auto supported = atomIfExists(display, "_NET_SUPPORTED");
+    if (check == None || supported == None || readCardinals(display, root, check, XA_WINDOW, 1).empty())
+        return false;
+    const auto atoms = readCardinals(display, root, supported, XA_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), (unsigned long) request) != atoms.end();
+}
+
 // Replaces the window's gravity in its size hints, keeping the rest; with a
 // place, the hints say the position and size were chosen on purpose.
 void writeGravity(const FrameworkX11Window& native, int gravity, const juce::Rectangle<int>* place)
@@ -89,7 +106,7 @@ void writePlace(const juce::ComponentPeer& peer, const FrameworkX11Window& nativ
     // hands over a position), then the place.
     juce::XWindowSystem::getInstance()->updateConstraints(native.window);
     const auto place = physicalBoundsOf(peer);
-    writeGravity(native, countsFrame(peer) ? NorthWestGravity : StaticGravity, &place);
+    writeGravity(native, hasNativeTitleBar(peer) ? NorthWestGravity : StaticGravity, &place);
 }
 
 bool isMapped(const FrameworkX11Window& native)
@@ -104,19 +121,6 @@ bool isShown(const FrameworkX11Window& native)
     XWindowAttributes attributes {};
     return XGetWindowAttributes(native.display, native.window, &attributes) != 0
            && attributes.map_state == IsViewable;
-}
-
-bool isFramed(const FrameworkX11Window& native)
-{
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned int numberOfChildren = 0;
-    if (XQueryTree(native.display, native.window, &root, &parent, &children, &numberOfChildren) == 0)
-        return false;
-    if (children != nullptr)
-        XFree(children);
-    return parent != root;
 }
 
 // The framework handles a notice as if the display server had sent it; its
@@ -140,6 +144,56 @@ void readFrameExtents(juce::ComponentPeer& peer, const FrameworkX11Window& nativ
     handleAsFromServer(peer, changed);
 }
 } // namespace
+
+bool learnFrameBeforeMapping(juce::ComponentPeer& peer)
+{
+    // A window manager answers within a few milliseconds; one that does not
+    // answer by then is not waited for: the window is placed again once
+    // framed (ui::NativeFramePlacement).
+    constexpr int maximumWaitMilliseconds = 200;
+    const auto native = frameworkX11WindowOf(&peer);
+    if (!native || (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) == 0)
+        return false;
+    auto* display = native->display;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        const auto request = atomIfExists(display, "_NET_REQUEST_FRAME_EXTENTS");
+        const auto extents = atomIfExists(display, "_NET_FRAME_EXTENTS");
+        if (request == None || extents == None || isMapped(*native))
+            return false;
+        if (readCardinals(display, native->window, extents, XA_CARDINAL, 4).size() == 4)
+        {
+            readFrameExtents(peer, *native, extents);
+            return countsFrame(peer);
+        }
+        if (!windowManagerTellsFrameExtents(display, request))
+            return false;
+        XEvent message {};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = native->window;
+        message.xclient.message_type = request;
+        message.xclient.format = 32;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &message);
+        XFlush(display);
+    }
+    const auto start = juce::Time::getMillisecondCounter();
+    for (;;)
+    {
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            const auto extents = atomIfExists(display, "_NET_FRAME_EXTENTS");
+            if (readCardinals(display, native->window, extents, XA_CARDINAL, 4).size() == 4)
+            {
+                readFrameExtents(peer, *native, extents);
+                return countsFrame(peer);
+            }
+        }
+        if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) maximumWaitMilliseconds)
+            return false;
+        juce::Thread::sleep(1);
+    }
+}
 
 void holdPlaceForMapping(const juce::ComponentPeer& peer)
 {
@@ -231,21 +285,13 @@ void rereadPlace(juce::ComponentPeer& peer)
     handleAsFromServer(peer, moved);
 }
 
-bool placeByFrameWhenKnown(juce::ComponentPeer& peer)
+void placeByFrameFromNowOn(const juce::ComponentPeer& peer)
 {
     const auto native = frameworkX11WindowOf(&peer);
-    if (!native || (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) == 0)
-        return true; // the framework counts no frame into such a window's place
+    if (!native || !hasNativeTitleBar(peer))
+        return;
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    if (!isFramed(*native))
-        return true;
-    const auto extents = atomIfExists(native->display, "_NET_FRAME_EXTENTS");
-    if (extents == None || readCardinals(native->display, native->window, extents, XA_CARDINAL, 4).size() != 4)
-        return false;
-    if (!countsFrame(peer))
-        readFrameExtents(peer, *native, extents);
     writeGravity(*native, NorthWestGravity, nullptr);
     XFlush(native->display);
-    return true;
 }
 } // namespace platform

@@ -5,26 +5,34 @@
 namespace platform
 {
 // What the window manager is told about a top-level window's place, so that
-// it shows the window where the application placed it from its first frame,
-// without waiting for anything before the window is mapped.
+// it shows the window where the application placed it from its first frame.
 //
-// The framework positions a window by its content until it knows the frame
-// a window manager gives it (_NET_FRAME_EXTENTS), and by the frame from then
-// on (it counts the frame out of the position it asks for). A window manager
-// reads a position by the gravity in the size hints: static gravity means the
-// content's own position, north-west gravity the frame's. So a window is
-// mapped with static gravity while the framework knows no frame, and told
-// north-west gravity once the framework counts the frame in: either way the
-// window manager reads the position as the framework means it, whatever
-// frame it gives the window and whenever it tells its extents. Message
-// thread; each does nothing for a peer without a native window.
+// The framework positions a window without the native title bar by its
+// content, always (it counts no frame into such a window's place): the
+// window manager is told so (static gravity), so the content is where it was
+// asked to be whatever frame the window manager gives it. A window with the
+// native title bar is positioned by its frame once the framework knows the
+// frame (north-west gravity) from before it is mapped: a window manager
+// reads a later change of gravity as a move (openbox moves the window by its
+// frame). Message thread; each does nothing for a peer without a native
+// window.
+
+// Before a window with the native title bar is mapped, under a window manager
+// that says how it will frame a window before it does
+// (_NET_REQUEST_FRAME_EXTENTS): asks it for the frame's extents and waits for
+// them a moment at most, then lets the framework read them, as it does when
+// it hears that they changed. Returns whether the framework counts a frame
+// in now; false at once without a window manager, and for a window without
+// the native title bar or one already mapped.
+bool learnFrameBeforeMapping(juce::ComponentPeer& peer);
 
 // Before the window is mapped: its position and size as the place chosen,
 // with the size limits the framework gives, and the window is put there; the
 // notices of the window's moves, which would make the framework replace these
 // hints, are waited for (a window manager does the moves it is asked for a
 // moment later; the wait is bounded) and taken out of the queue: the window is
-// unmapped and nobody else moves it, so they tell nothing new.
+// unmapped and nobody else moves it, so they tell nothing new. The position is
+// the frame's once the framework counts a frame in, the content's before.
 void holdPlaceForMapping(const juce::ComponentPeer& peer);
 
 // The same hints again, after the framework has replaced them, while the
@@ -43,11 +51,10 @@ bool isShown(const juce::ComponentPeer& peer);
 // no move after that, as the window itself does not move within its frame.
 void rereadPlace(juce::ComponentPeer& peer);
 
-// Once the window is shown: when a window manager has framed it and told the
-// frame's extents, the framework counts them in, and positions asked for from
-// now on are the frame's (north-west gravity). Returns true once that is
-// done, or when nothing frames the window (no window manager, or one that
-// gives the window no frame or never tells its extents): the window keeps
-// static gravity then, matching positions without a frame.
-bool placeByFrameWhenKnown(juce::ComponentPeer& peer);
+// Once the window manager has taken a window with the native title bar:
+// positions asked for from now on are its frame's (north-west gravity), as
+// the framework counts them once it knows the frame. A window manager keeps
+// the last gravity it was given (openbox does, whatever hints come later
+// without one).
+void placeByFrameFromNowOn(const juce::ComponentPeer& peer);
 } // namespace platform

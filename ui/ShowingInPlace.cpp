@@ -46,6 +46,8 @@ void ShowingInPlace::show(const juce::Image& icon)
     // the window manager is told anything.
     peer->repaint(window.getLocalBounds());
     peer->performAnyPendingRepaintsNow();
+    if (platform::learnFrameBeforeMapping(*peer) && onFrameKnownBeforeMapping)
+        onFrameKnownBeforeMapping();
     platform::holdPlaceForMapping(*peer);
     waiting = true;
     placeReread = false;
@@ -92,8 +94,8 @@ void ShowingInPlace::checkTaken()
         placeReread = true;
         platform::rereadPlace(*peer);
     }
-    if (platform::placeByFrameWhenKnown(*peer))
-        waiting = false;
+    waiting = false;
+    platform::placeByFrameFromNowOn(*peer);
 }
 
 int runModalInPlace(juce::Component& dialog)

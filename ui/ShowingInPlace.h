@@ -7,14 +7,11 @@
 namespace ui
 {
 // Shows a top-level window where it is to stay from its first frame, under
-// a window manager as without one, and without waiting for the window
-// manager: its native window is made once, with every setting, and before it
-// is mapped the window manager is handed its icon and its place
-// (platform/WindowManagerPlacement), which it reads as the content's, so the
-// content is where it was asked to be from the first frame whatever frame
-// the window gets. Once the window is shown, the framework reads its place
-// from the display server again, and counts the frame in as soon as the
-// window manager tells it. Every window of the program is shown through this.
+// a window manager as without one: its native window is made once, with
+// every setting, and before it is mapped the window manager is handed its
+// icon and its place (platform/WindowManagerPlacement). Once the window is
+// shown, the framework reads its place from the display server again. Every
+// window of the program is shown through this.
 class ShowingInPlace : private juce::ComponentListener, private juce::Timer
 {
 public:
@@ -27,12 +24,19 @@ public:
     // resizing mode) are made before.
     void show(const juce::Image& icon = {});
 
-    // True from show() until the window is shown and, when a window manager
-    // frames it, the framework counts the frame in (at once without one).
+    // Called in show(), before the window is mapped, when the window manager
+    // has told the frame it will give the window and the framework counts it
+    // out of the window's position from now on: size limits that count the
+    // frame in are to be set then.
+    std::function<void()> onFrameKnownBeforeMapping;
+
+    // True from show() until the window is shown (at once without a window
+    // manager).
     bool isWaitingForWindowManager() const noexcept { return waiting; }
 
-    // Asks the display server whether the window is shown and framed, and
-    // when it is, lets the framework read its place and count the frame in.
+    // Asks the display server whether the window is shown, and when it is,
+    // lets the framework read its place again, and positions asked for from
+    // now on be the frame's, as the framework counts them.
     // Call it before moving the window while isWaitingForWindowManager().
     void checkTaken();
 
