@@ -9,14 +9,26 @@ namespace platform
 {
 namespace
 {
-// The place asked of the window manager: the frame's, as the framework asks
-// for it (the content's less the frame it knows of).
+bool hasNativeTitleBar(const juce::ComponentPeer& peer)
+{
+    return (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0;
+}
+
+bool countsFrame(const juce::ComponentPeer& peer)
+{
+    const auto frame = peer.getFrameSizeIfPresent();
+    return frame && !frame->isEmpty();
+}
+
+// The place asked of the window manager, as the framework asks for it: the
+// frame's (the content's less the frame) once it counts a frame in, the
+// content's until then.
 juce::Rectangle<int> physicalBoundsOf(const juce::ComponentPeer& peer)
 {
     auto bounds = juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer.getBounds());
-    if (const auto frame = peer.getFrameSizeIfPresent())
+    if (countsFrame(peer))
     {
-        const auto physicalFrame = frame->multipliedBy(peer.getPlatformScaleFactor());
+        const auto physicalFrame = peer.getFrameSizeIfPresent()->multipliedBy(peer.getPlatformScaleFactor());
         bounds.translate(-physicalFrame.getLeft(), -physicalFrame.getTop());
     }
     return bounds;
@@ -94,10 +106,7 @@ void writePlace(const juce::ComponentPeer& peer, const FrameworkX11Window& nativ
     // hands over a position), then the place.
     juce::XWindowSystem::getInstance()->updateConstraints(native.window);
     const auto place = physicalBoundsOf(peer);
-    // Static gravity would put the content itself there from the first
-    // frame, but the framework's idea of the window's place, read while the
-    // window manager frames it, then moves it away again.
-    writeGravity(native, NorthWestGravity, &place);
+    writeGravity(native, hasNativeTitleBar(peer) ? NorthWestGravity : StaticGravity, &place);
 }
 
 bool isMapped(const FrameworkX11Window& native)
@@ -107,12 +116,24 @@ bool isMapped(const FrameworkX11Window& native)
            && attributes.map_state != IsUnmapped;
 }
 
+bool isShown(const FrameworkX11Window& native)
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes(native.display, native.window, &attributes) != 0
+           && attributes.map_state == IsViewable;
+}
+
+// The framework handles a notice as if the display server had sent it; its
+// peers of top-level windows are its X11 peers, whose first base is the peer.
+void handleAsFromServer(juce::ComponentPeer& peer, XEvent& event)
+{
+    juce::XWindowSystem::getInstance()->handleWindowMessage(reinterpret_cast<juce::LinuxComponentPeer*>(&peer),
+                                                            event);
+}
+
 // The framework reads a window's frame extents when it hears that they
-// changed, or that the window moved (which would ask the window manager for
-// a move): it is told that they changed, as the display server tells it. The
-// framework's peers of top-level windows are its X11 peers, whose first base
-// is the peer.
-bool readFrameExtents(juce::ComponentPeer& peer, const FrameworkX11Window& native, ::Atom extents)
+// changed: it is told so, as the display server would.
+void readFrameExtents(juce::ComponentPeer& peer, const FrameworkX11Window& native, ::Atom extents)
 {
     XEvent changed {};
     changed.xproperty.type = PropertyNotify;
@@ -120,10 +141,7 @@ bool readFrameExtents(juce::ComponentPeer& peer, const FrameworkX11Window& nativ
     changed.xproperty.window = native.window;
     changed.xproperty.atom = extents;
     changed.xproperty.state = PropertyNewValue;
-    juce::XWindowSystem::getInstance()->handleWindowMessage(reinterpret_cast<juce::LinuxComponentPeer*>(&peer),
-                                                            changed);
-    const auto frame = peer.getFrameSizeIfPresent();
-    return frame && !frame->isEmpty();
+    handleAsFromServer(peer, changed);
 }
 } // namespace
 
@@ -144,7 +162,10 @@ bool learnFrameBeforeMapping(juce::ComponentPeer& peer)
         if (request == None || extents == None || isMapped(*native))
             return false;
         if (readCardinals(display, native->window, extents, XA_CARDINAL, 4).size() == 4)
-            return readFrameExtents(peer, *native, extents);
+        {
+            readFrameExtents(peer, *native, extents);
+            return countsFrame(peer);
+        }
         if (!windowManagerTellsFrameExtents(display, request))
             return false;
         XEvent message {};
@@ -163,7 +184,10 @@ bool learnFrameBeforeMapping(juce::ComponentPeer& peer)
             juce::XWindowSystemUtilities::ScopedXLock lock;
             const auto extents = atomIfExists(display, "_NET_FRAME_EXTENTS");
             if (readCardinals(display, native->window, extents, XA_CARDINAL, 4).size() == 4)
-                return readFrameExtents(peer, *native, extents);
+            {
+                readFrameExtents(peer, *native, extents);
+                return countsFrame(peer);
+            }
         }
         if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) maximumWaitMilliseconds)
             return false;
@@ -237,22 +261,37 @@ void renewPlaceForMapping(const juce::ComponentPeer& peer)
     }
 }
 
-bool isMapped(const juce::ComponentPeer& peer)
+bool isShown(const juce::ComponentPeer& peer)
 {
     const auto native = frameworkX11WindowOf(&peer);
     if (!native)
         return false;
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    return isMapped(*native);
+    return isShown(*native);
+}
+
+void rereadPlace(juce::ComponentPeer& peer)
+{
+    const auto native = frameworkX11WindowOf(&peer);
+    if (!native)
+        return;
+    // What the framework does when the display server says the window was
+    // moved along with its parent: it asks the server where the window is.
+    XEvent moved {};
+    moved.xgravity.type = GravityNotify;
+    moved.xgravity.display = native->display;
+    moved.xgravity.event = native->window;
+    moved.xgravity.window = native->window;
+    handleAsFromServer(peer, moved);
 }
 
 void placeByFrameFromNowOn(const juce::ComponentPeer& peer)
 {
-    if (const auto native = frameworkX11WindowOf(&peer))
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        writeGravity(*native, NorthWestGravity, nullptr);
-        XFlush(native->display);
-    }
+    const auto native = frameworkX11WindowOf(&peer);
+    if (!native || !hasNativeTitleBar(peer))
+        return;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    writeGravity(*native, NorthWestGravity, nullptr);
+    XFlush(native->display);
 }
 } // namespace platform

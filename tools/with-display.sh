@@ -3,17 +3,24 @@
 # the server picks itself, so tests that use the clipboard, the keyboard focus
 # or the mouse never meet another test's windows, however many run at once.
 #
-#   with-display.sh [--window-manager] command [arguments...]
+#   with-display.sh [--window-manager | --silent-window-manager program] command [arguments...]
 #
 # With --window-manager, openbox runs on the display too, so windows get a
 # frame and are placed by a window manager as on a desktop; the command then
-# sees SZO_WINDOW_MANAGER=openbox in its environment.
+# sees SZO_WINDOW_MANAGER=openbox in its environment. With
+# --silent-window-manager, the program given (a stand-in that announces itself
+# as a window manager but frames nothing) runs instead; the command then sees
+# SZO_SILENT_WINDOW_MANAGER=1, and windows are placed as on a bare display.
 set -euo pipefail
 
 with_window_manager=0
+silent_window_manager=""
 if [ "${1:-}" = "--window-manager" ]; then
     with_window_manager=1
     shift
+elif [ "${1:-}" = "--silent-window-manager" ]; then
+    silent_window_manager="$2"
+    shift 2
 fi
 
 display_pipe="$(mktemp -u /tmp/szo-display-XXXXXX)"
@@ -55,6 +62,21 @@ if [ "$with_window_manager" -eq 1 ]; then
         exit 1
     fi
     export SZO_WINDOW_MANAGER=openbox
+fi
+
+if [ -n "$silent_window_manager" ]; then
+    "$silent_window_manager" &
+    window_manager=$!
+    for _ in $(seq 1 1200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        kill -0 "$window_manager" 2>/dev/null || break
+        sleep 0.05
+    done
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        echo "with-display: the silent window manager did not start" >&2
+        exit 1
+    fi
+    export SZO_SILENT_WINDOW_MANAGER=1
 fi
 
 status=0

@@ -50,6 +50,7 @@ void ShowingInPlace::show(const juce::Image& icon)
         onFrameKnownBeforeMapping();
     platform::holdPlaceForMapping(*peer);
     waiting = true;
+    placeReread = false;
     remainingChecks = numberOfChecks;
     window.setVisible(true);
     checkTaken();
@@ -86,8 +87,13 @@ void ShowingInPlace::checkTaken()
     if (!waiting)
         return;
     auto* peer = window.getPeer();
-    if (peer == nullptr || !platform::isMapped(*peer))
+    if (peer == nullptr || !platform::isShown(*peer))
         return;
+    if (!placeReread)
+    {
+        placeReread = true;
+        platform::rereadPlace(*peer);
+    }
     waiting = false;
     platform::placeByFrameFromNowOn(*peer);
 }

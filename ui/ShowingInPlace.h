@@ -8,12 +8,10 @@ namespace ui
 {
 // Shows a top-level window where it is to stay from its first frame, under
 // a window manager as without one: its native window is made once, with
-// every setting, and before it is mapped the window manager is asked for
-// the frame it will give the window and handed its icon and its place
-// (platform/WindowManagerPlacement): the place of the frame, so that the
-// content is where it was asked to be from the first frame. The window keeps
-// it until the window manager has taken it. Every window of the program
-// is shown through this.
+// every setting, and before it is mapped the window manager is handed its
+// icon and its place (platform/WindowManagerPlacement). Once the window is
+// shown, the framework reads its place from the display server again. Every
+// window of the program is shown through this.
 class ShowingInPlace : private juce::ComponentListener, private juce::Timer
 {
 public:
@@ -32,15 +30,14 @@ public:
     // frame in are to be set then.
     std::function<void()> onFrameKnownBeforeMapping;
 
-    // True from show() until the window manager has taken the window (at
-    // once without a window manager).
+    // True from show() until the window is shown (at once without a window
+    // manager).
     bool isWaitingForWindowManager() const noexcept { return waiting; }
 
-    // Asks the display server whether the window manager has taken the
-    // window, and if so, lets positions asked for from now on be the frame's,
-    // as the framework counts them. Call it before moving the window while
-    // isWaitingForWindowManager(): a move that then still waits would be
-    // read as the content's.
+    // Asks the display server whether the window is shown, and when it is,
+    // lets the framework read its place again, and positions asked for from
+    // now on be the frame's, as the framework counts them.
+    // Call it before moving the window while isWaitingForWindowManager().
     void checkTaken();
 
 private:
@@ -50,6 +47,7 @@ private:
 
     juce::Component& window;
     bool waiting = false;
+    bool placeReread = false;
     int remainingChecks = 0;
 };
 
