@@ -9,12 +9,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <poll.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -178,7 +177,7 @@ std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest 
     auto run = std::make_shared<ChooserRun>();
     run->request = std::move(request);
     run->searchPath = environmentValue("PATH");
-    run->isKdeSession = juce::String(environmentValue("KDE_FULL_SESSION")).equalsIgnoreCase("true");
+    run->isKdeSession = ::strcasecmp(environmentValue("KDE_FULL_SESSION").c_str(), "true") == 0;
     run->environment = currentEnvironment();
 
     std::thread([run] {

@@ -212,8 +212,7 @@ TEST(DesktopFileChooser, RunsTheProgramFoundAndReadsItsAnswer)
     testsupport::TemporaryFolder folder;
     testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
     testsupport::ScopedEnvironment environment;
-    environment.set("PATH", zenity.getSearchPath().c_str());
-    environment.set("KDE_FULL_SESSION", nullptr);
+    zenity.putFirstOnPath(environment);
     environment.set("WINDOWID", nullptr);
     const auto home = folder.getFile("home");
     ASSERT_TRUE(home.createDirectory());
@@ -254,9 +253,7 @@ TEST(DesktopFileChooser, AFailureWithoutOutputIsACancelAndNoProgramIsNone)
     testsupport::TemporaryFolder folder;
     testsupport::StandInChooser cancelling(folder.getFolder(), "zenity", 1);
     testsupport::ScopedEnvironment environment;
-    environment.set("KDE_FULL_SESSION", nullptr);
-
-    environment.set("PATH", cancelling.getSearchPath().c_str());
+    cancelling.putFirstOnPath(environment);
     const auto cancelled = platform::runDesktopFileChooser({});
     ASSERT_TRUE(cancelled.has_value());
     EXPECT_STREQ(nameOf(cancelled->outcome), "cancelled");

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "support/ScopedEnvironment.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -37,6 +39,14 @@ public:
     {
         const char* path = std::getenv("PATH");
         return bin.getFullPathName().toStdString() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+    }
+
+    // Makes this process find the stand-in, outside a KDE session, while
+    // environment lives.
+    void putFirstOnPath(ScopedEnvironment& environment) const
+    {
+        environment.set("PATH", getSearchPath().c_str());
+        environment.set("KDE_FULL_SESSION", nullptr);
     }
 
     bool wasRun() const { return arguments.existsAsFile(); }

@@ -25,8 +25,7 @@ TEST(FileChoiceWithTheDesktopChooser, AnAnswerNamingNoFileExactlyShowsTheOpenOrW
     testsupport::TemporaryFolder folder;
     testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
     testsupport::ScopedEnvironment environment;
-    environment.set("PATH", zenity.getSearchPath().c_str());
-    environment.set("KDE_FULL_SESSION", nullptr);
+    zenity.putFirstOnPath(environment);
     const auto chosen = folder.getFile("chosen.qarnlib");
 
     const struct
