@@ -263,4 +263,28 @@ TEST(DesktopFileChooser, AFailureWithoutOutputIsACancelAndNoProgramIsNone)
     environment.set("PATH", folder.getFile("empty").getFullPathName().toRawUTF8());
     EXPECT_FALSE(platform::runDesktopFileChooser({}).has_value());
 }
+
+// kdialog separates several names only by newlines, which a name may hold:
+// it is asked for one name, and that name is taken whole.
+TEST(DesktopFileChooser, KdialogInAKdeSessionGivesOneNameTakenWhole)
+{
+    testsupport::TemporaryFolder folder;
+    testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
+    testsupport::StandInChooser kdialog(folder.getFolder(), "kdialog");
+    testsupport::ScopedEnvironment environment;
+    kdialog.putFirstOnPath(environment);
+    environment.set("KDE_FULL_SESSION", "TRUE");
+    kdialog.answerWith("/x/a\n/y/b\n");
+
+    DesktopChooserRequest request;
+    request.several = true;
+    const auto answer = platform::runDesktopFileChooser(request);
+
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_STREQ(nameOf(answer->outcome), "chosen");
+    EXPECT_EQ(answer->names, std::vector<std::string> { "/x/a\n/y/b" });
+    EXPECT_TRUE(kdialog.getArguments().contains("--getopenfilename"));
+    EXPECT_FALSE(kdialog.getArguments().contains("--multiple"));
+    EXPECT_FALSE(zenity.wasRun());
+}
 } // namespace
