@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
@@ -25,7 +26,7 @@ namespace platform
 namespace
 {
 // One chooser run, shared by the message thread and the thread that runs the
-// program; whichever ends last frees it.
+// program, which the message thread joins before it returns.
 struct ChooserRun
 {
     DesktopChooserRequest request;
@@ -111,14 +112,36 @@ int startProgram(ChooserRun& run, const FoundChooserProgram& found, std::vector<
     return pipeEnds[0];
 }
 
+bool hasEnded(pid_t process)
+{
+    siginfo_t ending {};
+    return ::waitid(P_PID, static_cast<id_t>(process), &ending, WEXITED | WNOHANG | WNOWAIT) == 0
+           && ending.si_pid == process;
+}
+
 // Everything the program writes, up to one byte more than any answer may
-// hold; past that the program is ended.
+// hold; past that the program is ended. Read until the output closes or,
+// once the program has ended, until nothing more is there: a process the
+// program started may keep the output open after the program itself is gone.
 std::string readOutput(ChooserRun& run, int output)
 {
+    constexpr int lookMilliseconds = 50;
     std::string bytes;
     char buffer[4096];
+    bool ended = false;
     for (;;)
     {
+        pollfd readable { output, POLLIN, 0 };
+        const int ready = ::poll(&readable, 1, ended ? 0 : lookMilliseconds);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+        {
+            if (ended)
+                break;
+            ended = hasEnded(run.process);
+            continue;
+        }
         const auto count = ::read(output, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
@@ -180,22 +203,28 @@ std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest 
     run->isKdeSession = ::strcasecmp(environmentValue("KDE_FULL_SESSION").c_str(), "true") == 0;
     run->environment = currentEnvironment();
 
-    std::thread([run] {
+    std::thread worker([run] {
         runProgram(*run);
         run->finished.store(true, std::memory_order_release);
-    }).detach();
+    });
 
     while (!run->finished.load(std::memory_order_acquire))
     {
         if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20))
         {
-            const std::lock_guard<std::mutex> hold(run->processLock);
-            run->abandoned = true;
-            if (run->process > 0)
-                ::kill(run->process, SIGKILL);
+            {
+                const std::lock_guard<std::mutex> hold(run->processLock);
+                run->abandoned = true;
+                if (run->process > 0)
+                    ::kill(run->process, SIGKILL);
+            }
+            // Ended at once: the program is gone, and its reader sees so
+            // within its next look.
+            worker.join();
             return DesktopChooserAnswer { DesktopChooserAnswer::Outcome::cancelled, {} };
         }
     }
+    worker.join();
     return run->answer;
 }
 } // namespace platform

@@ -287,4 +287,36 @@ TEST(DesktopFileChooser, KdialogInAKdeSessionGivesOneNameTakenWhole)
     EXPECT_FALSE(kdialog.getArguments().contains("--multiple"));
     EXPECT_FALSE(zenity.wasRun());
 }
+// A process the chooser program started may keep its output open after the
+// program has answered and ended: the answer is taken then, not when that
+// process ends too.
+TEST(DesktopFileChooser, TheAnswerIsTakenWhenTheProgramEndsThoughItsOutputStaysOpen)
+{
+    testsupport::TemporaryFolder folder;
+    const auto bin = folder.getFile("bin");
+    ASSERT_TRUE(bin.createDirectory());
+    const auto gate = folder.getFile("gate");
+    const auto ended = folder.getFile("ended");
+    // The lingering process waits for the gate, 20 s at most, and says when it ends.
+    const auto program = bin.getChildFile("zenity");
+    ASSERT_TRUE(program.replaceWithText("#!/bin/sh\n(i=0; while [ ! -e '" + gate.getFullPathName()
+                                            + "' ] && [ $i -lt 200 ]; do /bin/sleep 0.1; i=$((i+1)); done; : > '"
+                                            + ended.getFullPathName() + "') &\n"
+                                            + "echo /x/a.qarnlib\nexit 0\n",
+                                        false, false, "\n"));
+    ASSERT_TRUE(program.setExecutePermission(true));
+    testsupport::ScopedEnvironment environment;
+    environment.set("PATH", bin.getFullPathName().toRawUTF8());
+    environment.set("KDE_FULL_SESSION", nullptr);
+
+    const auto answer = platform::runDesktopFileChooser({});
+
+    EXPECT_FALSE(ended.exists()) << "the answer waited for the process that kept the output open";
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_STREQ(nameOf(answer->outcome), "chosen");
+    EXPECT_EQ(answer->names, std::vector<std::string> { "/x/a.qarnlib" });
+    gate.create();
+    for (int look = 0; look < 400 && !ended.exists(); ++look)
+        juce::Thread::sleep(50);
+}
 } // namespace
