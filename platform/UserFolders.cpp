@@ -28,12 +28,15 @@ juce::File getUserPreferencesFolder()
 {
     if (const auto configHome = folderNamedBy(std::getenv("XDG_CONFIG_HOME")))
         return *configHome;
+    return getUserHomeFolder().getChildFile(".config");
+}
 
+juce::File getUserHomeFolder()
+{
     auto home = folderNamedBy(std::getenv("HOME"));
     if (!home)
         if (const auto* account = ::getpwuid(::getuid()))
             home = folderNamedBy(account->pw_dir);
-    // No usable home at all (never on a working system): the root's.
-    return home.value_or(juce::File("/")).getChildFile(".config");
+    return home.value_or(juce::File("/"));
 }
 } // namespace platform

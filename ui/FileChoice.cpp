@@ -3,6 +3,7 @@
 #include "file/FileExtensionChecker.h"
 #include "file/ReadError.h"
 #include "file/WriteError.h"
+#include "platform/DesktopFileChooser.h"
 #include "platform/FileNameResolution.h"
 #include "ui/AlertDialogComponent.h"
 #include "ui/CDWXResource.h"
@@ -15,18 +16,71 @@ namespace
 {
 FileChooserAnswerer* installedAnswerer = nullptr;
 
-std::optional<juce::File> showChooser(const FileChooserRequest& request)
+// What a chooser gave: the bytes of the first chosen name, a cancel, or a
+// refusal of an answer that names no file exactly.
+struct ChooserResult
+{
+    enum class Kind
+    {
+        cancelled,
+        chosen,
+        refused,
+    };
+
+    Kind kind = Kind::cancelled;
+    std::string name;
+};
+
+unsigned long activeWindowOnTheDisplay()
+{
+    if (auto* window = juce::TopLevelWindow::getActiveTopLevelWindow())
+        return static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_uint>(window->getWindowHandle()));
+    return 0;
+}
+
+// The framework's own chooser, for a desktop without a chooser program. Its
+// listings leave out names that are not well-formed UTF-8, so whatever it
+// gives is text that names the file exactly.
+ChooserResult showBuiltInChooser(const FileChooserRequest& request)
+{
+    juce::FileChooser chooser(request.title, juce::File(), request.pattern, false, false, nullptr);
+    if (!chooser.showDialog(request.flags, nullptr) || chooser.getResult() == juce::File())
+        return {};
+    return { ChooserResult::Kind::chosen, chooser.getResult().getFullPathName().toStdString() };
+}
+
+// The desktop's chooser program runs here rather than through the framework,
+// which changes the working folder of the whole process for it, splits
+// several names at ":" and takes its output as text unchecked.
+ChooserResult showChooser(const FileChooserRequest& request)
 {
     if (installedAnswerer != nullptr)
-        return installedAnswerer->answer(request);
+    {
+        if (const auto answer = installedAnswerer->answer(request))
+            return { ChooserResult::Kind::chosen, answer->getFullPathName().toStdString() };
+        return {};
+    }
 
-    juce::FileChooser chooser(request.title, juce::File(), request.pattern, true, false, nullptr);
-    if (!chooser.showDialog(request.flags, nullptr))
-        return std::nullopt;
-    const auto chosen = chooser.getResult();
-    if (chosen == juce::File())
-        return std::nullopt;
-    return chosen;
+    platform::DesktopChooserRequest desktopRequest;
+    desktopRequest.title = request.title.toStdString();
+    desktopRequest.pattern = request.pattern.toStdString();
+    desktopRequest.saving = (request.flags & juce::FileBrowserComponent::saveMode) != 0;
+    desktopRequest.warnAboutOverwriting = (request.flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0;
+    desktopRequest.several = (request.flags & juce::FileBrowserComponent::canSelectMultipleItems) != 0;
+    desktopRequest.parentWindow = activeWindowOnTheDisplay();
+    const auto answer = platform::runDesktopFileChooser(desktopRequest);
+    if (!answer)
+        return showBuiltInChooser(request);
+    switch (answer->outcome)
+    {
+        case platform::DesktopChooserAnswer::Outcome::chosen:
+            return { ChooserResult::Kind::chosen, answer->names.front() };
+        case platform::DesktopChooserAnswer::Outcome::refused:
+            return { ChooserResult::Kind::refused, {} };
+        case platform::DesktopChooserAnswer::Outcome::cancelled:
+            break;
+    }
+    return {};
 }
 
 // Shown whatever else is open: the chooser that asked may itself run inside
@@ -41,7 +95,8 @@ bool confirmReplacing(const juce::File& file)
 }
 
 // The open or write error of a chosen name the system cannot resolve (a
-// folder on the way that cannot be searched, say). Shown whatever else is
+// folder on the way that cannot be searched, say), or of a chooser's answer
+// that names no file exactly. Shown whatever else is
 // open, as the chooser that asked may itself run inside a dialog.
 void showUnusableName(bool saving)
 {
@@ -63,10 +118,11 @@ std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::S
     const FileChooserRequest request { CDWXResource::getString(titleKey), pattern, flags };
     ScopedModalDialog modal;
     const auto chosen = showChooser(request);
-    if (!chosen)
+    if (chosen.kind == ChooserResult::Kind::cancelled)
         return std::nullopt;
-    if (auto resolved = platform::resolveFileName(chosen->getFullPathName()))
-        return resolved;
+    if (chosen.kind == ChooserResult::Kind::chosen)
+        if (auto resolved = platform::resolveFileName(chosen.name.data(), chosen.name.size()))
+            return resolved;
     showUnusableName((flags & juce::FileBrowserComponent::saveMode) != 0);
     return std::nullopt;
 }

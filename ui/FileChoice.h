@@ -37,13 +37,16 @@ public:
 // window. Pass null to show real choosers again.
 void setFileChooserAnswererForTesting(FileChooserAnswerer* answerer);
 
-// Shows the framework's file chooser (the platform's own where there is one)
-// titled with the text of titleKey, at the platform's default location,
-// filtering with pattern ("*.ext", several joined by ";"). The modal-dialog
-// flag is set while it is open and afterwards is what it was before. Gives
-// the first chosen file resolved as the system resolves it when it opens it
-// (platform::resolveFileName), or nothing when cancelled; a chosen name that
-// cannot be resolved shows the open error and gives nothing.
+// Shows the desktop's chooser program where there is one
+// (platform::runDesktopFileChooser), else the framework's own chooser,
+// titled with the text of titleKey, at the platform's default location (the
+// home folder), filtering with pattern ("*.ext", several joined by ";"). The
+// modal-dialog flag is set while it is open and afterwards is what it was
+// before. Gives the first chosen file resolved as the system resolves it when
+// it opens it (platform::resolveFileName), or nothing when cancelled; an
+// answer that names no file exactly ("(null)", a relative name, malformed
+// UTF-8) or a name that cannot be resolved shows the open or write error and
+// gives nothing.
 // Message thread only.
 std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::String& pattern, int flags);
 

@@ -210,17 +210,21 @@ void DesktopInput::click()
     XSync(c.display, False);
 }
 
-void DesktopInput::pressKey(const char* keyName, bool withControl)
+void DesktopInput::pressKey(const char* keyName, bool withControl, bool withShift)
 {
     auto& c = *connection;
     const auto key = XKeysymToKeycode(c.display, XStringToKeysym(keyName));
-    const auto control = XKeysymToKeycode(c.display, XStringToKeysym("Control_L"));
+    std::vector<KeyCode> held;
     if (withControl)
-        XTestFakeKeyEvent(c.display, control, True, CurrentTime);
+        held.push_back(XKeysymToKeycode(c.display, XStringToKeysym("Control_L")));
+    if (withShift)
+        held.push_back(XKeysymToKeycode(c.display, XStringToKeysym("Shift_L")));
+    for (const auto modifier : held)
+        XTestFakeKeyEvent(c.display, modifier, True, CurrentTime);
     XTestFakeKeyEvent(c.display, key, True, CurrentTime);
     XTestFakeKeyEvent(c.display, key, False, CurrentTime);
-    if (withControl)
-        XTestFakeKeyEvent(c.display, control, False, CurrentTime);
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+        XTestFakeKeyEvent(c.display, *modifier, False, CurrentTime);
     XSync(c.display, False);
 }
 

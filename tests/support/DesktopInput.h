@@ -46,8 +46,8 @@ public:
     // Presses and releases the first button where the pointer is.
     void click();
     // Presses and releases the key with this name ("Escape", "Return",
-    // "Left", "q"), with Ctrl held when asked.
-    void pressKey(const char* keyName, bool withControl = false);
+    // "Left", "q"), with Ctrl and Shift held when asked.
+    void pressKey(const char* keyName, bool withControl = false, bool withShift = false);
     // The window manager's close request (WM_DELETE_WINDOW) to a window.
     void requestClose(unsigned long window);
 

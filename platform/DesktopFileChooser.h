@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/DesktopChooserAnswer.h"
+#include "platform/DesktopChooserProgram.h"
+
+#include <optional>
+
+namespace platform
+{
+// Shows the desktop's own file chooser (zenity, kdialog; see
+// findDesktopChooserProgram) starting in the user's home folder, and gives
+// its answer; nothing when the desktop has neither program, for the caller
+// to show a chooser of its own. request.startFolder is filled in here.
+//
+// The program is looked for, started (with an argument vector, no shell) and
+// read on a thread of its own; the message loop runs meanwhile, as in the
+// framework's modal loops, so nothing here waits on the file system or on
+// the program. Neither the working folder nor the environment of this
+// process changes. When the message loop is asked to quit meanwhile, the
+// program is ended and the answer is a cancel.
+// Message thread only.
+std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest request);
+} // namespace platform

@@ -1,0 +1,68 @@
+// The program's file choosers with the desktop's chooser program: a stand-in
+// first on PATH answers, and the answer is checked before anything uses it.
+
+#include <gtest/gtest.h>
+
+#include "support/AlertRecorder.h"
+#include "support/ScopedEnvironment.h"
+#include "support/StandInChooser.h"
+#include "support/TemporaryFolder.h"
+#include "ui/CDWXResource.h"
+#include "ui/FileChoice.h"
+#include "ui/ModalDialogState.h"
+
+namespace
+{
+using testsupport::AlertRecorder;
+
+juce::String text(const char* key)
+{
+    return CDWXResource::getString(key);
+}
+
+TEST(FileChoiceWithTheDesktopChooser, AnAnswerNamingNoFileExactlyShowsTheOpenOrWriteErrorAndGivesNothing)
+{
+    testsupport::TemporaryFolder folder;
+    testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
+    testsupport::ScopedEnvironment environment;
+    zenity.putFirstOnPath(environment);
+    const auto chosen = folder.getFile("chosen.qarnlib");
+
+    const struct
+    {
+        const char* what;
+        std::string output;
+        int flags;
+        const char* errorKey; // null: no error
+        bool givesChosen;
+    } cases[] = {
+        { "(null) for open", "(null)\n", ui::FileChoiceFlags::open, "ReadErrorOpenFile", false },
+        { "(null) for open several", "(null)\n", ui::FileChoiceFlags::openSeveral, "ReadErrorOpenFile", false },
+        { "(null) for save", "(null)\n", ui::FileChoiceFlags::save, "WriteErrorOpenFile", false },
+        { "relative name for save", "chosen.qarnlib\n", ui::FileChoiceFlags::save, "WriteErrorOpenFile", false },
+        { "malformed UTF-8 for open", "/tmp/ov\xc0\xae/a\n", ui::FileChoiceFlags::open, "ReadErrorOpenFile", false },
+        { "absolute name", chosen.getFullPathName().toStdString() + "\n", ui::FileChoiceFlags::save, nullptr, true },
+        { "first of several", chosen.getFullPathName().toStdString() + "///tmp/other\n",
+          ui::FileChoiceFlags::openSeveral, nullptr, true },
+    };
+    for (const auto& c : cases)
+    {
+        zenity.answerWith(c.output);
+        AlertRecorder alert;
+
+        const auto answer = ui::chooseFile("FileSaveLibraryTitle", "*.qarnlib", c.flags);
+
+        EXPECT_EQ(answer.has_value(), c.givesChosen) << c.what;
+        if (answer)
+            EXPECT_EQ(*answer, chosen) << c.what;
+        EXPECT_EQ(alert.shown(), c.errorKey != nullptr) << c.what;
+        if (c.errorKey != nullptr)
+        {
+            EXPECT_EQ(alert.title, text("CommonErrorDialogTitle")) << c.what;
+            EXPECT_EQ(alert.message, text(c.errorKey)) << c.what;
+        }
+        EXPECT_TRUE(zenity.getArguments().contains("--title=" + text("FileSaveLibraryTitle"))) << c.what;
+        EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal()) << c.what;
+    }
+}
+} // namespace
