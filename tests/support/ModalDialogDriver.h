@@ -48,14 +48,14 @@ bool takesInput(juce::Component& window);
 // Gives the component the keyboard focus and waits until it has it, asking
 // again meanwhile: a request made while its window is not the active one is
 // dropped. False when it has not got it within the time.
-bool giveKeyboardFocus(juce::Component& component, int timeoutMilliseconds = 60000);
+bool giveKeyboardFocus(juce::Component& component, int timeoutMilliseconds = activationWaitMilliseconds);
 
 // Runs an action on the first modal dialog window that shows, from inside its
 // modal loop (so the action can press its buttons), once the dialog takes
-// input (see takesInput). A dialog that has not become active within a
-// minute gets the action all the same. A dialog still open five seconds after the action is closed with
-// -1, so a failing test does not hang. Create it before the call that shows
-// the dialog.
+// input (see takesInput); one that does not within activationWaitMilliseconds
+// gets the action all the same. A dialog still open five seconds after the
+// action is closed with -1, so a failing test does not hang. Create it before
+// the call that shows the dialog.
 class WhenModalDialogShows : private juce::Timer
 {
 public:
@@ -63,7 +63,7 @@ public:
     ~WhenModalDialogShows() override;
 
     bool dialogWasShown() const noexcept { return shown; }
-    // Whether the dialog was the active window when the action ran.
+    // Whether the dialog took input when the action ran.
     bool dialogWasActive() const noexcept { return wasActive; }
     bool dialogHadToBeForcedClosed() const noexcept { return forcedClose; }
     // The title of the dialog when it showed.
