@@ -390,6 +390,38 @@ TEST_F(CommunicationDialog, TheWindowFitsTheDetailTextFromTheMomentItShows)
     EXPECT_TRUE(keptHeight);
 }
 
+// Under a window manager the window takes its new size a moment after the
+// dialog asked for it, and a notice of the window's place that comes before
+// tells the framework the older size, which it gives the window as the
+// display server has it. The dialog keeps the size that fits its texts.
+TEST_F(CommunicationDialog, ANoticeOfTheSizeBeforeTheDetailTextDoesNotCutItOff)
+{
+    ScriptedProcess process([](ScriptedProcess& self) {
+        self.setStatus(text("MidiCommunicationErrorReceiveWriteError"));
+        self.setDetail(text("MidiCommunicationErrorReceiveWriteErrorDetail"));
+        return 7;
+    });
+    int grownWindowHeight = 0, windowHeight = 0, height = 0, progressBarTop = 0;
+    ModalWindowScript script({ [&](juce::Component& window) {
+                                  if (!closeButtonShows(window) || dialogIn(window).getHeight() != 193)
+                                      return false;
+                                  grownWindowHeight = window.getHeight();
+                                  // What the framework does with the notice.
+                                  window.setSize(window.getWidth(), grownWindowHeight - 43);
+                                  windowHeight = window.getHeight();
+                                  height = dialogIn(window).getHeight();
+                                  progressBarTop = child(window, "ProgressBar").getY();
+                                  click(window, "Button");
+                                  return true;
+                              } });
+
+    EXPECT_EQ(run(process), 1);
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_EQ(height, 193);
+    EXPECT_EQ(progressBarTop, 114);
+    EXPECT_EQ(windowHeight, grownWindowHeight) << "the window is asked for the size again";
+}
+
 TEST_F(CommunicationDialog, CancelIsDisabledAtOnceAndTheProcessStopsAtItsNextCheck)
 {
     juce::WaitableEvent clicked;
