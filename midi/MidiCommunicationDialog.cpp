@@ -87,6 +87,17 @@ void MidiCommunicationDialog::paint(juce::Graphics& g)
 
 void MidiCommunicationDialog::resized()
 {
+    // Under a window manager the window takes a new size only once the
+    // window manager has handled the request, a moment later; a notice of
+    // the window's place that comes meanwhile gives the framework the older
+    // size, which it passes on to the window and to this dialog. The size
+    // that fits the texts is asked for again at once, so the dialog never
+    // shows a detail text cut off.
+    if (getHeight() != wantedHeight())
+    {
+        setSize(width, wantedHeight());
+        return;
+    }
     const int progressBarTop = detailEditor.isVisible() ? progressBarTopWithDetail : progressBarTopWithoutDetail;
     statusLabel.setBounds(20, 24, 420, 40);
     detailEditor.setBounds(20, 52, 420, 45);
@@ -170,11 +181,14 @@ void MidiCommunicationDialog::processStateChanged()
     progressBar.setValue(process.getProgress() * 100.0, juce::dontSendNotification);
     statusLabel.setText(process.getStatus(), juce::dontSendNotification);
     setDetailText(process.getDetail());
-
-    const int wantedHeight = detailEditor.isVisible() ? heightWithDetail : heightWithoutDetail;
-    if (getHeight() != wantedHeight)
-        setSize(width, wantedHeight);
+    if (getHeight() != wantedHeight())
+        setSize(width, wantedHeight());
     resized();
+}
+
+int MidiCommunicationDialog::wantedHeight() const
+{
+    return detailEditor.isVisible() ? heightWithDetail : heightWithoutDetail;
 }
 
 void MidiCommunicationDialog::communicationThreadFinished()

@@ -56,6 +56,8 @@ private:
     void showCloseButton();
     void closeDialog();
     void setDetailText(const juce::String& text);
+    // The height that fits the texts shown.
+    int wantedHeight() const;
     void enterDeviceLock();
     void leaveDeviceLock();
 

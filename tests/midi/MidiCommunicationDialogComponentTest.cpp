@@ -14,6 +14,7 @@
 #include "midi/MidiDeviceScanner.h"
 #include "midi/ProtocolTimeout.h"
 #include "platform/midi/simulator/SimulatedInstrument.h"
+#include "support/DisplayServerView.h"
 #include "support/FakeSearchResponder.h"
 #include "support/MessageLoop.h"
 #include "support/ModalWindowScript.h"
@@ -315,6 +316,112 @@ TEST_F(CommunicationDialog, ADetailTextGrowsTheDialogAndClearingItShrinksItBack)
     EXPECT_EQ(withDetail.windowHeight - withoutDetail.windowHeight, 43) << "the window follows the dialog's size";
 }
 
+// A failure's detail text comes while the dialog has long been shown. The
+// dialog grows in the same pass that shows the text, and the native window
+// follows from there: the request for its new size has reached the display
+// server by then, not waited in the application's output for whatever sends
+// it later. The check runs in that very pass, right after the dialog's own
+// handling, and holds the message thread meanwhile.
+TEST_F(CommunicationDialog, TheWindowFitsTheDetailTextFromTheMomentItShows)
+{
+    testsupport::DisplayServerView server;
+    ASSERT_TRUE(server.isConnected());
+    juce::WaitableEvent watching, checked;
+    ScriptedProcess process([&](ScriptedProcess& self) {
+        self.setStatus("Writing");
+        watching.wait(60000);
+        self.setStatus(text("MidiCommunicationErrorReceiveWriteError"));
+        self.setDetail(text("MidiCommunicationErrorReceiveWriteErrorDetail"));
+        checked.wait(60000);
+        return 7;
+    });
+
+    struct Check : midi::MidiCommunicationProcessObserver
+    {
+        juce::Component* window = nullptr;
+        testsupport::DisplayServerView* server = nullptr;
+        bool done = false;
+        int dialogHeight = 0, contentHeight = 0;
+        bool serverFollowed = false;
+
+        void processStateChanged() override
+        {
+            if (done || window == nullptr || !child(*window, "DetailMessage").isVisible())
+                return;
+            done = true;
+            dialogHeight = dialogIn(*window).getHeight();
+            auto& frame = dynamic_cast<juce::ResizableWindow&>(*window);
+            contentHeight = frame.getContentComponentBorder().subtractedFrom(frame.getLocalBounds()).getHeight();
+            const auto physical = juce::Desktop::getInstance().getDisplays().logicalToPhysical(window->getBounds());
+            serverFollowed
+                = server->waitForSize(testsupport::nativeWindowOf(*window), physical.withPosition(0, 0), 20000);
+        }
+    } check;
+    check.server = &server;
+    bool keptHeight = false;
+
+    ModalWindowScript script({ [&](juce::Component& window) {
+                                  // After the dialog's own observer.
+                                  check.window = &window;
+                                  process.addListener(&check);
+                                  watching.signal();
+                                  return true;
+                              },
+                               [&](juce::Component& window) {
+                                   if (!check.done)
+                                       return false;
+                                   checked.signal();
+                                   return closeButtonShows(window);
+                               },
+                               [&](juce::Component& window) {
+                                   // No later notice of the window's place takes the size back.
+                                   keptHeight = dialogIn(window).getHeight() == 193;
+                                   click(window, "Button");
+                                   return true;
+                               } });
+
+    EXPECT_EQ(run(process), 1);
+    process.removeListener(&check);
+    EXPECT_TRUE(script.isComplete());
+    ASSERT_TRUE(check.done);
+    EXPECT_EQ(check.dialogHeight, 193);
+    EXPECT_EQ(check.contentHeight, 193) << "the window holds the whole dialog";
+    EXPECT_TRUE(check.serverFollowed) << "the display server never had the window at its new size";
+    EXPECT_TRUE(keptHeight);
+}
+
+// Under a window manager the window takes its new size a moment after the
+// dialog asked for it, and a notice of the window's place that comes before
+// tells the framework the older size, which it gives the window as the
+// display server has it. The dialog keeps the size that fits its texts.
+TEST_F(CommunicationDialog, ANoticeOfTheSizeBeforeTheDetailTextDoesNotCutItOff)
+{
+    ScriptedProcess process([](ScriptedProcess& self) {
+        self.setStatus(text("MidiCommunicationErrorReceiveWriteError"));
+        self.setDetail(text("MidiCommunicationErrorReceiveWriteErrorDetail"));
+        return 7;
+    });
+    int grownWindowHeight = 0, windowHeight = 0, height = 0, progressBarTop = 0;
+    ModalWindowScript script({ [&](juce::Component& window) {
+                                  if (!closeButtonShows(window) || dialogIn(window).getHeight() != 193)
+                                      return false;
+                                  grownWindowHeight = window.getHeight();
+                                  // What the framework does with the notice.
+                                  window.setSize(window.getWidth(), grownWindowHeight - 43);
+                                  windowHeight = window.getHeight();
+                                  height = dialogIn(window).getHeight();
+                                  progressBarTop = child(window, "ProgressBar").getY();
+                                  click(window, "Button");
+                                  return true;
+                              } });
+
+    EXPECT_EQ(run(process), 1);
+    EXPECT_TRUE(script.isComplete());
+    EXPECT_EQ(height, 193);
+    EXPECT_EQ(progressBarTop, 114);
+    EXPECT_EQ(windowHeight, grownWindowHeight) << "the window is asked for the size again";
+}
+
 TEST_F(CommunicationDialog, CancelIsDisabledAtOnceAndTheProcessStopsAtItsNextCheck)
 {
     juce::WaitableEvent clicked;
@@ -590,3 +697,4 @@ TEST_F(CommunicationDialog, TheObserverStaysUntilAWorkerThatWouldNotStopHasEnded
     EXPECT_EQ(process.getNumListeners(), 0);
     EXPECT_TRUE(freeForOtherThreads(deviceManager->lock));
 }
+

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "application/ApplicationFonts.h"
+#include "platform/WindowSystemEventPump.h"
 #include "support/MessageLoop.h"
 #include "support/ModalDialogDriver.h"
 #include "ui/ModalDialogState.h"
@@ -63,22 +64,25 @@ inline int runDialogContent(juce::Component& content, std::function<void(juce::D
     ui::ScopedModalDialog modal;
     const int result = ui::runProgramDialog(content, "dialog under test");
     EXPECT_TRUE(driver.dialogWasShown());
+    EXPECT_TRUE(driver.dialogWasActive()) << "the dialog never became the active window";
     EXPECT_FALSE(driver.dialogHadToBeForcedClosed());
     return result;
 }
 
 // Drives dialogs that open over one another: each step is called every few
-// milliseconds with the foremost modal window until it returns true, then
-// the next one. Windows still modal ten seconds after the start are closed
-// with -1, so a failing test does not hang. Create it before the call that
-// shows the first dialog.
+// milliseconds with the foremost modal window, once it takes input (see
+// takesInput), until it returns true, then the next one. Windows still modal
+// ten seconds after the last step went through, or after the foremost
+// window took input while no step went through, are closed with -1, so a
+// failing test does not hang. Create it before the call that shows the first
+// dialog.
 class NestedDialogScript : private juce::Timer
 {
 public:
     using Step = std::function<bool(juce::Component& foremost)>;
 
     explicit NestedDialogScript(std::vector<Step> stepsToRun)
-        : steps(std::move(stepsToRun)), startTime(juce::Time::getMillisecondCounter())
+        : steps(std::move(stepsToRun)), idleSince(juce::Time::getMillisecondCounter())
     {
         startTimer(5);
     }
@@ -89,10 +93,26 @@ public:
 private:
     void timerCallback() override
     {
+        const auto now = juce::Time::getMillisecondCounter();
         auto* foremost = juce::Component::getCurrentlyModalComponent();
-        if (foremost != nullptr && foremost->isShowing() && nextStep < steps.size() && steps[nextStep](*foremost))
+        if (foremost != waitedFor.getComponent())
+        {
+            waitedFor = foremost;
+            waitingSince = now;
+        }
+        const bool ready = foremost != nullptr && foremost->isShowing()
+                           && (takesInput(*foremost) || now - waitingSince > (juce::uint32) activationWaitMilliseconds);
+        const bool stepsLeft = nextStep < steps.size();
+        if (ready && stepsLeft && steps[nextStep](*foremost))
+        {
             ++nextStep;
-        if (juce::Time::getMillisecondCounter() - startTime > 10000)
+            idleSince = now;
+        }
+        else if (foremost == nullptr || (!ready && stepsLeft))
+        {
+            idleSince = now;
+        }
+        else if (now - idleSince > 10000)
         {
             stopTimer();
             for (int i = 0; i < juce::Component::getNumCurrentlyModalComponents(); ++i)
@@ -103,6 +123,10 @@ private:
 
     std::vector<Step> steps;
     size_t nextStep = 0;
-    juce::uint32 startTime;
+    juce::Component::SafePointer<juce::Component> waitedFor;
+    juce::uint32 waitingSince = 0;
+    juce::uint32 idleSince;
+    // As in the application (see ModalWindowScript).
+    platform::WindowSystemEventPump eventPump;
 };
 } // namespace testsupport

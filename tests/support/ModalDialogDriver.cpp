@@ -1,5 +1,7 @@
 #include "support/ModalDialogDriver.h"
 
+#include "support/MessageLoop.h"
+
 namespace testsupport
 {
 juce::DialogWindow* findModalDialog()
@@ -36,6 +38,26 @@ void pressEscape(juce::Component& window)
         window.keyPressed(escape);
 }
 
+bool takesInput(juce::Component& window)
+{
+    if (!window.isShowing())
+        return false;
+    if (auto* topLevel = dynamic_cast<juce::TopLevelWindow*>(&window))
+        return topLevel->isActiveWindow();
+    return true;
+}
+
+bool giveKeyboardFocus(juce::Component& component, int timeoutMilliseconds)
+{
+    return pumpMessagesUntil(
+        [&component] {
+            if (!component.hasKeyboardFocus(false))
+                component.grabKeyboardFocus();
+            return component.hasKeyboardFocus(false);
+        },
+        timeoutMilliseconds);
+}
+
 WhenModalDialogShows::WhenModalDialogShows(std::function<void(juce::DialogWindow&)> actionToRun)
     : action(std::move(actionToRun))
 {
@@ -58,14 +80,23 @@ void WhenModalDialogShows::timerCallback()
         shown = true;
         dialog = modal;
         title = modal->getName();
-        actionTime = juce::Time::getMillisecondCounter();
-        action(*modal);
-        return;
+        shownTime = juce::Time::getMillisecondCounter();
     }
 
     if (dialog == nullptr || !dialog->isCurrentlyModal())
     {
         stopTimer();
+        return;
+    }
+
+    if (!acted)
+    {
+        wasActive = takesInput(*dialog);
+        if (!wasActive && juce::Time::getMillisecondCounter() - shownTime < (juce::uint32) activationWaitMilliseconds)
+            return;
+        acted = true;
+        actionTime = juce::Time::getMillisecondCounter();
+        action(*dialog);
         return;
     }
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "platform/WindowSystemEventPump.h"
+
 #include <functional>
 #include <vector>
 
@@ -34,6 +36,9 @@ private:
     bool shown = false;
     bool forcedClose = false;
     juce::uint32 shownTime = 0;
+    // The application handles the display server's events as they come, from
+    // its first window on; a window shown on its own here is handled alike.
+    platform::WindowSystemEventPump eventPump;
 };
 
 // The first component below root (root included) of class T with that name,

@@ -34,6 +34,10 @@ struct ShownWindowRecorder::Window
     int border = 0;
     bool mapped = false;
     bool hasIcon = false;
+    // The notifications about the window that the server sent before this
+    // request of the recorder's are older than what the recorder read of it
+    // then, and are passed over (0: none are).
+    unsigned long readAtRequest = 0;
 };
 
 namespace
@@ -121,68 +125,66 @@ ShownWindowRecorder::~ShownWindowRecorder()
     }
 }
 
-// Takes in a window the recorder has not known, as it is when the server
-// reports it: a window just made is unmapped and bare; a window that was
-// there before the recorder started is read as it is now (the server is
-// grabbed then). From then on its own notifications keep it up to date.
+// Takes in a window the recorder has not known. A window that was there
+// before the recorder started is read as it is now (the server is grabbed
+// then). A window just made is read while the server is held as well: when
+// it is still a child of the root, every change to it so far has been
+// reported through the root, in order, and it is taken as it was made; when
+// a window manager has already taken it into a frame, changes inside the
+// frame were reported to nobody who listened, and it is taken as it is now,
+// the older notifications about it passed over. From then on its own
+// notifications keep it up to date.
 void ShownWindowRecorder::follow(unsigned long window, const void* createdEvent)
 {
     auto& c = *connection;
-    XSelectInput(c.display, window, StructureNotifyMask | PropertyChangeMask);
-    // Set once when the window is made; a later setting is seen as a notice.
-    if (processOfWindow(c.display, window, c.processId) == (long) getpid())
-        applicationWindows.insert(window);
     auto& known = windows[window];
     known.parent = c.root;
-    if (createdEvent != nullptr)
+    if (createdEvent == nullptr)
     {
-        const auto& created = *static_cast<const XCreateWindowEvent*>(createdEvent);
-        known.x = created.x;
-        known.y = created.y;
-        known.border = created.border_width;
-        known.hasIcon = hadIconWhenFollowed(window);
+        XSelectInput(c.display, window, StructureNotifyMask | PropertyChangeMask);
+        // Set once when the window is made; a later setting is seen as a notice.
+        if (processOfWindow(c.display, window, c.processId) == (long) getpid())
+            applicationWindows.insert(window);
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes(c.display, window, &attributes) == 0)
+            return;
+        known.x = attributes.x;
+        known.y = attributes.y;
+        known.border = attributes.border_width;
+        known.mapped = attributes.map_state != IsUnmapped;
+        known.hasIcon = readsAsIcon(c.display, window, c.icon);
         return;
     }
-    XWindowAttributes attributes {};
-    if (XGetWindowAttributes(c.display, window, &attributes) == 0)
-        return;
-    known.x = attributes.x;
-    known.y = attributes.y;
-    known.border = attributes.border_width;
-    known.mapped = attributes.map_state != IsUnmapped;
-    known.hasIcon = readsAsIcon(c.display, window, c.icon);
-}
 
-// Whether a window made a moment ago had its icon when the recorder began to
-// follow it. Read now, the property may have been set since; a change after
-// the recorder asked for the window's notifications waits in the queue, so
-// the first of those tells what it was before (the application sets its
-// icon once: a new value means there was none).
-bool ShownWindowRecorder::hadIconWhenFollowed(unsigned long window)
-{
-    auto& c = *connection;
-    const bool now = readsAsIcon(c.display, window, c.icon);
-    struct Search
+    const auto& created = *static_cast<const XCreateWindowEvent*>(createdEvent);
+    known.x = created.x;
+    known.y = created.y;
+    known.border = created.border_width;
+    const unsigned long grabRequest = NextRequest(c.display);
+    XGrabServer(c.display);
+    XSelectInput(c.display, window, StructureNotifyMask | PropertyChangeMask);
+    if (processOfWindow(c.display, window, c.processId) == (long) getpid())
+        applicationWindows.insert(window);
+    known.hasIcon = readsAsIcon(c.display, window, c.icon);
+    ::Window rootOfTree = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    XWindowAttributes attributes {};
+    const bool exists = XQueryTree(c.display, window, &rootOfTree, &parent, &children, &count) != 0
+                        && XGetWindowAttributes(c.display, window, &attributes) != 0;
+    if (children != nullptr)
+        XFree(children);
+    if (exists && parent != c.root)
     {
-        unsigned long window;
-        Atom icon;
-        int firstState = -1;
-    } search { window, c.icon };
-    XEvent ignored;
-    // The predicate sees every queued event and takes none.
-    XCheckIfEvent(
-        c.display, &ignored,
-        [](::Display*, XEvent* event, XPointer argument) -> Bool {
-            auto& s = *reinterpret_cast<Search*>(argument);
-            if (s.firstState < 0 && event->type == PropertyNotify && event->xproperty.window == s.window
-                && event->xproperty.atom == s.icon)
-                s.firstState = event->xproperty.state;
-            return False;
-        },
-        reinterpret_cast<XPointer>(&search));
-    if (search.firstState == PropertyNewValue)
-        return false;
-    return now || search.firstState == PropertyDelete;
+        known.parent = parent;
+        known.x = attributes.x;
+        known.y = attributes.y;
+        known.border = attributes.border_width;
+        known.mapped = attributes.map_state != IsUnmapped;
+        known.readAtRequest = grabRequest;
+    }
+    XUngrabServer(c.display);
+    XFlush(c.display);
 }
 
 void ShownWindowRecorder::record()
@@ -208,6 +210,22 @@ void ShownWindowRecorder::handle(const void* anyEvent)
 {
     auto& c = *connection;
     const auto& event = *static_cast<const XEvent*>(anyEvent);
+    // The window an event tells about (not the one it was reported to).
+    const auto about = [&]() -> unsigned long {
+        switch (event.type)
+        {
+            case ConfigureNotify: return event.xconfigure.window;
+            case GravityNotify: return event.xgravity.window;
+            case ReparentNotify: return event.xreparent.window;
+            case MapNotify: return event.xmap.window;
+            case UnmapNotify: return event.xunmap.window;
+            case PropertyNotify: return event.xproperty.window;
+            default: return 0;
+        }
+    }();
+    if (const auto found = windows.find(about);
+        found != windows.end() && event.xany.serial < found->second.readAtRequest)
+        return;
     switch (event.type)
     {
         case CreateNotify:

@@ -73,7 +73,6 @@ private:
     struct Window;
     void record();
     void follow(unsigned long window, const void* createdEvent);
-    bool hadIconWhenFollowed(unsigned long window);
     void handle(const void* event);
     void noteShownStates();
     void waitForServer(juce::ComponentPeer* peer);

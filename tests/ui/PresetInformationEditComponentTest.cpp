@@ -133,8 +133,7 @@ TEST_F(PresetInformationDialog, EscapeInAFocusedFieldEndsTheDialogAsWithoutFocus
         bool focused = false;
         const int result = testsupport::runDialogContent(dialog, [&](juce::DialogWindow& window) {
             fillIn(dialog, "Winter");
-            editor.grabKeyboardFocus();
-            focused = testsupport::pumpMessagesUntil([&] { return editor.hasKeyboardFocus(false); }, 3000);
+            focused = testsupport::giveKeyboardFocus(editor);
             testsupport::pressEscape(window);
         });
         EXPECT_TRUE(focused) << what;

@@ -1,0 +1,61 @@
+#include "platform/FrameworkX11Window.h"
+
+#include "support/DisplayServerView.h"
+
+#include <chrono>
+#include <thread>
+
+namespace testsupport
+{
+struct DisplayServerView::Connection
+{
+    ::Display* display = nullptr;
+};
+
+DisplayServerView::DisplayServerView() : connection(std::make_unique<Connection>())
+{
+    connection->display = XOpenDisplay(nullptr);
+}
+
+DisplayServerView::~DisplayServerView()
+{
+    if (connection->display != nullptr)
+        XCloseDisplay(connection->display);
+}
+
+bool DisplayServerView::isConnected() const noexcept
+{
+    return connection->display != nullptr;
+}
+
+juce::Rectangle<int> DisplayServerView::sizeOf(unsigned long window)
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return {};
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    // A window gone meanwhile is an error the framework's handler ignores.
+    const bool known = XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) != 0;
+    return known ? juce::Rectangle<int>((int) width, (int) height) : juce::Rectangle<int>();
+}
+
+bool DisplayServerView::waitForSize(unsigned long window, juce::Rectangle<int> size, int timeoutMilliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    while (sizeOf(window) != size)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+unsigned long nativeWindowOf(juce::Component& component)
+{
+    const auto native = platform::frameworkX11WindowOf(component.getPeer());
+    return native ? (unsigned long) native->window : 0;
+}
+} // namespace testsupport

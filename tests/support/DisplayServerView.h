@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace testsupport
+{
+// The display server as another program on the desktop sees it, through a
+// connection of the test's own: what it reports has not waited for anything
+// the application has yet to send on its own connection.
+class DisplayServerView
+{
+public:
+    DisplayServerView();
+    ~DisplayServerView();
+
+    bool isConnected() const noexcept;
+
+    // The size of the window as the server has it now; empty when it is gone.
+    juce::Rectangle<int> sizeOf(unsigned long window);
+
+    // Waits, asking again and again, until the server has the window at that
+    // size; false when it has not within the time. It does not run the
+    // message loop: whatever the application is to send must have been sent.
+    bool waitForSize(unsigned long window, juce::Rectangle<int> size, int timeoutMilliseconds);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection;
+
+    JUCE_DECLARE_NON_COPYABLE(DisplayServerView)
+};
+
+// The component's native window, or 0.
+unsigned long nativeWindowOf(juce::Component& component);
+} // namespace testsupport
