@@ -130,10 +130,17 @@ TEST_F(TuningDialogs, TheSameTemplateChosenTwiceInThePopupAppliesTwice)
             peer->handleKeyPress(juce::KeyPress(keyCode));
     };
     // Keys in the open popup, which opens with the selected item highlighted.
-    const auto pressInPopup = [&](std::vector<int> keyCodes) {
+    // The popup is opened until it is the foremost window: a popup closes
+    // itself when it finds no window of the program focused, as for a moment
+    // under a window manager that is still busy activating the dialog.
+    const auto chooseInPopup = [&](std::vector<int> keyCodes) {
         return [&, keyCodes](juce::Component& foremost) {
             if (!isPopup(foremost))
+            {
+                if (!list.isPopupActive())
+                    list.showPopup();
                 return false;
+            }
             for (const int keyCode : keyCodes)
                 press(foremost, keyCode);
             return true;
@@ -149,11 +156,9 @@ TEST_F(TuningDialogs, TheSameTemplateChosenTwiceInThePopupAppliesTwice)
     };
 
     testsupport::NestedDialogScript script({
-        [&](juce::Component&) { return list.showPopup(), true; },
-        pressInPopup({ juce::KeyPress::downKey, juce::KeyPress::returnKey }), // the first item
+        chooseInPopup({ juce::KeyPress::downKey, juce::KeyPress::returnKey }), // the first item
         afterChoice,
-        [&](juce::Component&) { return list.showPopup(), true; },
-        pressInPopup({ juce::KeyPress::returnKey }), // the selected item again
+        chooseInPopup({ juce::KeyPress::returnKey }), // the selected item again
         afterChoice,
         [&](juce::Component& window) {
             testsupport::closeDialog(*dynamic_cast<juce::DialogWindow*>(&window), DialogClose::escape);
