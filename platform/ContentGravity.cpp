@@ -1,0 +1,119 @@
+#include "platform/FrameworkX11Window.h"
+
+#include "platform/ContentGravity.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform
+{
+namespace
+{
+struct ContentPlacedWindow
+{
+    const juce::ComponentPeer* peer = nullptr;
+    ::Window window = 0;
+    // Until the window manager has taken the window.
+    bool placePending = true;
+    bool movedWhilePending = false;
+};
+
+std::vector<ContentPlacedWindow>& contentPlacedWindows()
+{
+    static std::vector<ContentPlacedWindow> windows;
+    return windows;
+}
+
+bool isCurrent(const ContentPlacedWindow& placed)
+{
+    // A peer deleted since may have left its address to a new one, whose
+    // window differs.
+    return juce::ComponentPeer::isValidPeer(placed.peer)
+           && (::Window) (juce::pointer_sized_uint) placed.peer->getNativeHandle() == placed.window;
+}
+
+ContentPlacedWindow* findContentPlaced(::Window window)
+{
+    auto& windows = contentPlacedWindows();
+    const auto found = std::find_if(windows.begin(), windows.end(), [window](const ContentPlacedWindow& placed) {
+        return placed.window == window && isCurrent(placed);
+    });
+    return found != windows.end() ? &*found : nullptr;
+}
+
+// The frame the framework counts out of the window's moves, in pixels.
+juce::BorderSize<int> countedFrame(const juce::ComponentPeer& peer)
+{
+    const auto frame = peer.getFrameSizeIfPresent();
+    return frame ? frame->multipliedBy(peer.getPlatformScaleFactor()) : juce::BorderSize<int>();
+}
+
+// Takes the framework's place for writing size hints.
+void writeSizeHints(::Display* display, ::Window window, XSizeHints* hints)
+{
+    const auto* placed = findContentPlaced(window);
+    if (placed == nullptr || hints == nullptr)
+    {
+        XSetWMNormalHints(display, window, hints);
+        return;
+    }
+    XSizeHints written = *hints;
+    written.flags |= PWinGravity;
+    written.win_gravity = StaticGravity;
+    if (placed->placePending)
+    {
+        const auto place = juce::Desktop::getInstance().getDisplays().logicalToPhysical(placed->peer->getBounds());
+        written.flags |= USPosition | PPosition | USSize | PSize;
+        written.x = place.getX();
+        written.y = place.getY();
+        written.width = place.getWidth();
+        written.height = place.getHeight();
+    }
+    XSetWMNormalHints(display, window, &written);
+}
+
+// Takes the framework's place for moving windows.
+void moveAndResize(::Display* display, ::Window window, int x, int y, unsigned int width, unsigned int height)
+{
+    if (auto* placed = findContentPlaced(window))
+    {
+        placed->movedWhilePending = placed->movedWhilePending || placed->placePending;
+        const auto frame = countedFrame(*placed->peer);
+        x += frame.getLeft();
+        y += frame.getTop();
+    }
+    XMoveResizeWindow(display, window, x, y, width, height);
+}
+} // namespace
+
+void placeByContent(const juce::ComponentPeer& peer)
+{
+    const auto native = frameworkX11WindowOf(&peer);
+    if (!native)
+        return;
+    // The framework's calls go through these from now on (they are set again
+    // if the framework loaded its calls anew).
+    auto* calls = juce::X11Symbols::getInstance();
+    calls->xSetWMNormalHints = &writeSizeHints;
+    calls->xMoveResizeWindow = &moveAndResize;
+    auto& windows = contentPlacedWindows();
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [&peer](const ContentPlacedWindow& placed) {
+                                     return placed.peer == &peer || !isCurrent(placed);
+                                 }),
+                  windows.end());
+    windows.push_back({ &peer, native->window, true });
+}
+
+bool contentPlaceTaken(const juce::ComponentPeer& peer)
+{
+    bool moved = false;
+    for (auto& placed : contentPlacedWindows())
+        if (placed.peer == &peer)
+        {
+            moved = moved || placed.movedWhilePending;
+            placed.placePending = false;
+        }
+    return moved;
+}
+} // namespace platform
