@@ -3,6 +3,7 @@
 #include "platform/ContentGravity.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace platform
@@ -13,10 +14,23 @@ struct ContentPlacedWindow
 {
     const juce::ComponentPeer* peer = nullptr;
     ::Window window = 0;
-    // Until the window manager has taken the window.
+    // Until the window manager has taken the window, and whether the
+    // framework moved it in that time.
     bool placePending = true;
     bool movedWhilePending = false;
+    // The hints last written, so that the same are not written again: a
+    // window manager handles each write as a change (the framework writes the
+    // same hints whenever it hears that the window moved).
+    std::optional<XSizeHints> written;
 };
+
+bool sameHints(const XSizeHints& first, const XSizeHints& second)
+{
+    return first.flags == second.flags && first.x == second.x && first.y == second.y && first.width == second.width
+           && first.height == second.height && first.min_width == second.min_width
+           && first.min_height == second.min_height && first.max_width == second.max_width
+           && first.max_height == second.max_height && first.win_gravity == second.win_gravity;
+}
 
 std::vector<ContentPlacedWindow>& contentPlacedWindows()
 {
@@ -51,7 +65,7 @@ juce::BorderSize<int> countedFrame(const juce::ComponentPeer& peer)
 // Takes the framework's place for writing size hints.
 void writeSizeHints(::Display* display, ::Window window, XSizeHints* hints)
 {
-    const auto* placed = findContentPlaced(window);
+    auto* placed = findContentPlaced(window);
     if (placed == nullptr || hints == nullptr)
     {
         XSetWMNormalHints(display, window, hints);
@@ -60,15 +74,17 @@ void writeSizeHints(::Display* display, ::Window window, XSizeHints* hints)
     XSizeHints written = *hints;
     written.flags |= PWinGravity;
     written.win_gravity = StaticGravity;
-    if (placed->placePending)
-    {
-        const auto place = juce::Desktop::getInstance().getDisplays().logicalToPhysical(placed->peer->getBounds());
-        written.flags |= USPosition | PPosition | USSize | PSize;
-        written.x = place.getX();
-        written.y = place.getY();
-        written.width = place.getWidth();
-        written.height = place.getHeight();
-    }
+    // The place, as the framework knows it, is always in: hints that drop it
+    // after the map are a change a window manager handles.
+    const auto place = juce::Desktop::getInstance().getDisplays().logicalToPhysical(placed->peer->getBounds());
+    written.flags |= USPosition | PPosition | USSize | PSize;
+    written.x = place.getX();
+    written.y = place.getY();
+    written.width = place.getWidth();
+    written.height = place.getHeight();
+    if (placed->written && sameHints(*placed->written, written))
+        return;
+    placed->written = written;
     XSetWMNormalHints(display, window, &written);
 }
 
@@ -102,7 +118,10 @@ void placeByContent(const juce::ComponentPeer& peer)
                                      return placed.peer == &peer || !isCurrent(placed);
                                  }),
                   windows.end());
-    windows.push_back({ &peer, native->window, true });
+    ContentPlacedWindow placed;
+    placed.peer = &peer;
+    placed.window = native->window;
+    windows.push_back(placed);
 }
 
 bool contentPlaceTaken(const juce::ComponentPeer& peer)

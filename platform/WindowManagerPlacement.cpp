@@ -67,9 +67,4 @@ void rereadPlace(juce::ComponentPeer& peer)
     moved.xgravity.window = native->window;
     handleAsFromServer(peer, moved);
 }
-
-void stopHandingOverPlace(const juce::ComponentPeer& peer)
-{
-    contentPlaceTaken(peer);
-}
 } // namespace platform

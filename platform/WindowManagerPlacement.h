@@ -26,11 +26,7 @@ bool isShown(const juce::ComponentPeer& peer);
 // reparents a new window into a frame that it places afterwards) and hear of
 // no move after that, as the window itself does not move within its frame.
 // Not when the window was moved since it was handed over: that move is on its
-// way, and the framework hears where it put the window. The place is no
-// longer handed over from then on.
+// way, and the framework hears where it put the window.
 void rereadPlace(juce::ComponentPeer& peer);
 
-// The window manager never took the window: the place is no longer handed
-// over.
-void stopHandingOverPlace(const juce::ComponentPeer& peer);
 } // namespace platform

@@ -66,11 +66,7 @@ void ShowingInPlace::timerCallback()
 {
     checkTaken();
     if (waiting && --remainingChecks <= 0)
-    {
         waiting = false;
-        if (auto* peer = window.getPeer())
-            platform::stopHandingOverPlace(*peer);
-    }
     if (!waiting)
         stopTimer();
 }
