@@ -18,6 +18,8 @@ struct ContentPlacedWindow
     // framework moved it in that time.
     bool placePending = true;
     bool movedWhilePending = false;
+    // The content's place, in pixels, as the program asked for it last.
+    juce::Rectangle<int> askedPlace;
     // The hints last written, so that the same are not written again: a
     // window manager handles each write as a change (the framework writes the
     // same hints whenever it hears that the window moved).
@@ -71,12 +73,19 @@ void writeSizeHints(::Display* display, ::Window window, XSizeHints* hints)
         XSetWMNormalHints(display, window, hints);
         return;
     }
+    // The framework hands over the content's place with each move it asks
+    // for.
+    if ((hints->flags & USPosition) != 0)
+        placed->askedPlace = { hints->x, hints->y, hints->width, hints->height };
     XSizeHints written = *hints;
     written.flags |= PWinGravity;
     written.win_gravity = StaticGravity;
-    // The place, as the framework knows it, is always in: hints that drop it
-    // after the map are a change a window manager handles.
-    const auto place = juce::Desktop::getInstance().getDisplays().logicalToPhysical(placed->peer->getBounds());
+    // The place the program asked for last is always in: hints that drop it
+    // after the map are a change a window manager handles. Not the
+    // framework's idea of the place, which follows what it hears from the
+    // server, and may be a place the window had only for a moment while the
+    // window manager framed it.
+    const auto place = placed->askedPlace;
     written.flags |= USPosition | PPosition | USSize | PSize;
     written.x = place.getX();
     written.y = place.getY();
@@ -121,6 +130,7 @@ void placeByContent(const juce::ComponentPeer& peer)
     ContentPlacedWindow placed;
     placed.peer = &peer;
     placed.window = native->window;
+    placed.askedPlace = juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer.getBounds());
     windows.push_back(placed);
 }
 

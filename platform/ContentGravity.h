@@ -17,10 +17,9 @@ namespace platform
 // after the map as a move (openbox moves the window by its frame), and
 // handles every write of the hints as a change. For a window handed over
 // here, every size hint the framework writes says static gravity and the
-// window's place as the framework knows it (the place chosen, before the
-// map), hints the same as the last are not written again, and every move the
-// framework asks for is of the content (the frame it counted out is counted
-// back in). Message thread.
+// place the program asked for last, hints the same as the last are not
+// written again, and every move the framework asks for is of the content
+// (the frame it counted out is counted back in). Message thread.
 
 // Before the window is mapped; again for a new native window of the peer.
 // Does nothing for a peer without a native window.

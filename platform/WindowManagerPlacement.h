@@ -28,5 +28,4 @@ bool isShown(const juce::ComponentPeer& peer);
 // Not when the window was moved since it was handed over: that move is on its
 // way, and the framework hears where it put the window.
 void rereadPlace(juce::ComponentPeer& peer);
-
 } // namespace platform

@@ -90,8 +90,9 @@ std::optional<SizeHints> readSizeHints(::Window window)
 
 // A window manager reads a window's size hints whenever they change, and
 // places the window by them when it maps it: they say static gravity (the
-// content's place, whatever the frame) and the place, before the map and
-// after the framework has written them again, for a window moved since too.
+// content's place, whatever the frame) and the place the program asked for
+// last, also after the framework has written them again, as it does whenever
+// it hears that the window moved.
 TEST(ContentGravity, TheSizeHintsSayStaticGravityAndTheContentsPlaceBeforeAndAfterTheMap)
 {
     TitledWindow window;
