@@ -3,14 +3,14 @@
 # the server picks itself, so tests that use the clipboard, the keyboard focus
 # or the mouse never meet another test's windows, however many run at once.
 #
-#   with-display.sh [--window-manager | --silent-window-manager program] command [arguments...]
+#   with-display.sh [--window-manager | --stand-in-window-manager program] command [arguments...]
 #
 # With --window-manager, openbox runs on the display too, so windows get a
 # frame and are placed by a window manager as on a desktop; the command then
 # sees SZO_WINDOW_MANAGER=openbox in its environment. With
-# --silent-window-manager, the program given (a stand-in that announces itself
-# as a window manager but frames nothing) runs instead; the command then sees
-# SZO_SILENT_WINDOW_MANAGER=1, and windows are placed as on a bare display.
+# --stand-in-window-manager (or its older name --silent-window-manager), the
+# program given (one of the tests' stand-ins in tests/windowmanager) runs
+# instead; the command then sees SZO_STAND_IN_WINDOW_MANAGER=1.
 set -euo pipefail
 
 with_window_manager=0
@@ -18,7 +18,7 @@ silent_window_manager=""
 if [ "${1:-}" = "--window-manager" ]; then
     with_window_manager=1
     shift
-elif [ "${1:-}" = "--silent-window-manager" ]; then
+elif [ "${1:-}" = "--stand-in-window-manager" ] || [ "${1:-}" = "--silent-window-manager" ]; then
     silent_window_manager="$2"
     shift 2
 fi
@@ -73,10 +73,10 @@ if [ -n "$silent_window_manager" ]; then
         sleep 0.05
     done
     if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-        echo "with-display: the silent window manager did not start" >&2
+        echo "with-display: the stand-in window manager did not start" >&2
         exit 1
     fi
-    export SZO_SILENT_WINDOW_MANAGER=1
+    export SZO_STAND_IN_WINDOW_MANAGER=1
 fi
 
 status=0

@@ -36,19 +36,6 @@ ContentSizeLimits includingFrame(const ContentSizeLimits& content, const juce::B
 
 NativeFramePlacement::NativeFramePlacement(juce::ResizableWindow& windowToPlace) : window(windowToPlace)
 {
-    // The limits are handed over before the window is mapped; the window's
-    // bounds, its owner's choice, are not fitted to them again here (that
-    // would keep the frame on the screen rather than put the content where
-    // it was placed).
-    showing.onFrameKnownBeforeMapping = [this] {
-        appliedFrame = currentFrame();
-        auto* constrainer = window.getConstrainer();
-        if (!contentLimits || constrainer == nullptr)
-            return;
-        const auto windowLimits = includingFrame(*contentLimits, appliedFrame);
-        constrainer->setSizeLimits(windowLimits.minimumWidth, windowLimits.minimumHeight, windowLimits.maximumWidth,
-                                   windowLimits.maximumHeight);
-    };
 }
 
 NativeFramePlacement::~NativeFramePlacement()

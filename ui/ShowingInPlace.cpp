@@ -46,9 +46,7 @@ void ShowingInPlace::show(const juce::Image& icon)
     // the window manager is told anything.
     peer->repaint(window.getLocalBounds());
     peer->performAnyPendingRepaintsNow();
-    if (platform::learnFrameBeforeMapping(*peer) && onFrameKnownBeforeMapping)
-        onFrameKnownBeforeMapping();
-    platform::holdPlaceForMapping(*peer);
+    platform::handOverPlaceForMapping(*peer);
     waiting = true;
     placeReread = false;
     remainingChecks = numberOfChecks;
@@ -56,15 +54,6 @@ void ShowingInPlace::show(const juce::Image& icon)
     checkTaken();
     if (waiting)
         startTimer(checkIntervalMilliseconds);
-}
-
-void ShowingInPlace::componentMovedOrResized(juce::Component&, bool, bool)
-{
-    // The framework has just replaced the hints: the place is handed over
-    // again, in the same batch of requests.
-    if (waiting)
-        if (auto* peer = window.getPeer())
-            platform::renewPlaceForMapping(*peer);
 }
 
 void ShowingInPlace::componentBroughtToFront(juce::Component&)
@@ -95,7 +84,6 @@ void ShowingInPlace::checkTaken()
         platform::rereadPlace(*peer);
     }
     waiting = false;
-    platform::placeByFrameFromNowOn(*peer);
 }
 
 int runModalInPlace(juce::Component& dialog)

@@ -2,14 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 namespace ui
 {
 // Shows a top-level window where it is to stay from its first frame, under
 // a window manager as without one: its native window is made once, with
 // every setting, and before it is mapped the window manager is handed its
-// icon and its place (platform/WindowManagerPlacement). Once the window is
+// icon and its place (platform/WindowManagerPlacement), without waiting for
+// the window manager to say how it will frame the window. Once the window is
 // shown, the framework reads its place from the display server again. Every
 // window of the program is shown through this.
 class ShowingInPlace : private juce::ComponentListener, private juce::Timer
@@ -24,24 +23,16 @@ public:
     // resizing mode) are made before.
     void show(const juce::Image& icon = {});
 
-    // Called in show(), before the window is mapped, when the window manager
-    // has told the frame it will give the window and the framework counts it
-    // out of the window's position from now on: size limits that count the
-    // frame in are to be set then.
-    std::function<void()> onFrameKnownBeforeMapping;
-
     // True from show() until the window is shown (at once without a window
     // manager).
     bool isWaitingForWindowManager() const noexcept { return waiting; }
 
     // Asks the display server whether the window is shown, and when it is,
-    // lets the framework read its place again, and positions asked for from
-    // now on be the frame's, as the framework counts them.
+    // lets the framework read its place again.
     // Call it before moving the window while isWaitingForWindowManager().
     void checkTaken();
 
 private:
-    void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
     void componentBroughtToFront(juce::Component&) override;
     void timerCallback() override;
 
