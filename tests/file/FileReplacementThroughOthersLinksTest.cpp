@@ -66,6 +66,25 @@ uid_t ownerOf(const std::string& path)
     ::lstat(path.c_str(), &info);
     return info.st_uid;
 }
+
+// The other user the tests make links as ("nobody"), or why there is none
+// to be: only root can act as another user.
+struct OtherUser
+{
+    uid_t user = 0;
+    gid_t group = 0;
+    std::string whyNot;
+};
+
+OtherUser anotherUser()
+{
+    if (::geteuid() != 0)
+        return { 0, 0, "making a link as another user needs root; this test runs as uid " + std::to_string(::geteuid()) };
+    const auto* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr)
+        return { 0, 0, "there is no user \"nobody\" to make the link" };
+    return { nobody->pw_uid, nobody->pw_gid, {} };
+}
 } // namespace
 
 // Anybody can put a link into /tmp. A save through another user's link
@@ -75,13 +94,11 @@ uid_t ownerOf(const std::string& path)
 // followed as before.
 TEST(FileReplacement, AnotherUsersLinkInAStickyFolderIsNotFollowed)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "making a link as another user needs root; this test runs as uid " << ::geteuid();
-    const auto* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr)
-        GTEST_SKIP() << "there is no user \"nobody\" to make the link";
-    const uid_t otherUser = nobody->pw_uid;
-    const gid_t otherGroup = nobody->pw_gid;
+    const auto other = anotherUser();
+    if (!other.whyNot.empty())
+        GTEST_SKIP() << other.whyNot;
+    const uid_t otherUser = other.user;
+    const gid_t otherGroup = other.group;
 
     TemporaryFolder own;
     const auto victim = own.getFile("victim.qarnlib");
@@ -132,11 +149,9 @@ TEST(FileReplacement, AnotherUsersLinkInAStickyFolderIsNotFollowed)
 // refuses another user's link; either bit alone does not.
 TEST(FileReplacement, OnlyAFolderBothStickyAndWritableByEverybodyRefusesAnotherUsersLink)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "making a link as another user needs root; this test runs as uid " << ::geteuid();
-    const auto* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr)
-        GTEST_SKIP() << "there is no user \"nobody\" to make the link";
+    const auto other = anotherUser();
+    if (!other.whyNot.empty())
+        GTEST_SKIP() << other.whyNot;
 
     TemporaryFolder own;
     const auto victim = own.getFile("victim.qarnlib");
@@ -144,7 +159,7 @@ TEST(FileReplacement, OnlyAFolderBothStickyAndWritableByEverybodyRefusesAnotherU
     StickyFolder folder;
     ASSERT_FALSE(folder.path.empty());
     const auto othersLink = folder.path + "/link.qarnlib";
-    const auto whyNot = makeLinkAs(nobody->pw_uid, nobody->pw_gid, victim.getFullPathName().toStdString(), othersLink);
+    const auto whyNot = makeLinkAs(other.user, other.group, victim.getFullPathName().toStdString(), othersLink);
     if (!whyNot.empty())
         GTEST_SKIP() << whyNot;
 
