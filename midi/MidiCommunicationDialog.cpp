@@ -181,8 +181,7 @@ void MidiCommunicationDialog::processStateChanged()
     progressBar.setValue(process.getProgress() * 100.0, juce::dontSendNotification);
     statusLabel.setText(process.getStatus(), juce::dontSendNotification);
     setDetailText(process.getDetail());
-    if (getHeight() != wantedHeight())
-        setSize(width, wantedHeight());
+    // Fits the size to the texts now shown, and lays them out.
     resized();
 }
 

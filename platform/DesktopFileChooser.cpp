@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
@@ -197,26 +196,26 @@ std::string environmentValue(const char* name)
 
 std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest request)
 {
-    auto run = std::make_shared<ChooserRun>();
-    run->request = std::move(request);
-    run->searchPath = environmentValue("PATH");
-    run->isKdeSession = ::strcasecmp(environmentValue("KDE_FULL_SESSION").c_str(), "true") == 0;
-    run->environment = currentEnvironment();
+    ChooserRun run;
+    run.request = std::move(request);
+    run.searchPath = environmentValue("PATH");
+    run.isKdeSession = ::strcasecmp(environmentValue("KDE_FULL_SESSION").c_str(), "true") == 0;
+    run.environment = currentEnvironment();
 
-    std::thread worker([run] {
-        runProgram(*run);
-        run->finished.store(true, std::memory_order_release);
+    std::thread worker([&run] {
+        runProgram(run);
+        run.finished.store(true, std::memory_order_release);
     });
 
-    while (!run->finished.load(std::memory_order_acquire))
+    while (!run.finished.load(std::memory_order_acquire))
     {
         if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20))
         {
             {
-                const std::lock_guard<std::mutex> hold(run->processLock);
-                run->abandoned = true;
-                if (run->process > 0)
-                    ::kill(run->process, SIGKILL);
+                const std::lock_guard<std::mutex> hold(run.processLock);
+                run.abandoned = true;
+                if (run.process > 0)
+                    ::kill(run.process, SIGKILL);
             }
             // Ended at once: the program is gone, and its reader sees so
             // within its next look.
@@ -225,6 +224,6 @@ std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest 
         }
     }
     worker.join();
-    return run->answer;
+    return run.answer;
 }
 } // namespace platform

@@ -48,7 +48,6 @@ void ShowingInPlace::show(const juce::Image& icon)
     peer->performAnyPendingRepaintsNow();
     platform::handOverPlaceForMapping(*peer);
     waiting = true;
-    placeReread = false;
     remainingChecks = numberOfChecks;
     window.setVisible(true);
     checkTaken();
@@ -78,12 +77,8 @@ void ShowingInPlace::checkTaken()
     auto* peer = window.getPeer();
     if (peer == nullptr || !platform::isShown(*peer))
         return;
-    if (!placeReread)
-    {
-        placeReread = true;
-        platform::rereadPlace(*peer);
-    }
     waiting = false;
+    platform::rereadPlace(*peer);
 }
 
 int runModalInPlace(juce::Component& dialog)

@@ -38,7 +38,6 @@ private:
 
     juce::Component& window;
     bool waiting = false;
-    bool placeReread = false;
     int remainingChecks = 0;
 };
 

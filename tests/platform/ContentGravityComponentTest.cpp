@@ -5,7 +5,7 @@
 
 #include "platform/FramedWindowState.h"
 #include "support/MessageLoop.h"
-#include "support/ServerWindowPlace.h"
+#include "support/DisplayServerView.h"
 #include "ui/ShowingInPlace.h"
 
 // After the other headers: the X headers define names they use.
@@ -82,10 +82,6 @@ std::optional<SizeHints> readSizeHints(::Window window)
     return read;
 }
 
-::Window nativeWindowOf(juce::Component& window)
-{
-    return (::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
-}
 } // namespace
 
 // A window manager reads a window's size hints whenever they change, and
@@ -102,14 +98,15 @@ TEST(ContentGravity, TheSizeHintsSayStaticGravityAndTheContentsPlaceBeforeAndAft
     const juce::Rectangle<int> moved(310, 260, 400, 280);
     window.setBounds(moved);
 
-    testsupport::ServerWindowPlace server;
+    testsupport::DisplayServerView server;
     ASSERT_TRUE(server.isConnected());
-    ASSERT_TRUE(testsupport::pumpMessagesUntil(
-        [&] { return server.contentOf(nativeWindowOf(window)) == std::optional<juce::Rectangle<int>>(moved); }, 60000))
+    const auto content = [&] { return server.contentOf(testsupport::nativeWindowOf(window)); };
+    ASSERT_TRUE(testsupport::pumpMessagesUntil([&] { return content() == std::optional<juce::Rectangle<int>>(moved); },
+                                               60000))
         << "the window never got to " << moved.toString();
     // The framework writes the hints again whenever it hears of a move.
     testsupport::pumpMessages(100);
-    const auto hints = readSizeHints(nativeWindowOf(window));
+    const auto hints = readSizeHints(testsupport::nativeWindowOf(window));
     ASSERT_TRUE(hints.has_value());
     EXPECT_NE(hints->flags & PWinGravity, 0);
     EXPECT_EQ(hints->gravity, StaticGravity);
@@ -127,18 +124,17 @@ TEST(ContentGravity, EveryMoveAfterTheFrameIsKnownPutsTheContentWhereAsked)
     window.show();
     ASSERT_NE(window.getPeer(), nullptr);
     window.waitUntilTaken();
-    testsupport::ServerWindowPlace server;
+    testsupport::DisplayServerView server;
     ASSERT_TRUE(server.isConnected());
+    const auto content = [&] { return server.contentOf(testsupport::nativeWindowOf(window)); };
     for (const auto& asked : { juce::Rectangle<int>(150, 120, 420, 300), juce::Rectangle<int>(600, 500, 380, 260),
                                juce::Rectangle<int>(40, 60, 380, 260) })
     {
         SCOPED_TRACE(asked.toString());
         window.setBounds(asked);
-        EXPECT_TRUE(testsupport::pumpMessagesUntil(
-            [&] { return server.contentOf(nativeWindowOf(window)) == std::optional<juce::Rectangle<int>>(asked); },
-            60000))
-            << "the content is at "
-            << server.contentOf(nativeWindowOf(window)).value_or(juce::Rectangle<int>()).toString();
+        const auto isAsked = [&] { return content() == std::optional<juce::Rectangle<int>>(asked); };
+        EXPECT_TRUE(testsupport::pumpMessagesUntil(isAsked, 60000))
+            << "the content is at " << content().value_or(juce::Rectangle<int>()).toString();
         EXPECT_EQ(window.getScreenPosition(), asked.getPosition());
     }
 }

@@ -28,7 +28,7 @@ bool DisplayServerView::isConnected() const noexcept
     return connection->display != nullptr;
 }
 
-juce::Rectangle<int> DisplayServerView::sizeOf(unsigned long window)
+juce::Rectangle<int> DisplayServerView::sizeOf(unsigned long window) const
 {
     auto* display = connection->display;
     if (display == nullptr)
@@ -39,6 +39,29 @@ juce::Rectangle<int> DisplayServerView::sizeOf(unsigned long window)
     // A window gone meanwhile is an error the framework's handler ignores.
     const bool known = XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) != 0;
     return known ? juce::Rectangle<int>((int) width, (int) height) : juce::Rectangle<int>();
+}
+
+std::optional<juce::Rectangle<int>> DisplayServerView::contentOf(unsigned long window) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    // A window gone meanwhile is an error of this connection, not the test's.
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes {};
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    const bool known = XGetWindowAttributes(display, (::Window) window, &attributes) != 0
+                       && attributes.map_state == IsViewable
+                       && XTranslateCoordinates(display, (::Window) window, DefaultRootWindow(display), 0, 0, &x, &y,
+                                                &child)
+                              != 0;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (!known)
+        return std::nullopt;
+    return juce::Rectangle<int>(x, y, attributes.width, attributes.height);
 }
 
 bool DisplayServerView::waitForSize(unsigned long window, juce::Rectangle<int> size, int timeoutMilliseconds)

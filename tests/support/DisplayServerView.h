@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 namespace testsupport
 {
@@ -18,7 +19,13 @@ public:
     bool isConnected() const noexcept;
 
     // The size of the window as the server has it now; empty when it is gone.
-    juce::Rectangle<int> sizeOf(unsigned long window);
+    juce::Rectangle<int> sizeOf(unsigned long window) const;
+
+    // Where the server shows the window's content now: its top left on the
+    // screen and its size, in the server's pixels; nothing when the window
+    // is gone or not shown. Tests compare the framework's idea of the place
+    // against this.
+    std::optional<juce::Rectangle<int>> contentOf(unsigned long window) const;
 
     // Waits, asking again and again, until the server has the window at that
     // size; false when it has not within the time. It does not run the

@@ -3,9 +3,9 @@
 #include "platform/FrameworkX11Window.h"
 #include "platform/WindowSystemEventPump.h"
 #include "support/DialogContentRun.h"
+#include "support/DisplayServerView.h"
 #include "support/MessageLoop.h"
 #include "support/ModalWindowScript.h"
-#include "support/ServerWindowPlace.h"
 #include "support/WindowFrames.h"
 #include "ui/AlertDialogComponent.h"
 #include "ui/ModalDialogState.h"
@@ -35,12 +35,6 @@ juce::Rectangle<int> physical(juce::Rectangle<int> logical)
     return juce::Desktop::getInstance().getDisplays().logicalToPhysical(logical);
 }
 
-unsigned long nativeWindowOf(juce::Component& window)
-{
-    auto* peer = window.getPeer();
-    return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
-}
-
 // Everything the display server has told the framework so far has been
 // handled: a round trip reads it in, and the pump hands it over.
 void handleEverythingTheServerSent()
@@ -61,7 +55,7 @@ void handleEverythingTheServerSent()
 class SettledWindow
 {
 public:
-    explicit SettledWindow(const testsupport::ServerWindowPlace& serverToAsk) : server(serverToAsk) {}
+    explicit SettledWindow(const testsupport::DisplayServerView& serverToAsk) : server(serverToAsk) {}
 
     bool operator()(juce::Component& window)
     {
@@ -74,7 +68,7 @@ public:
             if (!state || !state->framed)
                 return false;
         }
-        const auto now = server.contentOf(nativeWindowOf(window));
+        const auto now = server.contentOf(testsupport::nativeWindowOf(window));
         handleEverythingTheServerSent();
         const bool same = now && now == lastSeen;
         lastSeen = now;
@@ -84,7 +78,7 @@ public:
     std::optional<juce::Rectangle<int>> lastSeen;
 
 private:
-    const testsupport::ServerWindowPlace& server;
+    const testsupport::DisplayServerView& server;
 };
 
 class DialogPlace : public testing::Test
@@ -116,7 +110,7 @@ protected:
         EXPECT_TRUE(checked) << "the dialog was never shown where it stays";
     }
 
-    testsupport::ServerWindowPlace server;
+    testsupport::DisplayServerView server;
 };
 } // namespace
 
@@ -136,7 +130,7 @@ TEST_F(DialogPlace, TheFrameworkKnowsWhereTheServerShowsEachDialog)
             auto* peer = window.getPeer();
             ASSERT_NE(peer, nullptr);
             EXPECT_EQ(physical(peer->getBounds()).toString(), onServer.toString())
-                << "window " << nativeWindowOf(window);
+                << "window " << testsupport::nativeWindowOf(window);
             EXPECT_EQ(physical(window.getScreenBounds()).toString(), onServer.toString());
         });
     }
@@ -163,7 +157,8 @@ TEST_F(DialogPlace, ADialogsListOpensUnderItsBoxEveryTime)
                     for (int index = 0; index < desktop.getNumComponents() && popup == nullptr; ++index)
                         if (auto* shown = desktop.getComponent(index); shown != &window && shown->isShowing())
                             popup = shown;
-                    popupOnServer = popup != nullptr ? server.contentOf(nativeWindowOf(*popup)) : std::nullopt;
+                    if (popup != nullptr)
+                        popupOnServer = server.contentOf(testsupport::nativeWindowOf(*popup));
                     return popupOnServer.has_value();
                 },
                 10000))
