@@ -108,7 +108,8 @@ void keepUnreadableIndex(const juce::File& indexFile)
             return;
         keep = keep.getNonexistentSibling(false);
     }
-    if (file::replaceFileContents(keep, content) == file::WriteError::noError)
+    // The user's alone, so never more open than the index it copies.
+    if (file::replacePrivateFileContents(keep, content) == file::WriteError::noError)
         std::printf("Unreadable preset index kept as %s\n", keep.getFullPathName().toRawUTF8());
     else
         std::printf("Unreadable preset index could not be kept as %s\n", keep.getFullPathName().toRawUTF8());

@@ -222,3 +222,44 @@ TEST(WrittenFilePermissions, APrivatePresetStoreStaysPrivate)
     delete PresetFileManager::getInstance();
     PresetFileManager::getPresetFolder().deleteRecursively();
 }
+
+// An unreadable preferences file or preset index is copied aside before the
+// store starts again: the copy is no more open than the private original.
+TEST(WrittenFilePermissions, AnUnreadableFileKeptAsideIsNoMoreOpenThanAPrivateOriginal)
+{
+    using x58316_file::PresetFileManager;
+    using x58316_preferences::PreferencesData;
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File()> file;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        { "preferences", [] { return PreferencesData::getPreferencesFile(); },
+          [] {
+              PreferencesData::getInstance();
+              delete PreferencesData::getInstance();
+          } },
+        { "preset index", [] { return PresetFileManager::getPresetIndexFile(); },
+          [] {
+              PresetFileManager::getInstance();
+              delete PresetFileManager::getInstance();
+          } },
+    };
+    ScopedUmask usual(022);
+    for (const auto& c : cases)
+    {
+        PreferencesData::getPreferencesFolder().deleteRecursively();
+        const auto original = c.file();
+        testsupport::writeBytes(original, "no XML at all");
+        setPermissions(original, 0600);
+
+        c.start();
+
+        const auto kept = original.getSiblingFile(original.getFileName() + ".unreadable");
+        EXPECT_EQ(testsupport::readBytes(kept), "no XML at all") << c.what;
+        EXPECT_EQ(octal(permissionsOf(kept)), "0600") << c.what;
+    }
+    PreferencesData::getPreferencesFolder().deleteRecursively();
+}
