@@ -114,8 +114,10 @@ file::ReadError importPreset(const juce::File& file)
 {
     // The DataID names the imported preset in the rebuilt list.
     x58316_data::PresetData incoming;
-    if (x58316_file::PresetFileReader(incoming).read(file) != file::ReadError::noError
-        || !x58316_file::PresetFileManager::getInstance()->importPresetFile(file))
+    const auto read = x58316_file::PresetFileReader(incoming).read(file);
+    if (read == file::ReadError::openFile)
+        return read;
+    if (read != file::ReadError::noError || !x58316_file::PresetFileManager::getInstance()->importPresetFile(file))
         return file::ReadError::failedToImportPresetData;
 
     // Another stored preset that cannot be read is left out of the list; it

@@ -31,8 +31,8 @@ file::ReadError loadProgramFile(const juce::File& file, int programIndex);
 
 // Stores the preset file in the preset store and rebuilds the preset list.
 // noError when the preset was stored and is in the rebuilt list, whatever
-// other stored presets failed to read; failedToImportPresetData when the
-// store refused it.
+// other stored presets failed to read; openFile when the file cannot be
+// opened, failedToImportPresetData when the store refused it.
 file::ReadError importPreset(const juce::File& file);
 
 // Reads every preset the store's index lists into the preset list, in index

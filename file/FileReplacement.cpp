@@ -22,11 +22,6 @@ namespace
 // As many links as the system itself follows before it calls it a loop.
 constexpr int mostLinksFollowed = 40;
 
-bool statFile(const juce::File& file, struct stat& info)
-{
-    return ::stat(file.getFullPathName().toRawUTF8(), &info) == 0;
-}
-
 // The file at the end of a chain of symbolic links (the file itself when it
 // is none; it need not exist), each step resolved as the system resolves it
 // (a relative link from its own folder). False, before anything is written,
@@ -85,47 +80,66 @@ bool writeAll(int fd, const juce::MemoryBlock& bytes)
     return ::fsync(fd) == 0;
 }
 
+// The system's refusals that can be told before anything is written: a name
+// longer than the folder's file system takes, or one it cannot look up.
+// Anything there must be a regular file we may write, to be replaced.
+WriteError checkTarget(int folder, const std::string& name, std::optional<struct stat>& existing)
+{
+    const auto longestName = ::fpathconf(folder, _PC_NAME_MAX);
+    if (name.empty() || (longestName > 0 && name.size() > (size_t) longestName))
+        return WriteError::openFile;
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, 0) != 0)
+        return errno == ENOENT ? WriteError::noError : WriteError::openFile;
+    // Only a regular file is replaced: never a FIFO or a device a link leads to.
+    if (!S_ISREG(info.st_mode) || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return WriteError::deleteFile;
+    existing = info;
+    return WriteError::noError;
+}
+
 // Writes the bytes into a new hidden file in the folder, then renames it over
 // the name in one step. On every way out but success nothing stays beside
 // the target and the target is as it was.
-WriteError replaceInFolder(int folder, const std::string& name, const juce::MemoryBlock& bytes,
-                           std::optional<mode_t> keptPermissions)
+WriteError replaceInFolder(int folder, const std::string& name, const juce::MemoryBlock& bytes, mode_t newFileMode)
 {
+    std::optional<struct stat> existing;
+    const auto refused = checkTarget(folder, name, existing);
+    if (refused != WriteError::noError)
+        return refused;
+
+    // From its creation the hidden file is never more open than the file it
+    // replaces: it is made with that file's permissions, which the umask can
+    // only narrow, and only set to exactly them once the bytes are in. A new
+    // file is made as any program makes one.
+    const mode_t creationMode = existing ? (existing->st_mode & 0777) : newFileMode;
     constexpr unsigned attempts = 100;
     std::string temporary;
     int fd = -1;
     for (unsigned attempt = 0; fd < 0 && attempt < attempts; ++attempt)
     {
         temporary = besideName();
-        // As any new file: the permissions the user's umask allows.
-        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, creationMode);
         if (fd < 0 && errno != EEXIST && errno != EINTR)
             break;
     }
     if (fd < 0)
         return WriteError::openFile;
 
-    const bool written = writeAll(fd, bytes) && (!keptPermissions || ::fchmod(fd, *keptPermissions) == 0);
+    const bool written = writeAll(fd, bytes) && (!existing || ::fchmod(fd, existing->st_mode & 07777) == 0);
     const bool closed = ::close(fd) == 0;
     if (written && closed && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0)
         return WriteError::noError;
     ::unlinkat(folder, temporary.c_str(), 0);
     return WriteError::writeData;
 }
-} // namespace
 
-WriteError replaceFileContents(const juce::File& requestedTarget, const juce::MemoryBlock& bytes)
+WriteError replaceFollowingLinks(const juce::File& requestedTarget, const juce::MemoryBlock& bytes, mode_t newFileMode)
 {
     // The file the links lead to is replaced; the links stay.
     juce::File target;
     if (!followLinks(requestedTarget, target))
         return WriteError::openFile;
-
-    struct stat existing {};
-    const bool targetExists = statFile(target, existing);
-    // Only a regular file is replaced: never a FIFO or a device a link leads to.
-    if (targetExists && (!S_ISREG(existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
-        return WriteError::deleteFile;
 
     // The hidden file is made and renamed within the target's folder, by
     // names relative to it: so neither its own name nor its whole path can
@@ -134,9 +148,19 @@ WriteError replaceFileContents(const juce::File& requestedTarget, const juce::Me
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return WriteError::openFile;
-    const auto result = replaceInFolder(folder, target.getFileName().toStdString(), bytes,
-                                        targetExists ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt);
+    const auto result = replaceInFolder(folder, target.getFileName().toStdString(), bytes, newFileMode);
     ::close(folder);
     return result;
+}
+} // namespace
+
+WriteError replaceFileContents(const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    return replaceFollowingLinks(target, bytes, 0666);
+}
+
+WriteError replacePrivateFileContents(const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    return replaceFollowingLinks(target, bytes, 0600);
 }
 } // namespace file

@@ -32,8 +32,9 @@ juce::Time timeFromDosWords(uint16_t time, uint16_t date)
 MemoryBasedZipUncompressor::MemoryBasedZipUncompressor(const juce::File& archive)
 {
     // Read whole, once: the application's archives are tens of KiB.
-    if (!platform::readRegularFile(archive, (size_t) maximumArchiveSize, archiveBytes)
-        || archiveBytes.getSize() < (size_t) endRecordSize)
+    const auto reading = platform::readRegularFileTelling(archive, (size_t) maximumArchiveSize, archiveBytes);
+    opened = reading != platform::RegularFileReading::notOpened;
+    if (reading != platform::RegularFileReading::read || archiveBytes.getSize() < (size_t) endRecordSize)
     {
         archiveBytes.reset();
         return;

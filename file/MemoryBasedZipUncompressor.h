@@ -45,6 +45,10 @@ public:
     explicit MemoryBasedZipUncompressor(const juce::File& archive);
     virtual ~MemoryBasedZipUncompressor();
 
+    // False when the file could not be opened or read at all (missing, not
+    // permitted, no regular file); a file too large or no archive was.
+    bool wasOpened() const { return opened; }
+
     int getNumEntries() const { return entries.size(); }
 
     // The directory record, or null for an index outside the table.
@@ -71,6 +75,7 @@ private:
 
     juce::OwnedArray<ZipEntry> entries;
     juce::MemoryBlock archiveBytes;
+    bool opened = false;
     std::map<juce::String, juce::MemoryBlock> contents;
 
     JUCE_DECLARE_NON_COPYABLE(MemoryBasedZipUncompressor)

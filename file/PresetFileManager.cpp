@@ -108,22 +108,28 @@ void keepUnreadableIndex(const juce::File& indexFile)
             return;
         keep = keep.getNonexistentSibling(false);
     }
-    if (file::replaceFileContents(keep, content) == file::WriteError::noError)
+    // The user's alone, so never more open than the index it copies.
+    if (file::replacePrivateFileContents(keep, content) == file::WriteError::noError)
         std::printf("Unreadable preset index kept as %s\n", keep.getFullPathName().toRawUTF8());
     else
         std::printf("Unreadable preset index could not be kept as %s\n", keep.getFullPathName().toRawUTF8());
 }
 
-// Gives the replacement the replaced file's modification time: a rebuilt
-// index orders the stored presets by it, and a preset imported again keeps
-// its place in the index.
-void keepModificationTime(const juce::File& replaced, const juce::File& replacement)
+// Replaces a stored preset and gives it back its modification time: a
+// rebuilt index orders the stored presets by it, and a preset imported again
+// keeps its place in the index.
+bool replaceKeepingModificationTime(const juce::File& stored, const juce::MemoryBlock& bytes)
 {
     struct stat info {};
-    if (::stat(replaced.getFullPathName().toRawUTF8(), &info) != 0)
-        return;
-    const struct timespec times[2] = { { 0, UTIME_OMIT }, info.st_mtim };
-    ::utimensat(AT_FDCWD, replacement.getFullPathName().toRawUTF8(), times, 0);
+    const bool existed = ::stat(stored.getFullPathName().toRawUTF8(), &info) == 0;
+    if (file::replaceFileContents(stored, bytes) != file::WriteError::noError)
+        return false;
+    if (existed)
+    {
+        const struct timespec times[2] = { { 0, UTIME_OMIT }, info.st_mtim };
+        ::utimensat(AT_FDCWD, stored.getFullPathName().toRawUTF8(), times, 0);
+    }
+    return true;
 }
 
 // The elements, texts and attributes of a tree, as the reader counts them.
@@ -317,15 +323,17 @@ bool PresetFileManager::importPresetFile(const juce::File& file)
     if (!folder.isDirectory())
         return false;
 
-    // The copy that will be stored is the one checked: it is made in the
-    // folder first and only then moved over an existing stored preset.
-    juce::TemporaryFile incoming(folder.getChildFile("Import.tmp"), juce::TemporaryFile::useHiddenFile);
-    if (file::replaceFileContents(incoming.getFile(), bytes) != file::WriteError::noError)
-        return false;
-
+    // The bytes that will be stored are the ones checked, read back from a
+    // private copy in the folder. They are then written as any saved file:
+    // a stored preset replaced keeps its permissions, a new one gets what
+    // the umask allows.
     x58316_data::PresetData preset;
-    if (PresetFileReader(preset).read(incoming.getFile()) != file::ReadError::noError)
-        return false;
+    {
+        juce::TemporaryFile incoming(folder.getChildFile("Import.tmp"), juce::TemporaryFile::useHiddenFile);
+        if (file::replacePrivateFileContents(incoming.getFile(), bytes) != file::WriteError::noError
+            || PresetFileReader(preset).read(incoming.getFile()) != file::ReadError::noError)
+            return false;
+    }
     const auto& dataID = preset.information.dataID;
 
     const auto* entry = findEntry(dataID);
@@ -334,9 +342,7 @@ bool PresetFileManager::importPresetFile(const juce::File& file)
         const auto storedName = childText(*entry, fileTag);
         if (isStoredFileName(storedName))
         {
-            const auto stored = storedFile(folder, storedName);
-            keepModificationTime(stored, incoming.getFile());
-            return moveInto(incoming.getFile(), stored);
+            return replaceKeepingModificationTime(storedFile(folder, storedName), bytes);
         }
     }
 
@@ -344,7 +350,7 @@ bool PresetFileManager::importPresetFile(const juce::File& file)
     // it under a new name and record that.
     const auto name = chooseNewFileName(dataID);
     const auto target = storedFile(folder, name);
-    if (!moveInto(incoming.getFile(), target))
+    if (file::replaceFileContents(target, bytes) != file::WriteError::noError)
         return false;
 
     auto newIndex = std::make_unique<juce::XmlElement>(*index);

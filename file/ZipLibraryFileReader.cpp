@@ -71,6 +71,9 @@ ZipLibraryFileReader::ZipLibraryFileReader(const juce::File& file)
 
 ReadError ZipLibraryFileReader::readFromFile()
 {
+    // Only bytes that were read can be damaged.
+    if (!zip.wasOpened())
+        return ReadError::openFile;
     if (zip.getNumEntries() == 0 || zip.uncompressAll().failed())
         return ReadError::failedToUncompressZipFile;
 

@@ -62,7 +62,9 @@ public:
     virtual ~ZipLibraryFileReader() = default;
 
     // noError with every listed item read, or the code of the first failure
-    // (the lists are then partly filled and must not be used).
+    // (the lists are then partly filled and must not be used): openFile for
+    // a file that cannot be opened (missing, not permitted, no regular
+    // file), failedToUncompressZipFile for bytes that are no archive of ours.
     file::ReadError readFromFile();
 
     const std::vector<ProgramFileInformation>& getPrograms() const { return programs; }

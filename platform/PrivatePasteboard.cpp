@@ -82,7 +82,8 @@ bool PrivatePasteboard::write(const juce::String& type, const juce::MemoryBlock&
 
     if (!folder.createDirectory())
         return fail(file::WriteError::openFile);
-    const auto result = file::replaceFileContents(folder.getChildFile(itemFileName), content.getMemoryBlock());
+    // What the user copied is nobody else's to read.
+    const auto result = file::replacePrivateFileContents(folder.getChildFile(itemFileName), content.getMemoryBlock());
     if (result != file::WriteError::noError)
         return fail(result);
 

@@ -27,7 +27,7 @@ public:
     // Larger blocks are neither written nor read back.
     static constexpr size_t maximumBlockSize = 4 * 1024 * 1024;
 
-    // The file in the folder that holds the item.
+    // The file in the folder that holds the item; only this user may read it.
     static const juce::String itemFileName; // "Pasteboard.bin"
 
     // Puts bytes on the pasteboard under type, replacing whatever the

@@ -27,7 +27,7 @@ public:
 };
 
 // The bytes up to one past the limit: more than the limit refuses the file.
-bool readUpTo(int fd, size_t maximumBytes, size_t expectedBytes, juce::MemoryBlock& bytes)
+RegularFileReading readUpTo(int fd, size_t maximumBytes, size_t expectedBytes, juce::MemoryBlock& bytes)
 {
     constexpr size_t piece = 64 * 1024;
     juce::MemoryBlock read(std::min(expectedBytes, maximumBytes) + 1);
@@ -41,30 +41,35 @@ bool readUpTo(int fd, size_t maximumBytes, size_t expectedBytes, juce::MemoryBlo
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return false;
+            return RegularFileReading::notOpened;
         if (got == 0)
             break;
         total += (size_t) got;
         if (total > maximumBytes)
-            return false;
+            return RegularFileReading::tooLarge;
     }
     read.setSize(total);
     bytes.swapWith(read);
-    return true;
+    return RegularFileReading::read;
 }
 } // namespace
 
-bool readRegularFile(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes)
+RegularFileReading readRegularFileTelling(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes)
 {
     bytes.reset();
     if (file == juce::File())
-        return false;
+        return RegularFileReading::notOpened;
     const Descriptor descriptor(::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (descriptor.fd < 0)
-        return false;
+        return RegularFileReading::notOpened;
     struct stat status {};
     if (::fstat(descriptor.fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
+        return RegularFileReading::notOpened;
     return readUpTo(descriptor.fd, maximumBytes, (size_t) std::max<off_t>(status.st_size, 0), bytes);
+}
+
+bool readRegularFile(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes)
+{
+    return readRegularFileTelling(file, maximumBytes, bytes) == RegularFileReading::read;
 }
 } // namespace platform

@@ -16,4 +16,16 @@ namespace platform
 // False, with bytes empty, when there is no such file, it is not regular,
 // is larger than the limit, or cannot be read.
 bool readRegularFile(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes);
+
+// How reading a whole file ended, for a reader that tells a file it could
+// not open from one whose bytes are not what it expects.
+enum class RegularFileReading
+{
+    read,
+    notOpened, // missing, not permitted, no regular file, or a read error
+    tooLarge,  // a regular file larger than the limit
+};
+
+// readRegularFile, telling why it failed.
+RegularFileReading readRegularFileTelling(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes);
 } // namespace platform

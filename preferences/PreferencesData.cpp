@@ -73,11 +73,12 @@ void PreferencesData::load()
         // The file would be replaced at the next save: keep the unreadable
         // original beside it first, or, when that fails, never replace it.
         // Only a regular file is copied: a FIFO or a device there would
-        // block the start or be read without end.
+        // block the start or be read without end. The copy is the user's
+        // alone, so it is never more open than the original.
         const auto keep = file.getSiblingFile(fileName + ".unreadable");
         juce::MemoryBlock original;
         if (platform::readRegularFile(file, maximumKeptFileBytes, original)
-            && file::replaceFileContents(keep, original) == file::WriteError::noError)
+            && file::replacePrivateFileContents(keep, original) == file::WriteError::noError)
             std::printf("Unreadable preferences file kept as %s\n", keep.getFullPathName().toRawUTF8());
         else
         {

@@ -79,9 +79,7 @@ TEST_F(FileOperations, AFailedLibraryReadChangesNothing)
         juce::File file;
         ReadError code;
     };
-    // Our zip-based files report a file that cannot be opened as one that
-    // cannot be uncompressed.
-    const Case cases[] = { { folder.getFile("missing.qarnlib"), ReadError::failedToUncompressZipFile },
+    const Case cases[] = { { folder.getFile("missing.qarnlib"), ReadError::openFile },
                            { notAZip, ReadError::failedToUncompressZipFile } };
 
     application::LastSavedFileStatus::getInstance()->setLastSavedFile("/somewhere/kept.qarnlib");
@@ -268,7 +266,7 @@ TEST_F(FileOperations, AnUnreadableStoredPresetDoesNotHideTheOnesAfterIt)
     testsupport::pumpMessages(1);
     PresetChangeCounter changes;
 
-    EXPECT_EQ(rebuildPresetList(), ReadError::failedToUncompressZipFile) << "the failure is still reported";
+    EXPECT_EQ(rebuildPresetList(), ReadError::openFile) << "the failure is still reported";
 
     const auto& presets = x58316_data::DataCenter::getInstance()->getPresetLibrary().presets;
     ASSERT_EQ(presets.size(), 2u);

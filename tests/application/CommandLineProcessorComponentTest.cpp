@@ -7,6 +7,7 @@
 #include "application/LastSavedFileStatus.h"
 #include "file/PresetFileManager.h"
 #include "midi/MidiDeviceManager.h"
+#include "support/AlertRecorder.h"
 #include "support/DialogContentRun.h"
 #include "ui/CDWXResource.h"
 
@@ -89,20 +90,25 @@ TEST_F(CommandLine, APresetIsImportedAndTheAutomaticReceiveStillHappens)
     EXPECT_FALSE(startup->fileOpened);
 }
 
+// A missing file of each kind shows the open error: not that a file was
+// damaged.
 TEST_F(CommandLine, AFileThatFailsToOpenShowsItsErrorAndLeavesTheAutomaticReceiveOn)
 {
+    ui::SelectedProgramStatus::getInstance()->setSelection({ 5 });
     const auto before = library();
-    testsupport::WhenModalDialogShows readError([&](juce::DialogWindow& dialog) {
-        testsupport::endDialog(dialog, "OK", testsupport::DialogClose::escape);
-    });
+    for (const auto* name : { "missing.qarnlib", "missing.qarnprog", "missing.qarnpreset" })
+    {
+        testsupport::AlertRecorder readError;
 
-    process({ folder.getFile("missing.qarnlib").getFullPathName() });
+        process({ folder.getFile(name).getFullPathName() });
 
-    EXPECT_TRUE(readError.dialogWasShown());
-    EXPECT_EQ(readError.getDialogTitle(), CDWXResource::getString("CommonErrorDialogTitle"));
-    EXPECT_EQ(testsupport::firstDifference(library(), before), "");
-    EXPECT_FALSE(startup->fileOpened) << "nothing was opened, so the library is still to be received";
-    testsupport::expectNoDialogLeftOpen();
+        EXPECT_TRUE(readError.shown()) << name;
+        EXPECT_EQ(readError.title, CDWXResource::getString("CommonErrorDialogTitle")) << name;
+        EXPECT_EQ(readError.message, CDWXResource::getString("ReadErrorOpenFile")) << name;
+        EXPECT_EQ(testsupport::firstDifference(library(), before), "") << name;
+        EXPECT_FALSE(startup->fileOpened) << "nothing was opened, so the library is still to be received";
+        testsupport::expectNoDialogLeftOpen();
+    }
 }
 
 TEST_F(CommandLine, ACommandLineWhileADialogIsOpenIsDropped)

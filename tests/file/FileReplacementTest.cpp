@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "file/FileReplacement.h"
+#include "support/FolderCreationWatcher.h"
 #include "support/FolderEntries.h"
 #include "support/FileSizeLimit.h"
 #include "support/HandBuiltZip.h"
@@ -260,4 +261,47 @@ TEST(FileReplacement, NamesAndPathsAtTheSystemsLimitsAreReplacedInPlace)
     EXPECT_EQ(file::replaceFileContents(target, toBlock("second")), WriteError::noError);
     EXPECT_EQ(readBytes(target), "second");
     EXPECT_EQ(testsupport::countEntries(target.getParentDirectory()), 1);
+}
+
+// A name one byte longer than the system takes is refused as a file that
+// cannot be created, before anything is made in the folder: not as a failed
+// write after a hidden file was made and filled.
+TEST(FileReplacement, ANameLongerThanTheSystemTakesCannotBeCreatedAndNothingIsMade)
+{
+    const std::string extension = ".qarnlib";
+    std::string accented;
+    while (accented.size() + extension.size() < 256)
+        accented += "\xc3\xa9";
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        WriteError expected;
+    };
+    const Case cases[] = {
+        { "255 bytes", std::string(255 - extension.size(), 'a') + extension, WriteError::noError },
+        { "256 bytes", std::string(256 - extension.size(), 'b') + extension, WriteError::openFile },
+        { "256 bytes of two-byte letters", accented + extension, WriteError::openFile },
+        { "4000 bytes", std::string(4000, 'c'), WriteError::openFile },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        const auto target = folder.getFile(juce::String::fromUTF8(c.name.data(), (int) c.name.size()));
+        ASSERT_EQ(target.getFileName().toStdString(), c.name);
+        FolderCreationWatcher watcher(folder.getFolder());
+
+        EXPECT_EQ(file::replaceFileContents(target, toBlock(bytesOfLength(100000, 'n'))), c.expected);
+
+        const auto appeared = watcher.stop();
+        if (c.expected == WriteError::noError)
+        {
+            EXPECT_EQ(namesIn(folder.getFolder()), juce::StringArray(target.getFileName()));
+            continue;
+        }
+        EXPECT_EQ(testsupport::countEntries(folder.getFolder()), 0);
+        for (const auto& appearance : appeared)
+            ADD_FAILURE() << appearance.name << " was made in the folder";
+    }
 }

@@ -15,6 +15,7 @@
 #include "support/AlertRecorder.h"
 #include "support/ComponentSnapshot.h"
 #include "support/DialogContentRun.h"
+#include "support/FolderEntries.h"
 #include "support/ModalDialogDriver.h"
 #include "support/OlderEditorLibraryFile.h"
 #include "support/ScriptedFileChooser.h"
@@ -90,7 +91,7 @@ TEST_F(FileCommandDialogs, AFailedReadShowsTheTextOfItsCodeAndChangesNothing)
     const Case cases[] = {
         { "load program", performFileLoadProgram, 8, "broken.qarnprog", "no program", "ReadErrorFailedToUncompressZipFile" },
         { "load octave", performFileLoadTuning, 2, "broken.qarntuno", "no octave", "ReadErrorFailedToUncompressZipFile" },
-        { "load scale", performFileLoadTuning, 8, "missing.qarntuns", nullptr, "ReadErrorFailedToUncompressZipFile" },
+        { "load scale", performFileLoadTuning, 8, "broken.qarntuns", "no scale", "ReadErrorFailedToUncompressZipFile" },
         { "Scala import", performFileImportTuning, 8, "broken.scl", "! broken.scl\n!\nno count\n",
           "ReadErrorFailedToImportScalaData" },
         { "map import", performFileImportTuningMap, 8, "broken.kbm", "! broken.kbm\nnot a number\n",
@@ -122,6 +123,43 @@ TEST_F(FileCommandDialogs, AFailedReadShowsTheTextOfItsCodeAndChangesNothing)
         EXPECT_EQ(x58316_file::tuneMapSize, 12) << c.command;
         EXPECT_EQ(x58316_file::tuneMapFileName, "twelve.kbm") << c.command;
         EXPECT_TRUE(x58316_data::DataCenter::getInstance()->getPresetLibrary().presets.empty()) << c.command;
+    }
+}
+
+// A chosen file that is not there, whatever the command, is one that could
+// not be opened: not a damaged one.
+TEST_F(FileCommandDialogs, AChosenFileThatCannotBeOpenedShowsTheOpenError)
+{
+    struct Case
+    {
+        const char* command;
+        std::function<bool(ApplicationMenuCommands&)> perform;
+        uint8_t tuning;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        { "open library", performFileOpen, 8, "missing.qarnlib" },
+        { "load program", performFileLoadProgram, 8, "missing.qarnprog" },
+        { "load octave", performFileLoadTuning, 2, "missing.qarntuno" },
+        { "load scale", performFileLoadTuning, 8, "missing.qarntuns" },
+        { "Scala import", performFileImportTuning, 8, "missing.scl" },
+        { "map import", performFileImportTuningMap, 8, "missing.kbm" },
+        { "older editor", performFileImportVoicingEditorFile, 8, "missing.qarne_all" },
+        { "import preset", performFileImportPresetFile, 8, "missing.qarnpreset" },
+    };
+    ui::SelectedProgramStatus::getInstance()->setSelection({ 4 });
+    const LibraryData before = library();
+    for (const auto& c : cases)
+    {
+        x58316_data::selectedTuningIndex = c.tuning;
+        ScriptedFileChooser chooser({ folder.getFile(c.fileName) });
+        AlertRecorder alert;
+
+        EXPECT_TRUE(c.perform(commands)) << c.command;
+
+        EXPECT_EQ(alert.title, text("CommonErrorDialogTitle")) << c.command;
+        EXPECT_EQ(alert.message, text("ReadErrorOpenFile")) << c.command;
+        EXPECT_EQ(firstDifference(library(), before), "") << c.command;
     }
 }
 
@@ -161,6 +199,47 @@ TEST_F(FileCommandDialogs, AFailedWriteShowsTheTextOfItsCodeAndAFailedScalaFileA
         EXPECT_EQ(alert.message, text("WriteErrorDeleteFile")) << c.command;
         EXPECT_EQ(chooser.requests.size(), c.numChoosers) << c.command;
         EXPECT_TRUE(folder.getFile(c.folderName).isDirectory()) << c.command;
+    }
+}
+
+// A name one byte longer than the system takes cannot be created: the user
+// is told so, not that the data could not be written, and nothing is made.
+TEST_F(FileCommandDialogs, ANameTooLongForTheSystemShowsThatTheFileCannotBeCreated)
+{
+    const auto longName = [](const char* extension) {
+        return juce::String::repeatedString("n", 256 - (int) std::strlen(extension)) + extension;
+    };
+    struct Case
+    {
+        const char* command;
+        std::function<bool(ApplicationMenuCommands&)> perform;
+        uint8_t tuning;
+        std::vector<juce::String> answers;
+        int entriesLeft;
+    };
+    const Case cases[] = {
+        { "save library as", performFileSaveAs, 8, { longName(".qarnlib") }, 0 },
+        { "save program", performFileSaveProgram, 8, { longName(".qarnprog") }, 0 },
+        { "save scale", performFileSaveTuning, 8, { longName(".qarntuns") }, 0 },
+        { "export, Scala file", performFileExportTuning, 2, { longName(".scl"), "e.kbm" }, 0 },
+        { "export, map", performFileExportTuning, 8, { "f.scl", longName(".kbm") }, 1 },
+    };
+    ui::SelectedProgramStatus::getInstance()->setSelection({ 4 });
+    for (const auto& c : cases)
+    {
+        testsupport::TemporaryFolder target;
+        x58316_data::selectedTuningIndex = c.tuning;
+        std::vector<std::optional<juce::File>> answers;
+        for (const auto& name : c.answers)
+            answers.push_back(target.getFile(name));
+        ScriptedFileChooser chooser(answers);
+        AlertRecorder alert;
+
+        c.perform(commands);
+
+        EXPECT_EQ(alert.title, text("CommonErrorDialogTitle")) << c.command;
+        EXPECT_EQ(alert.message, text("WriteErrorOpenFile")) << c.command;
+        EXPECT_EQ(testsupport::countEntries(target.getFolder()), c.entriesLeft) << c.command;
     }
 }
 

@@ -2,15 +2,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/PrivatePasteboard.h"
+#include "support/FolderCreationWatcher.h"
 #include "support/ForeignClipboardOwner.h"
 #include "support/HelperProcess.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedUmask.h"
 #include "support/TemporaryFolder.h"
 #include "support/UnwritableFolder.h"
 
@@ -88,6 +92,29 @@ TEST_F(PrivatePasteboardTest, BlocksOfAnySizeAreReadBackByteForByte)
         EXPECT_TRUE(reader.hasItem(programType)) << size;
         ASSERT_TRUE(reader.read(programType, read)) << size;
         EXPECT_TRUE(sameBytes(read, written)) << size;
+    }
+}
+
+// What the user copied is theirs alone, whatever the umask, from the moment
+// its file is made: another user's program watching the folder never sees
+// a file it may read.
+TEST_F(PrivatePasteboardTest, TheItemFileIsTheUsersAloneFromItsCreation)
+{
+    ASSERT_TRUE(folder.createDirectory());
+    testsupport::ScopedUmask usual(022);
+    for (int write = 0; write < 2; ++write)
+    {
+        testsupport::FolderCreationWatcher watcher(folder);
+
+        ASSERT_TRUE(PrivatePasteboard(folder).write(programType, patternBlock(300000, write)));
+
+        const auto appeared = watcher.stop();
+        EXPECT_FALSE(appeared.empty());
+        for (const auto& appearance : appeared)
+            EXPECT_EQ(appearance.widestMode & 077u, 0u) << appearance.name << " was readable by others";
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.getChildFile(PrivatePasteboard::itemFileName).getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
     }
 }
 

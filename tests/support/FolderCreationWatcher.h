@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport
+{
+// Watches a folder from outside the test process, as another user's program
+// would: a child process told by the kernel (inotify) of every file made,
+// written, changed in mode or renamed into the folder, which looks at the
+// file's mode at once. The kernel queues each event when it happens, so a
+// file made in the folder is always reported, even one removed before the
+// watcher could look at it. Ready when constructed.
+class FolderCreationWatcher
+{
+public:
+    explicit FolderCreationWatcher(const juce::File& folder);
+    ~FolderCreationWatcher();
+
+    // One name that appeared in the folder.
+    struct Appearance
+    {
+        std::string name;
+        bool modeSeen = false; // false: gone before the watcher looked
+        mode_t widestMode = 0; // every permission bit it was ever seen with
+    };
+
+    // Everything that appeared since the construction, in order; ends the
+    // watching.
+    std::vector<Appearance> stop();
+
+private:
+    pid_t child = -1;
+    int stopWriter = -1;
+    int reportReader = -1;
+
+    JUCE_DECLARE_NON_COPYABLE(FolderCreationWatcher)
+};
+} // namespace testsupport
