@@ -1,6 +1,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "application/ApplicationLifecycle.h"
@@ -9,6 +10,7 @@
 #include "application/CommandLineReadiness.h"
 #include "application/LaunchCommandLine.h"
 #include "platform/BrokenPipes.h"
+#include "platform/DisplayConnection.h"
 #include "platform/MessageLoopStop.h"
 #include "platform/SingleInstanceChannel.h"
 #include "platform/Typefaces.h"
@@ -59,6 +61,18 @@ public:
                 std::fprintf(stderr, "%s\n", message.toRawUTF8());
                 setApplicationReturnValue(1);
             }
+            quit();
+            return;
+        }
+
+        // Only now, as a hand-over needs no display. Nothing of ours has
+        // started yet, and the lock is given back, so a later start works.
+        if (!platform::openFrameworkDisplay())
+        {
+            instanceChannel.reset();
+            const auto message = platform::describeUnopenedDisplay(std::getenv("DISPLAY"), getApplicationName());
+            std::fprintf(stderr, "%s\n", message.toRawUTF8());
+            setApplicationReturnValue(1);
             quit();
             return;
         }
