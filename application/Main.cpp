@@ -101,9 +101,12 @@ public:
 
     void shutdown() override
     {
-        instanceChannel.reset();
         if (startupProcess != nullptr)
             x58316_application::shutdownApplication();
+        // Last: until here a later launch hears that this instance is
+        // quitting, and the lock keeps the next instance from starting while
+        // this one still writes its settings.
+        instanceChannel.reset();
     }
 
     void memoryWarningReceived() override {}
