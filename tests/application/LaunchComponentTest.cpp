@@ -467,19 +467,37 @@ public:
 
     ~SilentListener()
     {
+        stopListening();
+        closeConnections();
+    }
+
+    // The address takes no more connections; those made stay open.
+    void stopListening()
+    {
         stop = true;
         if (thread.joinable())
             thread.join();
-        for (const int fd : connections)
-            ::close(fd);
-        ::close(socket);
+        if (socket >= 0)
+            ::close(socket);
+        socket = -1;
         if (!filePath.empty())
             ::unlink(filePath.c_str());
+    }
+
+    // Once stopListening has run.
+    void closeConnections()
+    {
+        for (const auto* open : { &connections, &sentWhole })
+            for (const int fd : *open)
+                ::close(fd);
+        connections.clear();
+        sentWhole.clear();
     }
 
     bool listening = false;
     std::atomic<int> accepted { 0 };
     std::atomic<long> bytesRead { 0 };
+    std::atomic<int> wholeMessages { 0 }; // connections whose sender has ended what it sends
 
 private:
     void run()
@@ -497,16 +515,27 @@ private:
                 ++accepted;
             }
             char buffer[4096];
-            for (size_t i = 1; i < waits.size(); ++i)
-                if ((waits[i].revents & POLLIN) != 0)
-                    if (const auto count = ::recv(waits[i].fd, buffer, sizeof(buffer), MSG_DONTWAIT); count > 0)
-                        bytesRead += count;
+            for (size_t i = waits.size(); i-- > 1;)
+            {
+                if ((waits[i].revents & (POLLIN | POLLHUP)) == 0)
+                    continue;
+                const auto count = ::recv(waits[i].fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+                if (count > 0)
+                    bytesRead += count;
+                if (count == 0)
+                {
+                    sentWhole.push_back(waits[i].fd);
+                    connections.erase(connections.begin() + static_cast<long>(i - 1));
+                    ++wholeMessages;
+                }
+            }
         }
     }
 
     int socket = -1;
     std::string filePath;
     std::vector<int> connections;
+    std::vector<int> sentWhole; // still open on this side
     std::atomic<bool> stop { false };
     std::thread thread;
 };
@@ -577,6 +606,26 @@ TEST_F(LaunchExitStatus, ACommandLineOverTheLimitsIsNotSent)
         expectFailedLaunch(*launched, "too long");
     }
     EXPECT_EQ(listener->accepted, 0) << "a command line over the limits went out";
+}
+
+// The instance quits after the launch's command line has reached it, without
+// a word: its socket goes, then its lock, then the connection closes, as for
+// a connection that reached it in its last moment. The launch says that it
+// is quitting, not that it did not answer.
+TEST_F(LaunchExitStatus, AnInstanceThatQuitsWithoutAWordIsReportedAsQuitting)
+{
+    makeFile("valid.qarnlib", true);
+    const auto listener = holdTheInstanceWithASilentListener();
+
+    auto launched = launch({ "valid.qarnlib" });
+    for (int waited = 0; waited < 15000 && listener->wholeMessages == 0; waited += 10)
+        juce::Thread::sleep(10);
+    ASSERT_EQ(listener->wholeMessages, 1) << "the whole command line never came";
+    listener->stopListening();
+    lock.reset();
+    listener->closeConnections();
+
+    expectFailedLaunch(*launched, "is quitting");
 }
 
 // Another user's process that took the address: a launch sends it nothing.
