@@ -462,8 +462,8 @@ TEST(SingleInstanceChannel, EveryConnectionMadeBeforeTheInstanceGoesIsToldItIsEn
     auto going = std::async(std::launch::async, [&running] { running.reset(); });
     // It is going once it refuses new connections; the accepted launches
     // send the rest of their command lines only then.
-    for (int tries = 0; tries < 10000 && !refusesConnections(address); ++tries)
-        std::this_thread::yield();
+    for (int waited = 0; waited < 10000 && !refusesConnections(address); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (const int fd : accepted)
     {
         sendAll(fd, secondHalf);
