@@ -43,9 +43,7 @@ public:
                                                                       x58316_application::getWorkingFolder());
         if (launch.refusal.isNotEmpty())
         {
-            std::fprintf(stderr, "%s\n", launch.refusal.toRawUTF8());
-            setApplicationReturnValue(1);
-            quit();
+            endSaying(launch.refusal);
             return;
         }
 
@@ -56,24 +54,19 @@ public:
             const auto delivery = instanceChannel->sendToRunningInstance(launch.arguments);
             instanceChannel.reset();
             if (delivery != platform::SingleInstanceChannel::Delivery::taken)
-            {
-                const auto message = platform::SingleInstanceChannel::describe(delivery, getApplicationName());
-                std::fprintf(stderr, "%s\n", message.toRawUTF8());
-                setApplicationReturnValue(1);
-            }
-            quit();
+                endSaying(platform::SingleInstanceChannel::describe(delivery, getApplicationName()));
+            else
+                quit();
             return;
         }
 
-        // Only now, as a hand-over needs no display. Nothing of ours has
-        // started yet, and the lock is given back, so a later start works.
+        // The display is opened only now: a hand-over needs none. Without
+        // one nothing of ours has started yet, and the lock is given back,
+        // so that a later start works.
         if (!platform::openFrameworkDisplay())
         {
             instanceChannel.reset();
-            const auto message = platform::describeUnopenedDisplay(std::getenv("DISPLAY"), getApplicationName());
-            std::fprintf(stderr, "%s\n", message.toRawUTF8());
-            setApplicationReturnValue(1);
-            quit();
+            endSaying(platform::describeUnopenedDisplay(std::getenv("DISPLAY"), getApplicationName()));
             return;
         }
 
@@ -115,6 +108,14 @@ public:
     ~solvarineVivavazuvApplication() override { startupProcess.reset(); }
 
 private:
+    // Ends this launch with status 1, saying why on standard error.
+    void endSaying(const juce::String& message)
+    {
+        std::fprintf(stderr, "%s\n", message.toRawUTF8());
+        setApplicationReturnValue(1);
+        quit();
+    }
+
     // The arguments of a later launch, taken on the message thread.
     void openHandedOver(const juce::StringArray& arguments)
     {
