@@ -1,6 +1,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "application/ApplicationLifecycle.h"
@@ -9,6 +10,7 @@
 #include "application/CommandLineReadiness.h"
 #include "application/LaunchCommandLine.h"
 #include "platform/BrokenPipes.h"
+#include "platform/DisplayConnection.h"
 #include "platform/MessageLoopStop.h"
 #include "platform/SingleInstanceChannel.h"
 #include "platform/Typefaces.h"
@@ -41,9 +43,7 @@ public:
                                                                       x58316_application::getWorkingFolder());
         if (launch.refusal.isNotEmpty())
         {
-            std::fprintf(stderr, "%s\n", launch.refusal.toRawUTF8());
-            setApplicationReturnValue(1);
-            quit();
+            endSaying(launch.refusal);
             return;
         }
 
@@ -54,12 +54,19 @@ public:
             const auto delivery = instanceChannel->sendToRunningInstance(launch.arguments);
             instanceChannel.reset();
             if (delivery != platform::SingleInstanceChannel::Delivery::taken)
-            {
-                const auto message = platform::SingleInstanceChannel::describe(delivery, getApplicationName());
-                std::fprintf(stderr, "%s\n", message.toRawUTF8());
-                setApplicationReturnValue(1);
-            }
-            quit();
+                endSaying(platform::SingleInstanceChannel::describe(delivery, getApplicationName()));
+            else
+                quit();
+            return;
+        }
+
+        // The display is opened only now: a hand-over needs none. Without
+        // one nothing of ours has started yet, and the lock is given back,
+        // so that a later start works.
+        if (!platform::openFrameworkDisplay())
+        {
+            instanceChannel.reset();
+            endSaying(platform::describeUnopenedDisplay(std::getenv("DISPLAY"), getApplicationName()));
             return;
         }
 
@@ -87,9 +94,12 @@ public:
 
     void shutdown() override
     {
-        instanceChannel.reset();
         if (startupProcess != nullptr)
             x58316_application::shutdownApplication();
+        // Last: until here a later launch hears that this instance is
+        // quitting, and the lock keeps the next instance from starting while
+        // this one still writes its settings.
+        instanceChannel.reset();
     }
 
     void memoryWarningReceived() override {}
@@ -98,6 +108,14 @@ public:
     ~solvarineVivavazuvApplication() override { startupProcess.reset(); }
 
 private:
+    // Ends this launch with status 1, saying why on standard error.
+    void endSaying(const juce::String& message)
+    {
+        std::fprintf(stderr, "%s\n", message.toRawUTF8());
+        setApplicationReturnValue(1);
+        quit();
+    }
+
     // The arguments of a later launch, taken on the message thread.
     void openHandedOver(const juce::StringArray& arguments)
     {

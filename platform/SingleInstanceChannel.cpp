@@ -72,6 +72,19 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// Whether nobody holds the lock file at path: the instance that held it has
+// ended. The lock is taken shared and given back at once; a file that cannot
+// be opened tells nothing.
+bool lockIsFree(const juce::String& path)
+{
+    const int fd = ::open(path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
 juce::uint32 now()
 {
     return juce::Time::getMillisecondCounter();
@@ -129,19 +142,17 @@ SingleInstanceChannel::SingleInstanceChannel(const juce::File& folderToUse)
 SingleInstanceChannel::~SingleInstanceChannel()
 {
     alive->store(false);
-    signalThreadShouldExit();
-    stopThread(2000);
-    // The instance is going: a command line still waiting for the message
-    // thread is told so, and one decided there gets its answer.
-    for (const auto& connection : connections)
+    if (isThreadRunning())
     {
-        if (connection->verdict == nullptr)
-            continue;
-        int expected = pending;
-        connection->verdict->compare_exchange_strong(expected, refusedForEnding);
-        tellVerdict(*connection);
+        // From here on the kernel refuses new connections, and those made
+        // before stay to be accepted: the thread answers each of them before
+        // it ends, so that no launch that reached the instance is left
+        // without a word.
+        ::shutdown(listeningSocket, SHUT_RD);
+        closing.store(true);
+        waitForThreadToExit(closingReadTimeoutMs + 1000);
     }
-    connections.clear();
+    stopThread(2000);
     if (listeningSocket >= 0)
     {
         ::close(listeningSocket);
@@ -160,7 +171,10 @@ SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(con
         return Delivery::tooLong;
     const auto& bytes = *message;
 
-    const auto connectDeadline = now() + static_cast<juce::uint32>(juce::jmax(0, connectTimeoutMs));
+    const auto lockPath = folder.getChildFile(lockFileName).getFullPathName();
+    const auto connectTime = static_cast<juce::uint32>(juce::jmax(0, connectTimeoutMs));
+    auto connectDeadline = now() + connectTime;
+    bool closedUnanswered = false;
     for (;;)
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -169,10 +183,21 @@ SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(con
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0)
         {
             ::close(fd);
+            // The instance held the lock when this launch began: without it,
+            // it has quit.
+            if (lockIsFree(lockPath))
+                return Delivery::ending;
             if (hasPassed(connectDeadline))
                 return Delivery::noAnswer;
-            juce::Thread::sleep(50); // the running instance may still be starting
+            juce::Thread::sleep(50); // the running instance may still be starting, or be quitting
             continue;
+        }
+        // It still listens, yet it closed the last connection unanswered:
+        // it did not take the command line, and would not now.
+        if (closedUnanswered)
+        {
+            ::close(fd);
+            return Delivery::noAnswer;
         }
 
         // The listener's user is known from the connection itself: command
@@ -198,16 +223,25 @@ SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(con
                 const int ready = ::poll(&waitForAnswer, 1, juce::jmax(0, remaining));
                 if (ready < 0 && errno == EINTR)
                     continue;
-                if (ready > 0 && ::recv(fd, &answer, 1, 0) == 1)
-                    result = answer == takenAnswer        ? Delivery::taken
-                             : answer == dialogOpenAnswer ? Delivery::dialogOpen
-                             : answer == endingAnswer     ? Delivery::ending
-                                                          : Delivery::noAnswer;
+                if (ready > 0)
+                {
+                    const auto received = ::recv(fd, &answer, 1, 0);
+                    if (received == 1)
+                        result = answer == takenAnswer        ? Delivery::taken
+                                 : answer == dialogOpenAnswer ? Delivery::dialogOpen
+                                 : answer == endingAnswer     ? Delivery::ending
+                                                              : Delivery::noAnswer;
+                    else
+                        closedUnanswered = true;
+                }
                 break;
             }
         }
         ::close(fd);
-        return result;
+        if (!closedUnanswered)
+            return result;
+        // A second look: an instance that has just quit no longer listens.
+        connectDeadline = now() + connectTime;
     }
 }
 
@@ -278,10 +312,19 @@ juce::String SingleInstanceChannel::describe(Delivery delivery, const juce::Stri
 
 void SingleInstanceChannel::run()
 {
+    bool closingSeen = false;
     while (!threadShouldExit())
     {
+        if (!closingSeen && closing.load())
+        {
+            closingSeen = true;
+            startClosing();
+        }
+        if (closingSeen && connections.empty())
+            return;
+
         std::vector<pollfd> waits;
-        const bool roomForMore = connections.size() < static_cast<size_t>(maxConnections);
+        const bool roomForMore = !closingSeen && connections.size() < static_cast<size_t>(maxConnections);
         waits.push_back({ roomForMore ? listeningSocket : -1, POLLIN, 0 });
         bool answerAwaited = false;
         for (const auto& connection : connections)
@@ -310,20 +353,34 @@ void SingleInstanceChannel::run()
     }
 }
 
-void SingleInstanceChannel::acceptConnection()
+bool SingleInstanceChannel::acceptConnection()
 {
     const int fd = ::accept4(listeningSocket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0)
-        return;
+        return errno == EINTR || errno == ECONNABORTED;
     if (!peerIsSameUser(fd))
     {
         ::close(fd);
-        return;
+        return true;
     }
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
     connection->deadline = now() + static_cast<juce::uint32>(readTimeoutMs);
     connections.push_back(std::move(connection));
+    return true;
+}
+
+void SingleInstanceChannel::startClosing()
+{
+    // The backlog is complete: the kernel queues no connection once the
+    // socket is shut for reading. It is bounded by the listen backlog.
+    while (acceptConnection())
+    {
+    }
+    const auto limit = now() + static_cast<juce::uint32>(closingReadTimeoutMs);
+    for (const auto& connection : connections)
+        if (connection->verdict == nullptr && static_cast<juce::int32>(connection->deadline - limit) > 0)
+            connection->deadline = limit;
 }
 
 bool SingleInstanceChannel::readFrom(Connection& connection)
@@ -349,6 +406,11 @@ bool SingleInstanceChannel::readFrom(Connection& connection)
     connection.received.clear();
     connection.verdict = std::make_shared<std::atomic<int>>(pending);
     connection.deadline = now() + static_cast<juce::uint32>(answerTimeoutMs);
+    if (closing.load())
+    {
+        connection.verdict->store(refusedForEnding);
+        return true;
+    }
     const bool posted = juce::MessageManager::callAsync(
         [flag = alive, verdict = connection.verdict, readinessNow = readiness, deliver = handler,
          arguments = *arguments] {
@@ -374,11 +436,14 @@ bool SingleInstanceChannel::answer(Connection& connection)
     int state = connection.verdict->load();
     if (state == pending)
     {
-        if (!hasPassed(connection.deadline))
+        // The instance is going: no message will decide any more.
+        if (closing.load())
+            connection.verdict->compare_exchange_strong(state, refusedForEnding);
+        else if (!hasPassed(connection.deadline))
             return true;
         // Late: unless the message thread decides in this very moment, the
         // command line is dropped and the sender hears nothing.
-        if (connection.verdict->compare_exchange_strong(state, abandoned))
+        else if (connection.verdict->compare_exchange_strong(state, abandoned))
             return false;
     }
     tellVerdict(connection);

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     static constexpr int readTimeoutMs = 2000;
     // The message thread has this long to take or refuse a command line.
     static constexpr int answerTimeoutMs = 2000;
+    // Once this goes, a sender has at most this long left to finish its
+    // command line: the quit waits for it.
+    static constexpr int closingReadTimeoutMs = 500;
 
     // Tries to become the running instance for folder (created when missing).
     // When the lock cannot be made at all (an unwritable folder), this
@@ -70,7 +74,9 @@ public:
     // For a later launch: delivers the arguments to the running instance,
     // retrying the connection for up to connectTimeoutMs while it is still
     // starting, then waiting for its answer. Never call it on the message
-    // thread of the running instance itself.
+    // thread of the running instance itself. An instance that lets the lock
+    // go meanwhile, or that closes the connection unanswered and then no
+    // longer listens, has quit: the launch hears that it is ending.
     Delivery sendToRunningInstance(const juce::StringArray& arguments, int connectTimeoutMs = 3000) const;
 
     // For the running instance: listens until destruction. Each command line
@@ -78,10 +84,13 @@ public:
     // bytes are dropped unanswered); when readiness() says it takes it there,
     // the sender is told it was taken and handler is called with it,
     // otherwise the sender is told why it was refused. Once the message loop
-    // has been told to stop, or when this goes while a command line waits
-    // for the message thread, the sender is told the instance is ending: no
-    // message will decide any more. False, with the reason in failure, when
-    // it cannot listen.
+    // has been told to stop, the sender is told the instance is ending: no
+    // message will decide any more. When this goes, new connections are
+    // refused at once, and every connection made before, accepted or still
+    // waiting to be, is read to the end of its command line (for at most
+    // closingReadTimeoutMs) and told the instance is ending, before the
+    // socket closes and the lock is given back. False, with the reason in
+    // failure, when it cannot listen.
     bool startListening(ReadinessCheck readiness, CommandLineHandler handler, juce::String& failure);
 
     // How a launch's result reads for the user; empty for taken.
@@ -91,7 +100,11 @@ private:
     struct Connection;
 
     void run() override;
-    void acceptConnection();
+    // False when no connection was waiting.
+    bool acceptConnection();
+    // Takes in every connection still waiting, and gives each one at most
+    // closingReadTimeoutMs from now.
+    void startClosing();
     // False when the connection is finished and is to be closed.
     bool readFrom(Connection& connection);
     bool answer(Connection& connection);
@@ -108,6 +121,7 @@ private:
     CommandLineHandler handler;
     std::vector<std::unique_ptr<Connection>> connections; // the listening thread's only
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+    std::atomic<bool> closing { false }; // the socket takes no new connections
 
     JUCE_DECLARE_NON_COPYABLE(SingleInstanceChannel)
 };

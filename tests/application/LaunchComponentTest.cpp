@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -155,6 +158,18 @@ public:
     {
         auto application = std::make_unique<LaunchedApplication>(
             arguments, inFolder.empty() ? files : files + "/" + inFolder, environment(privateRuntime));
+        EXPECT_TRUE(application->hasStarted());
+        return application;
+    }
+
+    // A launch whose DISPLAY is display (null: not set), as from a shell
+    // that has no display server to show windows on.
+    std::unique_ptr<LaunchedApplication> launchWithDisplay(const std::vector<std::string>& arguments,
+                                                           const char* display)
+    {
+        auto variables = environment();
+        variables["DISPLAY"] = display;
+        auto application = std::make_unique<LaunchedApplication>(arguments, files, variables);
         EXPECT_TRUE(application->hasStarted());
         return application;
     }
@@ -452,19 +467,37 @@ public:
 
     ~SilentListener()
     {
+        stopListening();
+        closeConnections();
+    }
+
+    // The address takes no more connections; those made stay open.
+    void stopListening()
+    {
         stop = true;
         if (thread.joinable())
             thread.join();
-        for (const int fd : connections)
-            ::close(fd);
-        ::close(socket);
+        if (socket >= 0)
+            ::close(socket);
+        socket = -1;
         if (!filePath.empty())
             ::unlink(filePath.c_str());
+    }
+
+    // Once stopListening has run.
+    void closeConnections()
+    {
+        for (const auto* open : { &connections, &sentWhole })
+            for (const int fd : *open)
+                ::close(fd);
+        connections.clear();
+        sentWhole.clear();
     }
 
     bool listening = false;
     std::atomic<int> accepted { 0 };
     std::atomic<long> bytesRead { 0 };
+    std::atomic<int> wholeMessages { 0 }; // connections whose sender has ended what it sends
 
 private:
     void run()
@@ -482,16 +515,27 @@ private:
                 ++accepted;
             }
             char buffer[4096];
-            for (size_t i = 1; i < waits.size(); ++i)
-                if ((waits[i].revents & POLLIN) != 0)
-                    if (const auto count = ::recv(waits[i].fd, buffer, sizeof(buffer), MSG_DONTWAIT); count > 0)
-                        bytesRead += count;
+            for (size_t i = waits.size(); i-- > 1;)
+            {
+                if ((waits[i].revents & (POLLIN | POLLHUP)) == 0)
+                    continue;
+                const auto count = ::recv(waits[i].fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+                if (count > 0)
+                    bytesRead += count;
+                if (count == 0)
+                {
+                    sentWhole.push_back(waits[i].fd);
+                    connections.erase(connections.begin() + static_cast<long>(i - 1));
+                    ++wholeMessages;
+                }
+            }
         }
     }
 
     int socket = -1;
     std::string filePath;
     std::vector<int> connections;
+    std::vector<int> sentWhole; // still open on this side
     std::atomic<bool> stop { false };
     std::thread thread;
 };
@@ -564,6 +608,26 @@ TEST_F(LaunchExitStatus, ACommandLineOverTheLimitsIsNotSent)
     EXPECT_EQ(listener->accepted, 0) << "a command line over the limits went out";
 }
 
+// The instance quits after the launch's command line has reached it, without
+// a word: its socket goes, then its lock, then the connection closes, as for
+// a connection that reached it in its last moment. The launch says that it
+// is quitting, not that it did not answer.
+TEST_F(LaunchExitStatus, AnInstanceThatQuitsWithoutAWordIsReportedAsQuitting)
+{
+    makeFile("valid.qarnlib", true);
+    const auto listener = holdTheInstanceWithASilentListener();
+
+    auto launched = launch({ "valid.qarnlib" });
+    for (int waited = 0; waited < 15000 && listener->wholeMessages == 0; waited += 10)
+        juce::Thread::sleep(10);
+    ASSERT_EQ(listener->wholeMessages, 1) << "the whole command line never came";
+    listener->stopListening();
+    lock.reset();
+    listener->closeConnections();
+
+    expectFailedLaunch(*launched, "is quitting");
+}
+
 // Another user's process that took the address: a launch sends it nothing.
 // Another user exists for the test only when it runs as root.
 TEST_F(LaunchExitStatus, AnotherUsersListenerGetsNothingAndTheLaunchFails)
@@ -586,5 +650,92 @@ TEST_F(LaunchExitStatus, AnotherUsersListenerGetsNothingAndTheLaunchFails)
     expectFailedLaunch(*launched, "Another user's process");
 
     EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
+}
+
+// A display number no X server serves: neither its socket file nor its
+// abstract socket answers, and no server has claimed it with a lock file.
+std::string unservedDisplay()
+{
+    for (int number = 199; number < 400; ++number)
+    {
+        const auto socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
+        const auto lockPath = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (::access(socketPath.c_str(), F_OK) == 0 || ::access(lockPath.c_str(), F_OK) == 0)
+            continue;
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, socketPath.data(), socketPath.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address),
+                                       static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socketPath.size()))
+                             == 0;
+        ::close(fd);
+        if (!answers)
+            return ":" + std::to_string(number);
+    }
+    return {};
+}
+
+// A start from a shell with no display server to show windows on (over ssh,
+// after the desktop session ended): it says which display it could not
+// open and ends with status 1, instead of being killed by the framework's
+// first look at a screen that is not there.
+class LaunchWithoutDisplay : public testing::Test, protected LaunchFixture
+{
+};
+
+TEST_F(LaunchWithoutDisplay, SaysWhichDisplayCouldNotBeOpenedAndEndsWithStatus1)
+{
+    const auto unserved = unservedDisplay();
+    ASSERT_FALSE(unserved.empty()) << "every display number is in use";
+    const auto badBytes = "\xff" + unserved + "\x1b[2J";
+    const struct
+    {
+        const char* label;
+        const char* display; // null: not set
+        std::string says;
+    } cases[] = {
+        { "not set", nullptr, "DISPLAY is not set" },
+        { "empty", "", "DISPLAY is empty" },
+        { "no server there", unserved.c_str(), "the display \"" + unserved + "\" could not be opened" },
+        // Shown as characters that neither break the text nor act on the
+        // terminal.
+        { "not UTF-8, with an escape sequence", badBytes.c_str(),
+          "the display \"\xef\xbf\xbd" + unserved + "\xef\xbf\xbd[2J\" could not be opened" },
+    };
+    // With a file to open too: it is the user's own start, not a hand-over.
+    makeFile("wanted.qarnlib", true);
+    const std::vector<std::string> commandLines[] = { {}, { "wanted.qarnlib" } };
+    for (const auto& c : cases)
+    {
+        for (const auto& arguments : commandLines)
+        {
+            auto launched = launchWithDisplay(arguments, c.display);
+            const auto status = launched->waitForExit(15000);
+            ASSERT_TRUE(status.has_value()) << c.label << ": the start did not end by itself (a signal ended it?)";
+            EXPECT_EQ(*status, 1) << c.label << launched->getOutput();
+            EXPECT_NE(launched->getOutput().find(c.says), std::string::npos) << c.label << launched->getOutput();
+            EXPECT_EQ(launched->getOutput().find('\x1b'), std::string::npos) << c.label;
+        }
+    }
+
+    // The failed starts left nothing in the way of the next one.
+    auto running = startRunningInstance();
+    EXPECT_TRUE(running->isRunning()) << running->getOutput();
+}
+
+// Handing a file to the running instance needs no display of its own.
+TEST_F(LaunchWithoutDisplay, AHandOverToTheRunningInstanceStillOpensTheFile)
+{
+    makeFile("handed.qarnlib", true);
+    auto running = startRunningInstance();
+    ASSERT_TRUE(running->isRunning());
+
+    auto launched = launchWithDisplay({ "handed.qarnlib" }, nullptr);
+    const auto status = launched->waitForExit(15000);
+    ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+    EXPECT_EQ(*status, 0) << launched->getOutput();
+    EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("handed.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(running->getProcessId())) << running->getOutput();
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/SingleInstanceChannel.h"
@@ -63,6 +64,104 @@ int connectSilently(const platform::SingleInstanceAddress& address)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     return ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0 ? fd : -1;
 }
+
+// Sends bytes on a connection, as a launch does, without waiting for room.
+void sendAll(int fd, const std::string& bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size())
+    {
+        const auto count = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (count <= 0)
+            return;
+        sent += static_cast<size_t>(count);
+    }
+}
+
+// The answer byte on a connection whose command line has gone out, -2 when
+// it was closed without one, -1 when nothing came in time.
+int answerOn(int fd)
+{
+    pollfd ready { fd, POLLIN, 0 };
+    if (::poll(&ready, 1, 8000) <= 0)
+        return -1;
+    char answer = 0;
+    return ::recv(fd, &answer, 1, 0) == 1 ? answer : -2;
+}
+
+// Whether a new connection to address is refused now (or nothing is there).
+// A connection that goes through is closed at once: it sends nothing.
+bool refusesConnections(const platform::SingleInstanceAddress& address)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length);
+    const bool refused = result != 0 && errno != EAGAIN;
+    ::close(fd);
+    return refused;
+}
+
+// Holds the lock of a folder, as a running instance does, and listens at its
+// address on a socket of its own, so that a test decides what each
+// connection hears and when the instance goes.
+class ScriptedInstance
+{
+public:
+    explicit ScriptedInstance(const juce::File& folder)
+        : lock(std::make_unique<SingleInstanceChannel>(folder)), address(platform::singleInstanceAddressFor(folder))
+    {
+        if (!address.filePath.empty())
+            ::unlink(address.filePath.c_str());
+        socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        listening = lock->isRunningInstance()
+                    && ::bind(socket, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0
+                    && ::listen(socket, 4) == 0;
+    }
+
+    ~ScriptedInstance()
+    {
+        stopListening();
+        if (connection >= 0)
+            ::close(connection);
+    }
+
+    // Takes the next connection and reads its command line to the end.
+    bool takeConnection()
+    {
+        if (connection >= 0)
+            ::close(connection);
+        connection = ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
+        char buffer[4096];
+        while (connection >= 0 && ::recv(connection, buffer, sizeof(buffer), 0) > 0)
+        {
+        }
+        return connection >= 0;
+    }
+
+    void closeConnectionUnanswered()
+    {
+        ::close(connection);
+        connection = -1;
+    }
+
+    void stopListening()
+    {
+        if (socket >= 0)
+            ::close(socket);
+        socket = -1;
+        if (!address.filePath.empty())
+            ::unlink(address.filePath.c_str());
+    }
+
+    void releaseLock() { lock.reset(); }
+
+    bool listening = false;
+
+private:
+    std::unique_ptr<SingleInstanceChannel> lock;
+    platform::SingleInstanceAddress address;
+    int socket = -1;
+    int connection = -1;
+};
 
 class ListeningInstance
 {
@@ -318,6 +417,128 @@ TEST(SingleInstanceChannel, AnotherUsersListenerGetsNoCommandLine)
               Delivery::foreignListener);
 
     EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
+}
+
+// The instance goes (its quit has come to the channel's end) while launches
+// are connected whose command lines it has not read yet, some of them
+// accepted, some still waiting in the socket's backlog: each of them is
+// told that the instance is ending, none is left without an answer, and
+// none is handled.
+TEST(SingleInstanceChannel, EveryConnectionMadeBeforeTheInstanceGoesIsToldItIsEnding)
+{
+    testsupport::TemporaryFolder folder;
+    auto running = std::make_unique<ListeningInstance>(folder.getFolder());
+    ASSERT_TRUE(running->listening);
+    const auto address = platform::singleInstanceAddressFor(folder.getFolder());
+    const auto commandLine = platform::encodeHandOver({ "/a/left.qarnlib" });
+    ASSERT_TRUE(commandLine.has_value());
+    const auto firstHalf = commandLine->substr(0, commandLine->size() / 2);
+    const auto secondHalf = commandLine->substr(firstHalf.size());
+
+    // Accepted, with half a command line each: connections are accepted in
+    // the order they come, so a hand-over answered after them shows that
+    // the instance has accepted them all. They fill all its places but one.
+    std::vector<int> accepted;
+    for (int i = 0; i < SingleInstanceChannel::maxConnections - 1; ++i)
+    {
+        accepted.push_back(connectSilently(address));
+        ASSERT_GE(accepted.back(), 0);
+        sendAll(accepted.back(), firstHalf);
+    }
+    ASSERT_EQ(handOver(folder.getFolder(), { "/a/before.qarnlib" }), Delivery::taken);
+    ASSERT_EQ(running->received.size(), 1u);
+
+    // Whole command lines with one place left: one of these is accepted,
+    // the others wait in the backlog.
+    std::vector<int> waiting;
+    for (int i = 0; i < 4; ++i)
+    {
+        waiting.push_back(connectSilently(address));
+        ASSERT_GE(waiting.back(), 0);
+        sendAll(waiting.back(), *commandLine);
+        ::shutdown(waiting.back(), SHUT_WR);
+    }
+
+    auto going = std::async(std::launch::async, [&running] { running.reset(); });
+    // It is going once it refuses new connections; the accepted launches
+    // send the rest of their command lines only then.
+    for (int waited = 0; waited < 10000 && !refusesConnections(address); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const int fd : accepted)
+    {
+        sendAll(fd, secondHalf);
+        ::shutdown(fd, SHUT_WR);
+    }
+
+    for (size_t i = 0; i < accepted.size(); ++i)
+        EXPECT_EQ(answerOn(accepted[i]), 'E') << "accepted connection " << i;
+    for (size_t i = 0; i < waiting.size(); ++i)
+        EXPECT_EQ(answerOn(waiting[i]), 'E') << "waiting connection " << i;
+    going.get();
+    testsupport::pumpMessages(100); // nothing of theirs is handled afterwards (the instance is gone)
+
+    for (const int fd : accepted)
+        ::close(fd);
+    for (const int fd : waiting)
+        ::close(fd);
+}
+
+// The instance that held the lock when a launch began goes before it
+// answers: before it listened, or after it closed the launch's connection
+// without a word (as the socket of an instance that just quit does). The
+// launch hears that it is ending, not that it did not answer; an instance
+// that closes the connection but still listens did not answer.
+TEST(SingleInstanceChannel, ALaunchWhoseInstanceGoesMeanwhileHearsItIsEnding)
+{
+    enum Script
+    {
+        goesBeforeListening,
+        closesUnansweredThenGoes,
+        closesUnansweredAndStays
+    };
+    const struct
+    {
+        const char* label;
+        Script script;
+        Delivery heard;
+    } cases[] = {
+        { "goes before it listens", goesBeforeListening, Delivery::ending },
+        { "closes the connection unanswered, then goes", closesUnansweredThenGoes, Delivery::ending },
+        { "closes the connection unanswered and still listens", closesUnansweredAndStays, Delivery::noAnswer },
+    };
+    for (const auto& c : cases)
+    {
+        testsupport::TemporaryFolder folder;
+        ScriptedInstance running(folder.getFolder());
+        ASSERT_TRUE(running.listening) << c.label;
+        if (c.script == goesBeforeListening)
+            running.stopListening();
+        SingleInstanceChannel launch(folder.getFolder());
+        ASSERT_FALSE(launch.isRunningInstance());
+        // Far longer than the test takes: a launch that waits it out fails.
+        auto delivery = std::async(std::launch::async,
+                                   [&launch] { return launch.sendToRunningInstance({ "/a/b.qarnlib" }, 20000); });
+
+        switch (c.script)
+        {
+            case goesBeforeListening:
+                running.releaseLock();
+                break;
+            case closesUnansweredThenGoes:
+                ASSERT_TRUE(running.takeConnection()) << c.label;
+                running.stopListening();
+                running.releaseLock();
+                running.closeConnectionUnanswered();
+                break;
+            case closesUnansweredAndStays:
+                ASSERT_TRUE(running.takeConnection()) << c.label;
+                running.closeConnectionUnanswered();
+                ASSERT_TRUE(running.takeConnection()) << c.label; // the launch's second look
+                break;
+        }
+        ASSERT_EQ(delivery.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.label;
+        EXPECT_EQ(delivery.get(), c.heard) << c.label;
+    }
 }
 
 // Helper (run only by the test above, in its own process).
