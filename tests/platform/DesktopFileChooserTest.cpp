@@ -175,14 +175,15 @@ TEST(DesktopChooserProgram, ArgumentsAskForWhatTheChooserIsFor)
         std::string separator;
     } cases[] = {
         { "zenity save", DesktopChooserProgram::zenity, request(true, false, "*.qarnlib"),
-          { "zenity", "--file-selection", "--confirm-overwrite", "--title=Save Library", "--save",
+          { "zenity", "--file-selection", "--confirm-overwrite", "--title=Save Library", "--attach=1234", "--save",
             "--file-filter=*.qarnlib", "--filename=/home/u/" },
           "" },
         { "zenity open", DesktopChooserProgram::zenity, request(false, false, "*.scl;*.kbm"),
-          { "zenity", "--file-selection", "--title=Save Library", "--file-filter=*.scl *.kbm", "--filename=/home/u/" },
+          { "zenity", "--file-selection", "--title=Save Library", "--attach=1234", "--file-filter=*.scl *.kbm",
+            "--filename=/home/u/" },
           "" },
         { "zenity open several", DesktopChooserProgram::zenity, request(false, true, "*"),
-          { "zenity", "--file-selection", "--title=Save Library", "--multiple", "--separator=//",
+          { "zenity", "--file-selection", "--title=Save Library", "--attach=1234", "--multiple", "--separator=//",
             "--filename=/home/u/" },
           "//" },
         { "kdialog save", DesktopChooserProgram::kdialog, request(true, false, "*.qarnlib"),
