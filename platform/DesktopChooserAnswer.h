@@ -40,7 +40,7 @@ constexpr const char* severalNamesSeparator = "//";
 // which is then taken whole, newlines and all). The answer is refused when
 // it is longer than maximumChooserOutputSize, when any name is empty, not
 // absolute, or not strictly well-formed UTF-8 ("(null)" is what zenity gives
-// for a name that is not), when one of several names ends with "/", or when
+// for a name that is not), when any name ends with "/" (a folder), or when
 // the program failed yet printed something. A failure without output is a
 // cancel.
 DesktopChooserAnswer readDesktopChooserAnswer(const std::string& output, bool exitedWithSuccess,

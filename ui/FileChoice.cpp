@@ -124,7 +124,11 @@ std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::S
         return std::nullopt;
     if (chosen.kind == ChooserResult::Kind::chosen)
         if (auto resolved = platform::resolveFileName(chosen.name.data(), chosen.name.size()))
-            return resolved;
+            // A folder (or a link to one) is no file to open or write: a
+            // save would otherwise write beside it, under its name with the
+            // extension added.
+            if (!resolved->isDirectory())
+                return resolved;
     showUnusableName((flags & juce::FileBrowserComponent::saveMode) != 0);
     return std::nullopt;
 }

@@ -45,8 +45,10 @@ void setFileChooserAnswererForTesting(FileChooserAnswerer* answerer);
 // before. Gives the first chosen file resolved as the system resolves it when
 // it opens it (platform::resolveFileName), or nothing when cancelled; an
 // answer that names no file exactly ("(null)", a relative name, malformed
-// UTF-8) or a name that cannot be resolved shows the open or write error and
-// gives nothing.
+// UTF-8, more output than any answer holds), a name that cannot be resolved
+// or that names a folder (or a link to one) shows the open or write error
+// and gives nothing. The chooser is transient for the window that asks (see
+// ui::askingWindow).
 // Message thread only.
 std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::String& pattern, int flags);
 

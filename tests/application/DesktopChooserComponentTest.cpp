@@ -211,6 +211,32 @@ TEST_F(DesktopChooser, OpenWithANameThatIsNoFileShowsAnErrorAndOpensNothing)
     EXPECT_EQ(desktop.countWindows(application->getProcessId()), 1);
     EXPECT_TRUE(desktop.waitForWindow(application->getProcessId(), libraryTitle, dialogTimeoutMs).has_value());
 }
+// An answer naming a folder, or a link to one, is refused like any other name
+// that is no file: the library is not written beside it under its name.
+TEST_F(DesktopChooser, SaveLibraryAsWithAFolderShowsTheWriteErrorAndWritesNothing)
+{
+    const auto sub = folder.getFile("sub");
+    ASSERT_TRUE(sub.createDirectory());
+    const auto link = folder.getFile("link");
+    ASSERT_TRUE(sub.createSymbolicLink(link, true));
+    for (const auto& chosen : { sub, link })
+    {
+        SCOPED_TRACE(chosen.getFileName());
+        zenity.answerWith(chosen.getFullPathName().toStdString() + "\n");
+        start();
+        if (HasFatalFailure())
+            return;
+
+        desktop.pressKey("s", true, true);
+
+        EXPECT_TRUE(errorAlertShown()) << "no error after the chooser answered a folder";
+        EXPECT_FALSE(folder.getFile(chosen.getFileName() + ".qarnlib").exists());
+        EXPECT_EQ(sub.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
+        EXPECT_TRUE(desktop.waitForWindow(application->getProcessId(), libraryTitle, dialogTimeoutMs).has_value());
+        application.reset();
+    }
+}
+
 // The chooser belongs to the window that asked for it, and a chooser the
 // application started ends when the application ends, however it ends: here
 // by a signal that leaves it no time to end it itself.

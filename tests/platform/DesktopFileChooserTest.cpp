@@ -60,6 +60,8 @@ TEST(DesktopChooserAnswer, NamesAreTakenExactlyOrTheAnswerIsRefused)
         { "empty output after success", "", true, "", Outcome::refused, {} },
         { "only the newline", "\n", true, "", Outcome::refused, {} },
         { "cut short (no closing newline)", "/home/u/a.qarnlib", true, "", Outcome::refused, {} },
+        { "a folder by its form", "/home/u/sub/\n", true, "", Outcome::refused, {} },
+        { "the root folder", "/\n", true, "", Outcome::refused, {} },
         { "over the cap", overCap, true, "", Outcome::refused, {} },
         { "cancel: failure without output", "", false, "", Outcome::cancelled, {} },
         { "failure with output", "/home/u/a\n", false, "", Outcome::refused, {} },

@@ -65,4 +65,45 @@ TEST(FileChoiceWithTheDesktopChooser, AnAnswerNamingNoFileExactlyShowsTheOpenOrW
         EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal()) << c.what;
     }
 }
+// A folder is no file to write: a save that added the extension to its name
+// would write beside it unasked. Its form, the folder itself or a link to it.
+TEST(FileChoiceWithTheDesktopChooser, AnAnswerNamingAFolderShowsTheWriteErrorAndGivesNothing)
+{
+    testsupport::TemporaryFolder folder;
+    testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
+    testsupport::ScopedEnvironment environment;
+    zenity.putFirstOnPath(environment);
+    const auto sub = folder.getFile("sub");
+    ASSERT_TRUE(sub.createDirectory());
+    const auto link = folder.getFile("link");
+    ASSERT_TRUE(sub.createSymbolicLink(link, true));
+    const auto named = [](const juce::File& file, const char* end) {
+        return file.getFullPathName().toStdString() + end;
+    };
+
+    const struct
+    {
+        const char* what;
+        std::string output;
+        juce::File beside; // where a save with the extension added would write
+    } cases[] = {
+        { "a folder", named(sub, "\n"), folder.getFile("sub.qarnlib") },
+        { "a folder ending with /", named(sub, "/\n"), folder.getFile("sub.qarnlib") },
+        { "a link to a folder", named(link, "\n"), folder.getFile("link.qarnlib") },
+    };
+    for (const auto& c : cases)
+    {
+        zenity.answerWith(c.output);
+        AlertRecorder alert;
+
+        const auto answer = ui::chooseFileToSave("FileSaveLibraryTitle", ".qarnlib");
+
+        EXPECT_FALSE(answer.has_value()) << c.what << ": " << (answer ? answer->getFullPathName() : "");
+        EXPECT_TRUE(alert.shown()) << c.what;
+        EXPECT_EQ(alert.message, text("WriteErrorOpenFile")) << c.what;
+        EXPECT_FALSE(c.beside.exists()) << c.what;
+        EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal()) << c.what;
+    }
+    EXPECT_EQ(sub.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
+}
 } // namespace
