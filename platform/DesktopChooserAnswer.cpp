@@ -41,7 +41,7 @@ DesktopChooserAnswer readDesktopChooserAnswer(const std::string& output, bool ex
 {
     if (!exitedWithSuccess)
         return output.empty() ? DesktopChooserAnswer { DesktopChooserAnswer::Outcome::cancelled, {} } : refused();
-    if (output.size() > maximumChooserOutputSize || output.empty() || output.back() != '\n')
+    if (isPastChooserOutputCap(output.size()) || output.empty() || output.back() != '\n')
         return refused();
 
     auto names = splitAt(output.substr(0, output.size() - 1), separator);

@@ -5,7 +5,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -204,8 +203,8 @@ bool hasEnded(pid_t process)
            && ending.si_pid == process;
 }
 
-// Everything the program writes, up to one byte more than any answer may
-// hold; past that the program is ended. Read until the output closes or,
+// Everything the program writes until it is more than any answer may hold
+// (by one read at most); then the program is ended. Read until the output closes or,
 // once the program has ended, until nothing more is there: a process the
 // program started may keep the output open after the program itself is gone.
 std::string readOutput(ChooserRun& run, int output)
@@ -232,8 +231,8 @@ std::string readOutput(ChooserRun& run, int output)
             continue;
         if (count <= 0)
             break;
-        bytes.append(buffer, std::min(static_cast<size_t>(count), maximumChooserOutputSize + 1 - bytes.size()));
-        if (bytes.size() > maximumChooserOutputSize)
+        bytes.append(buffer, static_cast<size_t>(count));
+        if (isPastChooserOutputCap(bytes.size()))
         {
             const std::lock_guard<std::mutex> hold(run.processLock);
             ::kill(run.process, SIGKILL);

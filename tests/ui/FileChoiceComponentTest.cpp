@@ -106,4 +106,25 @@ TEST(FileChoiceWithTheDesktopChooser, AnAnswerNamingAFolderShowsTheWriteErrorAnd
     }
     EXPECT_EQ(sub.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
 }
+// A chooser that writes without end is ended, its answer refused with the
+// open error, and the program is out of its chooser state. It stops by itself
+// only after 30 s and then leaves a mark (see DesktopFileChooserTest).
+TEST(FileChoiceWithTheDesktopChooser, AChooserThatWritesWithoutEndIsEndedAndItsAnswerRefused)
+{
+    testsupport::TemporaryFolder folder;
+    testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
+    testsupport::ScopedEnvironment environment;
+    zenity.putFirstOnPath(environment);
+    const auto itself = folder.getFile("ended-by-itself");
+    zenity.runInstead("/usr/bin/timeout 30 /usr/bin/yes /tmp/a\n: > '" + itself.getFullPathName() + "'\n");
+    AlertRecorder alert;
+
+    const auto answer = ui::chooseFile("FileOpenLibraryTitle", "*.qarnlib", ui::FileChoiceFlags::open);
+
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_TRUE(alert.shown());
+    EXPECT_EQ(alert.message, text("ReadErrorOpenFile"));
+    EXPECT_FALSE(itself.exists()) << "the chooser was not ended";
+    EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
+}
 } // namespace
