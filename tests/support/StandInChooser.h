@@ -34,8 +34,11 @@ public:
 
     // Makes the stand-in run these shell lines once it has written its
     // arguments, in place of answering.
+    // What an earlier run wrote is gone from then on.
     void runInstead(const juce::String& lines) const
     {
+        processNumber.deleteFile();
+        arguments.deleteFile();
         program.replaceWithText("#!/bin/sh\n/bin/rm -f '" + processNumber.getFullPathName() + "'\necho $$ > '"
                                     + processNumber.getFullPathName() + ".new' && /bin/mv '"
                                     + processNumber.getFullPathName() + ".new' '" + processNumber.getFullPathName()
