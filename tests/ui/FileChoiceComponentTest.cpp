@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AlertRecorder.h"
+#include "support/DisplayServerView.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInChooser.h"
 #include "support/TemporaryFolder.h"
@@ -126,5 +127,43 @@ TEST(FileChoiceWithTheDesktopChooser, AChooserThatWritesWithoutEndIsEndedAndItsA
     EXPECT_EQ(alert.message, text("ReadErrorOpenFile"));
     EXPECT_FALSE(itself.exists()) << "the chooser was not ended";
     EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
+}
+// zenity's file chooser does not take the window given to it: its window is
+// made transient for the window that asked once it shows. Here the chooser's
+// window is one of the test's, which the stand-in claims as its own by its
+// process number, as the real program's window carries it; the stand-in
+// answers once its window is transient for something (10 s at most).
+TEST(FileChoiceWithTheDesktopChooser, TheChoosersWindowIsMadeTransientForTheWindowThatAsked)
+{
+    testsupport::TemporaryFolder folder;
+    testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
+    testsupport::ScopedEnvironment environment;
+    zenity.putFirstOnPath(environment);
+    testsupport::DisplayServerView server;
+    ASSERT_TRUE(server.isConnected());
+
+    juce::DocumentWindow asking("asking", juce::Colours::white, 0, true);
+    asking.setBounds(100, 100, 300, 200);
+    asking.setVisible(true);
+    juce::Component choosersWindow;
+    choosersWindow.setBounds(200, 150, 300, 200);
+    choosersWindow.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    choosersWindow.setVisible(true);
+    const auto askingId = testsupport::nativeWindowOf(asking), choosersId = testsupport::nativeWindowOf(choosersWindow);
+    ASSERT_TRUE(server.waitForSize(choosersId, { 300, 200 }, 10000));
+    const auto chosen = folder.getFile("chosen.qarnlib");
+    const auto window = juce::String(choosersId);
+    zenity.runInstead("/usr/bin/xprop -id " + window + " -f _NET_WM_PID 32c -set _NET_WM_PID $$\n"
+                      + "i=0; until /usr/bin/xprop -id " + window
+                      + " WM_TRANSIENT_FOR | /bin/grep -q 'window id' || [ $i -ge 200 ]; do /bin/sleep 0.05; "
+                        "i=$((i+1)); done\n"
+                      + "echo '" + chosen.getFullPathName() + "'\n");
+
+    const auto answer = ui::chooseFile("FileOpenLibraryTitle", "*.qarnlib", ui::FileChoiceFlags::open);
+
+    EXPECT_EQ(answer, std::optional<juce::File>(chosen));
+    EXPECT_TRUE(zenity.getArguments().contains("--attach=" + juce::String(askingId)))
+        << zenity.getArguments().joinIntoString(" ");
+    EXPECT_EQ(server.transientFor(choosersId), askingId);
 }
 } // namespace
