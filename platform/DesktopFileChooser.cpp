@@ -91,15 +91,9 @@ struct ProgramStart
 
 [[noreturn]] void becomeTheProgram(const ProgramStart& start)
 {
-    // The program ends when this process ends, however it ends (a signal, a
-    // crash, SIGKILL), not only on a quit that ends it: the kernel sends the
-    // signal when the thread that forked ends. That thread (runProgram's)
-    // lives until it has reaped the program, so the signal comes only when
-    // the whole process is gone. A starter that ended before the request
-    // was made is seen by the parent's number having changed.
-    // Every descriptor it keeps is moved above the standard ones first: a
-    // source may itself be 0, 1 or 2 when this process was started without
-    // them. The report is closed by the exec.
+    // Every descriptor the program keeps is moved above the standard ones
+    // first: a source may itself be 0, 1 or 2 when this process was started
+    // without them. The report is closed by the exec.
     const int report = ::fcntl(start.failureReport, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     const auto fail = [report] {
         const char failed = 1;
@@ -108,6 +102,12 @@ struct ProgramStart
     };
     if (report < 0)
         ::_exit(127);
+    // The program ends when this process ends, however it ends (a signal, a
+    // crash, SIGKILL), not only on a quit that ends it. The kernel sends the
+    // signal when the thread that forked ends, not the process: that thread
+    // (the one running runProgram) lives until it has reaped the program,
+    // so the signal comes only when the whole process is gone. A starter
+    // that ended before the request was made shows in the parent's number.
     if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != start.starter)
         fail();
     const int input = ::fcntl(start.input, F_DUPFD, STDERR_FILENO + 1);
@@ -204,9 +204,10 @@ bool hasEnded(pid_t process)
 }
 
 // Everything the program writes until it is more than any answer may hold
-// (by one read at most); then the program is ended. Read until the output closes or,
-// once the program has ended, until nothing more is there: a process the
-// program started may keep the output open after the program itself is gone.
+// (by one read at most); then the program is ended. Read until the output
+// closes or, once the program has ended, until nothing more is there: a
+// process the program started may keep the output open after the program
+// itself is gone.
 std::string readOutput(ChooserRun& run, int output)
 {
     constexpr int lookMilliseconds = 50;

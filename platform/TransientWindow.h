@@ -8,10 +8,10 @@ namespace platform
 {
 // Makes one peer's window transient for another's, before it is mapped: its
 // WM_TRANSIENT_FOR names the owner's window and its type is a dialog. Every
-// window manager then stacks it above its owner, raises it with it and does
-// not refuse it the focus as a stranger's window; the hint is read when the
-// window is mapped, so nothing is corrected afterwards. Without an X display
-// it does nothing. Message thread only.
+// window manager then keeps it above its owner, whatever raises the owner
+// later; the hint is read when the window is mapped, so nothing is
+// corrected afterwards. Without an X display it does nothing. Message thread
+// only.
 void makeTransientFor(juce::ComponentPeer& window, juce::ComponentPeer& owner);
 
 // Makes the shown top-level window of another process (found by its

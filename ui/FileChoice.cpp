@@ -124,11 +124,7 @@ std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::S
         return std::nullopt;
     if (chosen.kind == ChooserResult::Kind::chosen)
         if (auto resolved = platform::resolveFileName(chosen.name.data(), chosen.name.size()))
-            // A folder (or a link to one) is no file to open or write: a
-            // save would otherwise write beside it, under its name with the
-            // extension added.
-            if (!resolved->isDirectory())
-                return resolved;
+            return resolved;
     showUnusableName((flags & juce::FileBrowserComponent::saveMode) != 0);
     return std::nullopt;
 }
@@ -141,8 +137,17 @@ std::optional<juce::File> chooseFileToSave(const juce::String& titleKey, const j
         return std::nullopt;
 
     const auto target = checker.getFileWithExtension(*chosen);
+    if (target == *chosen)
+        return target;
+    // A folder (or a link to one) is no name typed without the extension:
+    // the file would go beside it, under another name, unasked.
+    if (chosen->isDirectory())
+    {
+        showUnusableName(true);
+        return std::nullopt;
+    }
     // The chooser warned only about the name as typed.
-    if (target != *chosen && target.exists() && !confirmReplacing(target))
+    if (target.exists() && !confirmReplacing(target))
         return std::nullopt;
     return target;
 }
