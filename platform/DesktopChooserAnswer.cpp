@@ -6,17 +6,13 @@ namespace platform
 {
 namespace
 {
+// A name that ends with "/" names a folder, whatever is there: no file to
+// open or write. Among several names it is not canonical either, and its end
+// could be taken for the separator, so what makes the split sound is checked
+// too, not assumed.
 bool isUsableName(const std::string& name)
 {
-    return !name.empty() && name.front() == '/' && isStrictUtf8(name.data(), name.size());
-}
-
-// What makes the split sound is checked, not assumed: one of several names
-// that ends with "/" is not canonical, and its end could be taken for the
-// separator.
-bool isUsableAmongSeveral(const std::string& name)
-{
-    return isUsableName(name) && name.back() != '/';
+    return !name.empty() && name.front() == '/' && name.back() != '/' && isStrictUtf8(name.data(), name.size());
 }
 
 std::vector<std::string> splitAt(const std::string& text, const std::string& separator)
@@ -45,12 +41,12 @@ DesktopChooserAnswer readDesktopChooserAnswer(const std::string& output, bool ex
 {
     if (!exitedWithSuccess)
         return output.empty() ? DesktopChooserAnswer { DesktopChooserAnswer::Outcome::cancelled, {} } : refused();
-    if (output.size() > maximumChooserOutputSize || output.empty() || output.back() != '\n')
+    if (isPastChooserOutputCap(output.size()) || output.empty() || output.back() != '\n')
         return refused();
 
     auto names = splitAt(output.substr(0, output.size() - 1), separator);
     for (const auto& name : names)
-        if (separator.empty() ? !isUsableName(name) : !isUsableAmongSeveral(name))
+        if (!isUsableName(name))
             return refused();
     return { DesktopChooserAnswer::Outcome::chosen, std::move(names) };
 }

@@ -25,6 +25,14 @@ struct DesktopChooserAnswer
 // rather than read on without end.
 constexpr size_t maximumChooserOutputSize = 1024 * 1024;
 
+// Whether output of this many bytes is more than any answer may hold. The
+// one comparison both the reader, which ends the program there, and the
+// answer's check go by.
+constexpr bool isPastChooserOutputCap(size_t size)
+{
+    return size > maximumChooserOutputSize;
+}
+
 // The separator the chooser is asked to put between several chosen names.
 // The chooser gives each name in its canonical form (GLib's file paths):
 // absolute, without an empty component, not ending with "/". No such name
@@ -38,9 +46,9 @@ constexpr const char* severalNamesSeparator = "//";
 // answer with one newline, which is taken off; an answer without it was cut
 // short. separator splits several names (empty when one name was asked for,
 // which is then taken whole, newlines and all). The answer is refused when
-// it is longer than maximumChooserOutputSize, when any name is empty, not
+// it is past the cap (isPastChooserOutputCap), when any name is empty, not
 // absolute, or not strictly well-formed UTF-8 ("(null)" is what zenity gives
-// for a name that is not), when one of several names ends with "/", or when
+// for a name that is not), when any name ends with "/" (a folder), or when
 // the program failed yet printed something. A failure without output is a
 // cancel.
 DesktopChooserAnswer readDesktopChooserAnswer(const std::string& output, bool exitedWithSuccess,

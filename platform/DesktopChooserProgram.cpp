@@ -68,6 +68,11 @@ std::vector<std::string> zenityArguments(const DesktopChooserRequest& request)
         arguments.push_back("--confirm-overwrite");
     if (!request.title.empty())
         arguments.push_back("--title=" + request.title);
+    // zenity 3.44 takes it for its message dialogs only, not for the file
+    // chooser, whose window is therefore also made transient here once it
+    // shows (runDesktopFileChooser).
+    if (request.parentWindow != 0)
+        arguments.push_back("--attach=" + std::to_string(request.parentWindow));
     if (request.several)
     {
         arguments.push_back("--multiple");

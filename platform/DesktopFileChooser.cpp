@@ -1,10 +1,10 @@
 #include "platform/DesktopFileChooser.h"
 
+#include "platform/TransientWindow.h"
 #include "platform/UserFolders.h"
 
 #include <juce_events/juce_events.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -12,7 +12,8 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <strings.h>
 #include <sys/wait.h>
 #include <thread>
@@ -74,6 +75,83 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
     return pointers;
 }
 
+// What the program's process does between fork and exec, with everything
+// it needs made beforehand: only async-signal-safe calls are made here, as
+// the fork copied this process with its other threads' locks in any state.
+struct ProgramStart
+{
+    const char* path;
+    char* const* arguments;
+    char* const* variables;
+    int input, output, error;
+    int failureReport; // closed by the exec; a byte written when it fails
+    pid_t starter;
+    long highestDescriptor;
+};
+
+[[noreturn]] void becomeTheProgram(const ProgramStart& start)
+{
+    // Every descriptor the program keeps is moved above the standard ones
+    // first: a source may itself be 0, 1 or 2 when this process was started
+    // without them. The report is closed by the exec.
+    const int report = ::fcntl(start.failureReport, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const auto fail = [report] {
+        const char failed = 1;
+        (void) !::write(report, &failed, 1);
+        ::_exit(127);
+    };
+    if (report < 0)
+        ::_exit(127);
+    // The program ends when this process ends, however it ends (a signal, a
+    // crash, SIGKILL), not only on a quit that ends it. The kernel sends the
+    // signal when the thread that forked ends, not the process: that thread
+    // (the one running runProgram) lives until it has reaped the program,
+    // so the signal comes only when the whole process is gone. A starter
+    // that ended before the request was made shows in the parent's number.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != start.starter)
+        fail();
+    const int input = ::fcntl(start.input, F_DUPFD, STDERR_FILENO + 1);
+    const int output = ::fcntl(start.output, F_DUPFD, STDERR_FILENO + 1);
+    const int error = ::fcntl(start.error, F_DUPFD, STDERR_FILENO + 1);
+    if (input < 0 || output < 0 || error < 0 || ::dup2(input, STDIN_FILENO) < 0
+        || ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(error, STDERR_FILENO) < 0)
+        fail();
+    // None of this process's other descriptors.
+    const auto closeFrom = [](unsigned first, unsigned last) {
+        if (first <= last && ::syscall(SYS_close_range, first, last, 0) != 0)
+            for (unsigned descriptor = first; descriptor <= last; ++descriptor)
+                ::close(static_cast<int>(descriptor));
+    };
+    closeFrom(STDERR_FILENO + 1, static_cast<unsigned>(report) - 1);
+    closeFrom(static_cast<unsigned>(report) + 1, static_cast<unsigned>(start.highestDescriptor));
+    // This process ignores SIGPIPE (platform/BrokenPipes) and an ignored
+    // signal stays ignored through exec; the program gets the defaults.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &byDefault, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(start.path, start.arguments, start.variables);
+    fail();
+}
+
+// Whether the program's process reached the exec: its report closes without
+// a byte then. A process that did not is reaped here.
+bool reachedTheProgram(pid_t child, int failureReport)
+{
+    char failed = 0;
+    ssize_t count = 0;
+    while ((count = ::read(failureReport, &failed, 1)) < 0 && errno == EINTR)
+        continue;
+    ::close(failureReport);
+    if (count == 0)
+        return true;
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR)
+        continue;
+    return false;
+}
+
 // The program with its standard output into a pipe, its input and error
 // from and to nowhere, and none of this process's other descriptors. The
 // reading end of the pipe, or -1.
@@ -82,24 +160,31 @@ int startProgram(ChooserRun& run, const FoundChooserProgram& found, std::vector<
     int pipeEnds[2] {};
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return -1;
+    int reportEnds[2] { -1, -1 };
+    (void) ::pipe2(reportEnds, O_CLOEXEC);
     auto variables = environmentFor(run, found.program);
     auto argumentPointers = pointersTo(arguments);
     auto variablePointers = pointersTo(variables);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    pid_t child = 0;
-    const bool started = ::posix_spawn(&child, found.path.c_str(), &actions, nullptr, argumentPointers.data(),
-                                       variablePointers.data())
-                         == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    if (!started)
+    const int nowhereIn = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int nowhereOut = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    pid_t child = -1;
+    if (nowhereIn >= 0 && nowhereOut >= 0 && reportEnds[0] >= 0)
     {
+        const ProgramStart start { found.path.c_str(), argumentPointers.data(), variablePointers.data(),
+                                   nowhereIn,          pipeEnds[1],             nowhereOut,
+                                   reportEnds[1],      ::getpid(),              ::sysconf(_SC_OPEN_MAX) };
+        child = ::fork();
+        if (child == 0)
+            becomeTheProgram(start);
+    }
+    for (const int descriptor : { nowhereIn, nowhereOut, pipeEnds[1], reportEnds[1] })
+        if (descriptor >= 0)
+            ::close(descriptor);
+    // A program that cannot be started is as good as none.
+    if (child < 0 || !reachedTheProgram(child, reportEnds[0]))
+    {
+        if (child < 0 && reportEnds[0] >= 0)
+            ::close(reportEnds[0]);
         ::close(pipeEnds[0]);
         return -1;
     }
@@ -118,10 +203,11 @@ bool hasEnded(pid_t process)
            && ending.si_pid == process;
 }
 
-// Everything the program writes, up to one byte more than any answer may
-// hold; past that the program is ended. Read until the output closes or,
-// once the program has ended, until nothing more is there: a process the
-// program started may keep the output open after the program itself is gone.
+// Everything the program writes until it is more than any answer may hold
+// (by one read at most); then the program is ended. Read until the output
+// closes or, once the program has ended, until nothing more is there: a
+// process the program started may keep the output open after the program
+// itself is gone.
 std::string readOutput(ChooserRun& run, int output)
 {
     constexpr int lookMilliseconds = 50;
@@ -146,8 +232,8 @@ std::string readOutput(ChooserRun& run, int output)
             continue;
         if (count <= 0)
             break;
-        bytes.append(buffer, std::min(static_cast<size_t>(count), maximumChooserOutputSize + 1 - bytes.size()));
-        if (bytes.size() > maximumChooserOutputSize)
+        bytes.append(buffer, static_cast<size_t>(count));
+        if (isPastChooserOutputCap(bytes.size()))
         {
             const std::lock_guard<std::mutex> hold(run.processLock);
             ::kill(run.process, SIGKILL);
@@ -187,6 +273,16 @@ void runProgram(ChooserRun& run)
     run.answer = readDesktopChooserAnswer(bytes, succeeded, separatorAskedFor(found->program, run.request));
 }
 
+bool makeProgramsWindowTransient(ChooserRun& run)
+{
+    pid_t process = 0;
+    {
+        const std::lock_guard<std::mutex> hold(run.processLock);
+        process = run.process;
+    }
+    return process > 0 && makeWindowOfProcessTransientFor(process, run.request.parentWindow);
+}
+
 std::string environmentValue(const char* name)
 {
     const char* value = std::getenv(name);
@@ -207,8 +303,14 @@ std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest 
         run.finished.store(true, std::memory_order_release);
     });
 
+    // zenity does not make its file chooser transient for the window given
+    // to it: that is done here once its window shows, so that it stays above
+    // that window, as a dialog of ours does.
+    bool owned = run.request.parentWindow == 0;
     while (!run.finished.load(std::memory_order_acquire))
     {
+        if (!owned)
+            owned = makeProgramsWindowTransient(run);
         if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20))
         {
             {

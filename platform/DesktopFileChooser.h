@@ -17,7 +17,10 @@ namespace platform
 // framework's modal loops, so nothing here waits on the file system or on
 // the program. Neither the working folder nor the environment of this
 // process changes. When the message loop is asked to quit meanwhile, the
-// program is ended and the answer is a cancel.
+// program is ended and the answer is a cancel; when this process ends in any
+// other way, a signal, a crash, the system ends the program with it. Its
+// window is made transient for request.parentWindow once it shows (zenity's
+// file chooser does not take the window it is given).
 // Message thread only.
 std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest request);
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/DesktopFileChooser.h"
 #include "platform/FileNameResolution.h"
 #include "ui/AlertDialogComponent.h"
+#include "ui/AskingWindow.h"
 #include "ui/CDWXResource.h"
 #include "ui/ModalDialogState.h"
 #include "ui/ProgramDialog.h"
@@ -31,9 +32,10 @@ struct ChooserResult
     std::string name;
 };
 
-unsigned long activeWindowOnTheDisplay()
+// The chooser stays above the window that asked, as a dialog of ours does.
+unsigned long askingWindowOnTheDisplay()
 {
-    if (auto* window = juce::TopLevelWindow::getActiveTopLevelWindow())
+    if (auto* window = askingWindow())
         return static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_uint>(window->getWindowHandle()));
     return 0;
 }
@@ -67,7 +69,7 @@ ChooserResult showChooser(const FileChooserRequest& request)
     desktopRequest.saving = (request.flags & juce::FileBrowserComponent::saveMode) != 0;
     desktopRequest.warnAboutOverwriting = (request.flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0;
     desktopRequest.several = (request.flags & juce::FileBrowserComponent::canSelectMultipleItems) != 0;
-    desktopRequest.parentWindow = activeWindowOnTheDisplay();
+    desktopRequest.parentWindow = askingWindowOnTheDisplay();
     const auto answer = platform::runDesktopFileChooser(desktopRequest);
     if (!answer)
         return showBuiltInChooser(request);
@@ -135,8 +137,17 @@ std::optional<juce::File> chooseFileToSave(const juce::String& titleKey, const j
         return std::nullopt;
 
     const auto target = checker.getFileWithExtension(*chosen);
+    if (target == *chosen)
+        return target;
+    // A folder (or a link to one) is no name typed without the extension:
+    // the file would go beside it, under another name, unasked.
+    if (chosen->isDirectory())
+    {
+        showUnusableName(true);
+        return std::nullopt;
+    }
     // The chooser warned only about the name as typed.
-    if (target != *chosen && target.exists() && !confirmReplacing(target))
+    if (target.exists() && !confirmReplacing(target))
         return std::nullopt;
     return target;
 }

@@ -45,8 +45,10 @@ void setFileChooserAnswererForTesting(FileChooserAnswerer* answerer);
 // before. Gives the first chosen file resolved as the system resolves it when
 // it opens it (platform::resolveFileName), or nothing when cancelled; an
 // answer that names no file exactly ("(null)", a relative name, malformed
-// UTF-8) or a name that cannot be resolved shows the open or write error and
-// gives nothing.
+// UTF-8, a name ending with "/", more output than any answer holds) or a
+// name that cannot be resolved shows the open or write error and gives
+// nothing. The chooser is transient for the window that asks (see
+// ui::askingWindow).
 // Message thread only.
 std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::String& pattern, int flags);
 
@@ -54,6 +56,8 @@ std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::S
 // chooser filters with "*" + extension and warns about overwriting; a name
 // typed without the extension gets it, and when that names an existing file
 // the chooser could not warn about, the user is asked before it is replaced.
-// Nothing when the user cancels either question.
+// A folder chosen (or a link to one) that lacks the extension shows the
+// write error: the file would otherwise go beside it unasked. Nothing when
+// the user cancels either question or the name is refused.
 std::optional<juce::File> chooseFileToSave(const juce::String& titleKey, const juce::String& extension);
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/ShowingInPlace.h"
 
 #include "platform/WindowManagerPlacement.h"
+#include "ui/AskingWindow.h"
 #include "ui/WindowIcon.h"
 
 namespace ui
@@ -40,6 +41,7 @@ void ShowingInPlace::show(const juce::Image& icon)
         return;
     }
     showIconToWindowManager(window, icon);
+    belongToModalWindow(window);
     // The framework's first paint of a native window asks for its bounds
     // once more (a move that a window manager may read as the frame's, and
     // after which the framework replaces the hints): it happens here, before

@@ -16,6 +16,8 @@
 #include "ui/CDWXResource.h"
 
 #include <climits>
+#include <csignal>
+#include <fstream>
 #include <unistd.h>
 
 namespace
@@ -47,6 +49,29 @@ std::string workingFolderOf(pid_t process)
     char target[PATH_MAX] {};
     const auto length = ::readlink(("/proc/" + std::to_string(process) + "/cwd").c_str(), target, sizeof target - 1);
     return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+}
+
+// Whether the process has ended: gone, or a zombie that nobody has reaped yet
+// (the process that started it may be gone too).
+bool hasEnded(pid_t process)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/stat");
+    std::string number, name, state;
+    // The name is in brackets and holds no space here ("sleep", "sh").
+    if (!(status >> number >> name >> state))
+        return true;
+    return state == "Z" || state == "X";
+}
+
+bool waitUntilEnded(pid_t process, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 10)
+    {
+        if (hasEnded(process))
+            return true;
+        juce::Thread::sleep(10);
+    }
+    return hasEnded(process);
 }
 
 class DesktopChooser : public ::testing::Test
@@ -136,6 +161,7 @@ TEST_F(DesktopChooser, SaveLibraryAsWithANameThatIsNoFileShowsTheWriteErrorAndWr
     EXPECT_TRUE(arguments.contains("--save")) << arguments.joinIntoString(" ");
     EXPECT_TRUE(arguments.contains("--confirm-overwrite")) << arguments.joinIntoString(" ");
     EXPECT_TRUE(arguments.contains("--filename=" + home().getFullPathName() + "/")) << arguments.joinIntoString(" ");
+    EXPECT_TRUE(arguments.contains("--attach=" + juce::String(mainWindow->id))) << arguments.joinIntoString(" ");
     for (const auto& file : filesNamedNull(".qarnlib"))
         EXPECT_FALSE(file.exists()) << file.getFullPathName();
     EXPECT_EQ(desktop.countWindows(application->getProcessId()), 1);
@@ -184,5 +210,67 @@ TEST_F(DesktopChooser, OpenWithANameThatIsNoFileShowsAnErrorAndOpensNothing)
     EXPECT_FALSE(zenity.getArguments().contains("--save"));
     EXPECT_EQ(desktop.countWindows(application->getProcessId()), 1);
     EXPECT_TRUE(desktop.waitForWindow(application->getProcessId(), libraryTitle, dialogTimeoutMs).has_value());
+}
+// An answer naming a folder, or a link to one, is refused like any other name
+// that is no file: the library is not written beside it under its name.
+TEST_F(DesktopChooser, SaveLibraryAsWithAFolderShowsTheWriteErrorAndWritesNothing)
+{
+    const auto sub = folder.getFile("sub");
+    ASSERT_TRUE(sub.createDirectory());
+    const auto link = folder.getFile("link");
+    ASSERT_TRUE(sub.createSymbolicLink(link, true));
+    for (const auto& chosen : { sub, link })
+    {
+        SCOPED_TRACE(chosen.getFileName());
+        zenity.answerWith(chosen.getFullPathName().toStdString() + "\n");
+        start();
+        if (HasFatalFailure())
+            return;
+
+        desktop.pressKey("s", true, true);
+
+        EXPECT_TRUE(errorAlertShown()) << "no error after the chooser answered a folder";
+        EXPECT_FALSE(folder.getFile(chosen.getFileName() + ".qarnlib").exists());
+        EXPECT_EQ(sub.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
+        EXPECT_TRUE(desktop.waitForWindow(application->getProcessId(), libraryTitle, dialogTimeoutMs).has_value());
+        application.reset();
+    }
+}
+
+// The chooser belongs to the window that asked for it, and a chooser the
+// application started ends when the application ends, however it ends: here
+// by a signal that leaves it no time to end it itself.
+TEST_F(DesktopChooser, TheChooserBelongsToTheMainWindowAndEndsWithTheApplication)
+{
+    const struct
+    {
+        const char* what;
+        int signal;
+    } cases[] = {
+        { "SIGTERM", SIGTERM },
+        { "SIGKILL", SIGKILL },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        zenity.neverAnswer();
+        start();
+        if (HasFatalFailure())
+            return;
+
+        desktop.pressKey("o", true);
+
+        const auto chooser = zenity.waitUntilRunning(dialogTimeoutMs);
+        ASSERT_TRUE(chooser.has_value()) << "the chooser never ran";
+        const auto arguments = zenity.getArguments();
+        EXPECT_TRUE(arguments.contains("--attach=" + juce::String(mainWindow->id))) << arguments.joinIntoString(" ");
+        ASSERT_EQ(::kill(application->getProcessId(), c.signal), 0);
+        application->waitForExit(startTimeoutMs);
+        ASSERT_FALSE(application->isRunning()) << "the application outlived the signal";
+        EXPECT_TRUE(waitUntilEnded(*chooser, dialogTimeoutMs)) << "the chooser outlived the application";
+        if (!hasEnded(*chooser))
+            ::kill(*chooser, SIGKILL);
+        application.reset();
+    }
 }
 } // namespace

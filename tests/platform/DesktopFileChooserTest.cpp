@@ -38,7 +38,9 @@ const char* nameOf(Outcome outcome)
 
 TEST(DesktopChooserAnswer, NamesAreTakenExactlyOrTheAnswerIsRefused)
 {
-    const std::string overCap = "/" + std::string(1024 * 1024, 'a') + "\n";
+    // Answers of exactly the cap (1 MiB) and of one byte more, both well-formed.
+    const std::string atCap = "/" + std::string(1024 * 1024 - 2, 'a') + "\n";
+    const std::string overCap = "/" + std::string(1024 * 1024 - 1, 'a') + "\n";
     const struct
     {
         const char* what;
@@ -60,7 +62,10 @@ TEST(DesktopChooserAnswer, NamesAreTakenExactlyOrTheAnswerIsRefused)
         { "empty output after success", "", true, "", Outcome::refused, {} },
         { "only the newline", "\n", true, "", Outcome::refused, {} },
         { "cut short (no closing newline)", "/home/u/a.qarnlib", true, "", Outcome::refused, {} },
-        { "over the cap", overCap, true, "", Outcome::refused, {} },
+        { "a folder by its form", "/home/u/sub/\n", true, "", Outcome::refused, {} },
+        { "the root folder", "/\n", true, "", Outcome::refused, {} },
+        { "exactly the cap", atCap, true, "", Outcome::chosen, { atCap.substr(0, atCap.size() - 1) } },
+        { "one byte over the cap", overCap, true, "", Outcome::refused, {} },
         { "cancel: failure without output", "", false, "", Outcome::cancelled, {} },
         { "failure with output", "/home/u/a\n", false, "", Outcome::refused, {} },
         { "several names", "/a/x///b/y\n", true, "//", Outcome::chosen, { "/a/x", "/b/y" } },
@@ -77,7 +82,9 @@ TEST(DesktopChooserAnswer, NamesAreTakenExactlyOrTheAnswerIsRefused)
     {
         const auto answer = platform::readDesktopChooserAnswer(c.output, c.succeeded, c.separator);
         EXPECT_STREQ(nameOf(answer.outcome), nameOf(c.expected)) << c.what;
-        EXPECT_EQ(answer.names, c.names) << c.what;
+        // Not printed after a wrong outcome: a name may be a megabyte long.
+        if (answer.outcome == c.expected)
+            EXPECT_EQ(answer.names, c.names) << c.what;
     }
     // Every malformed form in a name refuses it, alone or among several.
     for (const auto& malformed : testsupport::malformedUtf8())
@@ -175,14 +182,15 @@ TEST(DesktopChooserProgram, ArgumentsAskForWhatTheChooserIsFor)
         std::string separator;
     } cases[] = {
         { "zenity save", DesktopChooserProgram::zenity, request(true, false, "*.qarnlib"),
-          { "zenity", "--file-selection", "--confirm-overwrite", "--title=Save Library", "--save",
+          { "zenity", "--file-selection", "--confirm-overwrite", "--title=Save Library", "--attach=1234", "--save",
             "--file-filter=*.qarnlib", "--filename=/home/u/" },
           "" },
         { "zenity open", DesktopChooserProgram::zenity, request(false, false, "*.scl;*.kbm"),
-          { "zenity", "--file-selection", "--title=Save Library", "--file-filter=*.scl *.kbm", "--filename=/home/u/" },
+          { "zenity", "--file-selection", "--title=Save Library", "--attach=1234", "--file-filter=*.scl *.kbm",
+            "--filename=/home/u/" },
           "" },
         { "zenity open several", DesktopChooserProgram::zenity, request(false, true, "*"),
-          { "zenity", "--file-selection", "--title=Save Library", "--multiple", "--separator=//",
+          { "zenity", "--file-selection", "--title=Save Library", "--attach=1234", "--multiple", "--separator=//",
             "--filename=/home/u/" },
           "//" },
         { "kdialog save", DesktopChooserProgram::kdialog, request(true, false, "*.qarnlib"),
@@ -318,5 +326,52 @@ TEST(DesktopFileChooser, TheAnswerIsTakenWhenTheProgramEndsThoughItsOutputStaysO
     gate.create();
     for (int look = 0; look < 400 && !ended.exists(); ++look)
         juce::Thread::sleep(50);
+}
+// A chooser's output is read up to the cap and no further: one that writes
+// without end is ended and its answer refused, not read on for ever.
+TEST(DesktopFileChooser, OutputPastTheCapIsRefusedAndTheProgramEnded)
+{
+    testsupport::TemporaryFolder folder;
+    testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
+    testsupport::ScopedEnvironment environment;
+    zenity.putFirstOnPath(environment);
+    const auto itself = folder.getFile("ended-by-itself");
+    const std::string atCap = "/" + std::string(1024 * 1024 - 2, 'a') + "\n";
+    const std::string overCap = "/" + std::string(1024 * 1024 - 1, 'a') + "\n";
+
+    const struct
+    {
+        const char* what;
+        juce::String program; // empty: prints answer and exits
+        std::string answer;
+        Outcome expected;
+    } cases[] = {
+        { "exactly the cap, then exits", {}, atCap, Outcome::chosen },
+        { "one byte over the cap, then exits", {}, overCap, Outcome::refused },
+        // Without end as far as the reader can tell: it stops by itself only
+        // after 30 s, and then leaves a mark, so that a reader that does not
+        // end it fails rather than hangs. Ended, it leaves none; were it
+        // only left alone once its output closed, it would leave the mark at
+        // once.
+        { "writes without end",
+          "/usr/bin/timeout 30 /usr/bin/yes /tmp/a\n: > '" + itself.getFullPathName() + "'\n", {},
+          Outcome::refused },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.program.isEmpty())
+            zenity.answerWith(c.answer);
+        else
+            zenity.runInstead(c.program);
+        itself.deleteFile();
+
+        const auto answer = platform::runDesktopFileChooser({});
+
+        ASSERT_TRUE(answer.has_value()) << c.what;
+        EXPECT_STREQ(nameOf(answer->outcome), nameOf(c.expected)) << c.what;
+        if (c.expected == Outcome::chosen && answer->outcome == c.expected)
+            EXPECT_EQ(answer->names, std::vector<std::string> { c.answer.substr(0, c.answer.size() - 1) }) << c.what;
+        EXPECT_FALSE(itself.exists()) << c.what << ": the program was not ended";
+    }
 }
 } // namespace

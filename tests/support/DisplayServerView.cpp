@@ -2,8 +2,10 @@
 
 #include "support/DisplayServerView.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace testsupport
 {
@@ -74,6 +76,59 @@ bool DisplayServerView::waitForSize(unsigned long window, juce::Rectangle<int> s
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+unsigned long DisplayServerView::transientFor(unsigned long window) const
+{
+    ::Window owner = 0;
+    if (connection->display == nullptr || XGetTransientForHint(connection->display, (::Window) window, &owner) == 0)
+        return 0;
+    return (unsigned long) owner;
+}
+
+namespace
+{
+std::vector<::Window> childrenOf(::Display* display, ::Window window, ::Window* parent)
+{
+    ::Window root = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<::Window> found;
+    if (XQueryTree(display, window, &root, parent, &children, &count) != 0 && children != nullptr)
+        found.assign(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// The root's child that holds the window, or 0.
+::Window topLevelHolding(::Display* display, ::Window window)
+{
+    const auto root = DefaultRootWindow(display);
+    for (::Window parent = 0; window != 0; window = parent)
+    {
+        parent = 0;
+        childrenOf(display, window, &parent);
+        if (parent == root)
+            return window;
+    }
+    return 0;
+}
+} // namespace
+
+bool DisplayServerView::isStackedAbove(unsigned long window, unsigned long other) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return false;
+    const auto holding = topLevelHolding(display, (::Window) window);
+    const auto holdingOther = topLevelHolding(display, (::Window) other);
+    ::Window parent = 0;
+    const auto stacking = childrenOf(display, DefaultRootWindow(display), &parent);
+    const auto position = std::find(stacking.begin(), stacking.end(), holding);
+    const auto otherPosition = std::find(stacking.begin(), stacking.end(), holdingOther);
+    return holding != 0 && holdingOther != 0 && position != stacking.end() && otherPosition != stacking.end()
+           && position > otherPosition;
 }
 
 unsigned long nativeWindowOf(juce::Component& component)

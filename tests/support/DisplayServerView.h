@@ -32,6 +32,14 @@ public:
     // message loop: whatever the application is to send must have been sent.
     bool waitForSize(unsigned long window, juce::Rectangle<int> size, int timeoutMilliseconds);
 
+    // The window the window is transient for (its WM_TRANSIENT_FOR), or 0.
+    unsigned long transientFor(unsigned long window) const;
+
+    // Whether the window is shown above the other one: the top-level window
+    // that holds it (its frame under a window manager) comes later among the
+    // root's children, bottom to top, than the one that holds other.
+    bool isStackedAbove(unsigned long window, unsigned long other) const;
+
 private:
     struct Connection;
     std::unique_ptr<Connection> connection;

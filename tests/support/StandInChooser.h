@@ -5,6 +5,8 @@
 #include "support/ScopedEnvironment.h"
 
 #include <cstdlib>
+#include <optional>
+#include <sys/types.h>
 #include <string>
 
 namespace testsupport
@@ -14,21 +16,53 @@ namespace testsupport
 // line, to a file, then prints the bytes of the answer file (nothing when
 // there is none) and exits with the given status, as if the user had
 // chosen. Put getSearchPath() in PATH so that it is found before any real
-// chooser the machine has.
+// chooser the machine has. It also writes its process number to a file
+// before anything else.
 class StandInChooser
 {
 public:
     StandInChooser(const juce::File& folder, const char* programName, int exitStatus = 0)
         : bin(folder.getChildFile("bin")), answer(folder.getChildFile(juce::String(programName) + "-answer")),
-          arguments(folder.getChildFile(juce::String(programName) + "-arguments"))
+          arguments(folder.getChildFile(juce::String(programName) + "-arguments")),
+          processNumber(folder.getChildFile(juce::String(programName) + "-process")),
+          program(bin.getChildFile(programName))
     {
         bin.createDirectory();
-        const auto program = bin.getChildFile(programName);
-        program.replaceWithText("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.getFullPathName() + "'\n"
-                                + "[ -f '" + answer.getFullPathName() + "' ] && /bin/cat '"
-                                    + answer.getFullPathName() + "'\nexit " + juce::String(exitStatus) + "\n",
+        runInstead("[ -f '" + answer.getFullPathName() + "' ] && /bin/cat '" + answer.getFullPathName()
+                   + "'\nexit " + juce::String(exitStatus) + "\n");
+    }
+
+    // Makes the stand-in run these shell lines once it has written its
+    // arguments, in place of answering.
+    // What an earlier run wrote is gone from then on.
+    void runInstead(const juce::String& lines) const
+    {
+        processNumber.deleteFile();
+        arguments.deleteFile();
+        program.replaceWithText("#!/bin/sh\n/bin/rm -f '" + processNumber.getFullPathName() + "'\necho $$ > '"
+                                    + processNumber.getFullPathName() + ".new' && /bin/mv '"
+                                    + processNumber.getFullPathName() + ".new' '" + processNumber.getFullPathName()
+                                    + "'\nprintf '%s\\n' \"$@\" > '" + arguments.getFullPathName() + "'\n" + lines,
                                 false, false, "\n");
         program.setExecutePermission(true);
+    }
+
+    // A user who never answers: the process number stays that of the
+    // stand-in (exec).
+    void neverAnswer() const { runInstead("exec /bin/sleep 100000\n"); }
+
+    // The stand-in's process number once it has run that far; nothing when
+    // it has not within the time.
+    std::optional<pid_t> waitUntilRunning(int timeoutMs) const
+    {
+        for (const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;;)
+        {
+            if (processNumber.existsAsFile())
+                return (pid_t) processNumber.loadFileAsString().trim().getIntValue();
+            if (juce::Time::getMillisecondCounter() >= deadline)
+                return std::nullopt;
+            juce::Thread::sleep(10);
+        }
     }
 
     // What the user chooses, as the program prints it.
@@ -59,6 +93,6 @@ public:
     }
 
 private:
-    juce::File bin, answer, arguments;
+    juce::File bin, answer, arguments, processNumber, program;
 };
 } // namespace testsupport

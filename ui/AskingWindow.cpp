@@ -1,0 +1,42 @@
+#include "ui/AskingWindow.h"
+
+#include "platform/TransientWindow.h"
+
+namespace ui
+{
+namespace
+{
+juce::Component* shownOnDesktop(juce::Component* component)
+{
+    if (component == nullptr)
+        return nullptr;
+    auto* window = component->getTopLevelComponent();
+    return window->isOnDesktop() && window->isVisible() ? window : nullptr;
+}
+} // namespace
+
+juce::Component* modalWindow()
+{
+    return shownOnDesktop(juce::Component::getCurrentlyModalComponent());
+}
+
+juce::Component* askingWindow()
+{
+    if (auto* modal = modalWindow())
+        return modal;
+    if (auto* active = shownOnDesktop(juce::TopLevelWindow::getActiveTopLevelWindow()))
+        return active;
+    for (int index = 0; index < juce::TopLevelWindow::getNumTopLevelWindows(); ++index)
+        if (auto* shown = shownOnDesktop(juce::TopLevelWindow::getTopLevelWindow(index)))
+            return shown;
+    return nullptr;
+}
+
+void belongToModalWindow(juce::Component& window)
+{
+    auto* owner = modalWindow();
+    if (owner == nullptr || owner == &window || window.getPeer() == nullptr)
+        return;
+    platform::makeTransientFor(*window.getPeer(), *owner->getPeer());
+}
+} // namespace ui
