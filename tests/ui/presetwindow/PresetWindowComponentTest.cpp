@@ -145,10 +145,19 @@ TEST_F(PresetWindow, OpensCentredAtItsContentSizeOnTheFirstRunWithTheSizeLimitsS
     EXPECT_NEAR(window.getBounds().getCentreX(), screen.getCentreX(), 1);
     EXPECT_NEAR(window.getBounds().getCentreY(), screen.getCentreY(), 1);
 
-    // The framework's limits count a window manager's frame in.
+    // The framework's limits count a window manager's frame in, once the
+    // framework knows where the framed window is, which on a busy machine
+    // may come well after the frame.
     testsupport::waitUntilFramed(window);
     ASSERT_NE(window.getConstrainer(), nullptr);
     ASSERT_NE(window.getPeer(), nullptr);
+    pumpMessagesUntil(
+        [&window] {
+            const auto frame = window.getPeer()->getFrameSize();
+            return window.getConstrainer()->getMinimumWidth() - frame.getLeftAndRight() == 100
+                   && window.getConstrainer()->getMinimumHeight() - frame.getTopAndBottom() == 100;
+        },
+        60000);
     const auto frame = window.getPeer()->getFrameSize();
     EXPECT_EQ(window.getConstrainer()->getMinimumWidth() - frame.getLeftAndRight(), 100);
     EXPECT_EQ(window.getConstrainer()->getMinimumHeight() - frame.getTopAndBottom(), 100);
