@@ -20,6 +20,6 @@ application="$repository/build-app/bin/solvarine-zadov-ozodarezi"
 cd "$caller_folder"
 if [ -z "${DISPLAY:-}" ]; then
     echo "No display: starting under a virtual X server."
-    exec xvfb-run -a -s "$SZO_SCREEN" "$application" "$@"
+    exec xvfb-run -a -s "$SZO_DISPLAY_SERVER_OPTIONS" "$application" "$@"
 fi
 exec "$application" "$@"

@@ -5,8 +5,11 @@
 # cache kept from an earlier run decides what is built: the scripts work on a
 # fresh machine and after each other in any order.
 
-# The virtual X server's screen for everything that may open a window.
-SZO_SCREEN="-screen 0 1600x1200x24"
+# The virtual X server's options for everything that may open a window: its
+# screen, and no reset when its last client leaves (a reset clears what the
+# clients left on the root window, and a client that connects meanwhile, as
+# the next test or a window manager does, fails).
+SZO_DISPLAY_SERVER_OPTIONS="-screen 0 1600x1200x24 -noreset"
 
 # Configures a build folder: szo_configure <folder> <build type> <options...>,
 # where the options are -D settings and must include every SZO_ option.
@@ -48,7 +51,7 @@ szo_build()
 szo_run_ctest()
 {
     local folder="$1"
-    (cd "$folder" && xvfb-run -a -s "$SZO_SCREEN" \
+    (cd "$folder" && xvfb-run -a -s "$SZO_DISPLAY_SERVER_OPTIONS" \
         ctest --output-on-failure --no-tests=error --parallel "$(nproc)")
 }
 
@@ -63,7 +66,7 @@ szo_run_gtest()
     local report
     report="$(mktemp /tmp/szo-gtest-XXXXXX.xml)"
     local status=0
-    xvfb-run -a -s "$SZO_SCREEN" "$executable" --gtest_output="xml:$report" "$@" || status=$?
+    xvfb-run -a -s "$SZO_DISPLAY_SERVER_OPTIONS" "$executable" --gtest_output="xml:$report" "$@" || status=$?
 
     local count
     count="$(grep -o -m 1 '<testsuites tests="[0-9]*"' "$report" 2>/dev/null | grep -o '[0-9][0-9]*' || true)"

@@ -23,19 +23,28 @@ elif [ "${1:-}" = "--stand-in-window-manager" ] || [ "${1:-}" = "--silent-window
     shift 2
 fi
 
+source "$(dirname "$0")/steps.sh"
+
 display_pipe="$(mktemp -u /tmp/szo-display-XXXXXX)"
-mkfifo "$display_pipe"
+# Ends every process started here that still runs (the display server and
+# each window manager started, a retry's included), newest first, so the
+# window managers end before their server; whatever failed, and without
+# stopping at one that has ended by itself meanwhile.
 cleanup()
 {
+    set +e
     rm -f "$display_pipe"
-    [ -n "${window_manager:-}" ] && kill "$window_manager" 2>/dev/null
-    [ -n "${server:-}" ] && kill "$server" 2>/dev/null
-    wait 2>/dev/null || true
+    local process
+    for process in $(jobs -pr | tac); do
+        kill "$process" 2>/dev/null
+    done
+    wait 2>/dev/null
 }
 trap cleanup EXIT
+mkfifo "$display_pipe"
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$display_pipe" >/dev/null 2>&1 &
-server=$!
+# shellcheck disable=SC2086 # the options are separate words
+Xvfb -displayfd 3 $SZO_DISPLAY_SERVER_OPTIONS -nolisten tcp 3>"$display_pipe" >/dev/null 2>&1 &
 read -r -t 20 number <"$display_pipe" || { echo "with-display: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
 

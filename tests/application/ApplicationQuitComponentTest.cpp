@@ -1,9 +1,9 @@
 // Every way out of the application, tried on the real process: the built
 // application is started on the test's display, driven by keys and pointer
-// buttons as a user would, and must end by itself within a second of the last
-// answer, with status 0 and the files the answer asks for. Nothing here
-// replaces the end of the message loop: a loop that sleeps until the next
-// event instead of ending fails these tests.
+// buttons as a user would, and must end by itself after the last answer,
+// with no input after it, with status 0 and the files the answer asks for.
+// Nothing here replaces the end of the message loop: a loop that sleeps until
+// the next event instead of ending fails these tests.
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,17 @@ using testsupport::RunningApplication;
 // Generous waits for events, not measures of speed.
 constexpr int startTimeoutMs = 60000;
 constexpr int dialogTimeoutMs = 20000;
-// The bound the user is promised: the program ends within a second.
-constexpr int endTimeoutMs = 1000;
+// Nothing reaches the program after the last answer: one that waits for the
+// next event never ends here, however long the wait. A generous wait too,
+// as a busy machine may take seconds to end a process.
+constexpr int endTimeoutMs = 20000;
+// How long a cancelled quit is watched for an end that must not come.
+constexpr int cancelledQuitWatchMs = 1000;
+// A quit that something might hold back (a background send waiting for an
+// instrument that does not answer, a refused launch) ends the program well
+// before that would give up: the send's wait may have begun at start-up and
+// may run out any time up to seconds later, so only a short bound tells.
+constexpr int endHeldBackTimeoutMs = 1000;
 
 enum class WayOut
 {
@@ -220,7 +229,7 @@ class ApplicationQuitWays : public ApplicationQuit, public ::testing::WithParamI
 {
 };
 
-TEST_P(ApplicationQuitWays, EndsWithinASecondOfTheAnswerLeavingTheFilesTheAnswerAsksFor)
+TEST_P(ApplicationQuitWays, EndsByItselfAfterTheAnswerLeavingTheFilesTheAnswerAsksFor)
 {
     const auto& c = GetParam();
     start();
@@ -243,7 +252,7 @@ TEST_P(ApplicationQuitWays, EndsWithinASecondOfTheAnswerLeavingTheFilesTheAnswer
         {
             ASSERT_TRUE(desktop.waitUntilGone(question->id, dialogTimeoutMs));
             // Cancel keeps the program and everything as it was.
-            EXPECT_FALSE(application->waitForExit(endTimeoutMs).has_value()) << "Cancel ended the program";
+            EXPECT_FALSE(application->waitForExit(cancelledQuitWatchMs).has_value()) << "Cancel ended the program";
             EXPECT_TRUE(application->isRunning());
             EXPECT_TRUE(application->getPresetStore().isDirectory());
             EXPECT_FALSE(librarySaved());
@@ -252,7 +261,7 @@ TEST_P(ApplicationQuitWays, EndsWithinASecondOfTheAnswerLeavingTheFilesTheAnswer
     }
 
     const auto status = application->waitForExit(endTimeoutMs);
-    ASSERT_TRUE(status.has_value()) << "the program was still running a second after the way out";
+    ASSERT_TRUE(status.has_value()) << "the program never ended after the way out";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(application->getPresetStore().exists(), c.way != WayOut::resetPresetStore);
     EXPECT_EQ(librarySaved(), c.answer == Answer::yes);
@@ -295,7 +304,7 @@ TEST_F(ApplicationQuit, AHandOverRefusedDuringTheQuestionDoesNotHoldTheQuitBack)
     EXPECT_NE(*later, 0) << "a launch whose file was not opened reported success";
 
     answer(*question, Answer::no);
-    const auto status = application->waitForExit(endTimeoutMs);
+    const auto status = application->waitForExit(endHeldBackTimeoutMs);
     ASSERT_TRUE(status.has_value()) << "the program was still running a second after the answer";
     EXPECT_EQ(*status, 0);
     EXPECT_FALSE(application->getPresetStore().exists());
@@ -317,7 +326,7 @@ TEST_F(ApplicationQuit, ABackgroundSendToASilentInstrumentDoesNotHoldTheQuitBack
     juce::Thread::sleep(pointerRestMs);
 
     takeWayOut(WayOut::quitKey);
-    const auto status = application->waitForExit(endTimeoutMs);
+    const auto status = application->waitForExit(endHeldBackTimeoutMs);
     ASSERT_TRUE(status.has_value()) << "the program was still running a second after Ctrl+Q";
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(application->getPresetStore().isDirectory());

@@ -27,8 +27,13 @@ using Command = bool (*)(x58316_menu::ApplicationMenuCommands&);
 
 // Watches the modal windows a command shows, as the user would: answers the
 // write warning, notes the progress dialog, presses its Cancel once the
-// instrument has seen enough requests, and confirms a failure with OK.
-class ModalWindowWatcher : private juce::Timer
+// instrument has seen enough requests, and confirms a failure with OK. The
+// progress dialog closes by itself once the operation has succeeded, which
+// may be at once when the operation ran while the window was being shown:
+// it is noted as well when the program says that a modal dialog is open,
+// which it says from inside the dialog's modal loop, before the operation's
+// end is handled there.
+class ModalWindowWatcher : private juce::Timer, private ui::ModalDialogStateObserver
 {
 public:
     enum class WarningAnswer
@@ -40,14 +45,25 @@ public:
     ModalWindowWatcher(WarningAnswer answer, std::function<bool()> cancelWhen)
         : warningAnswer(answer), shouldCancel(std::move(cancelWhen))
     {
+        ui::ModalDialogState::getInstance()->addListener(this);
         startTimer(5);
     }
-    ~ModalWindowWatcher() override { stopTimer(); }
+    ~ModalWindowWatcher() override
+    {
+        stopTimer();
+        ui::ModalDialogState::getInstance()->removeListener(this);
+    }
 
     std::vector<std::string> seen; // "warning", "progress", "cancel", "failure" in order
     bool suspendedWhileProgressShown = false;
 
 private:
+    void modalDialogStateChanged() override
+    {
+        if (auto* window = juce::Component::getCurrentlyModalComponent())
+            noteProgressDialog(*window);
+    }
+
     void timerCallback() override
     {
         auto* window = juce::Component::getCurrentlyModalComponent();
@@ -61,14 +77,8 @@ private:
             EXPECT_TRUE(testsupport::clickButton(*window, CDWXResource::getString(key)));
             return;
         }
-        if (testsupport::findNamedComponent(*window, "MidiCommunicationDialog") == nullptr)
+        if (!noteProgressDialog(*window))
             return;
-        if (window != progress)
-        {
-            progress = window;
-            seen.push_back("progress");
-            suspendedWhileProgressShown = MidiCommunicationManager::getInstance()->isSuspended();
-        }
         auto* okButton = testsupport::findNamedComponent<juce::Button>(*window, "Button");
         if (okButton != nullptr && okButton->isVisible() && okButton->isEnabled())
         {
@@ -84,6 +94,20 @@ private:
                 seen.push_back("cancel");
                 cancel->triggerClick();
             }
+    }
+
+    // Whether the window is the progress dialog; notes it the first time.
+    bool noteProgressDialog(juce::Component& window)
+    {
+        if (testsupport::findNamedComponent(window, "MidiCommunicationDialog") == nullptr)
+            return false;
+        if (&window != progress)
+        {
+            progress = &window;
+            seen.push_back("progress");
+            suspendedWhileProgressShown = MidiCommunicationManager::getInstance()->isSuspended();
+        }
+        return true;
     }
 
     WarningAnswer warningAnswer;
@@ -126,22 +150,12 @@ protected:
         SimulatedInstrumentFaults faults;
         change(faults);
         bench.getInstrument().setFaults(faults);
-        faultsChosen = true;
     }
 
     // Runs the command and answers what shows; the windows seen, in order.
     Seen run(Command command, ModalWindowWatcher::WarningAnswer answer = ModalWindowWatcher::WarningAnswer::ok,
              std::function<bool()> cancelWhen = {})
     {
-        if (!faultsChosen)
-        {
-            // The first replies come a little late, so that even a short
-            // operation keeps its dialog on screen long enough to be seen.
-            SimulatedInstrumentFaults slowStart;
-            slowStart.replyDelayMilliseconds = 40;
-            slowStart.faultyReplies = 3;
-            bench.getInstrument().setFaults(slowStart);
-        }
         ModalWindowWatcher watcher(answer, std::move(cancelWhen));
         EXPECT_TRUE(command(commands)) << "every MIDI command counts as handled";
         EXPECT_FALSE(MidiCommunicationManager::getInstance()->isSuspended()) << "suspended only while it runs";
@@ -163,7 +177,6 @@ protected:
 
     testsupport::InstrumentBench bench;
     x58316_menu::ApplicationMenuCommands commands;
-    bool faultsChosen = false;
 };
 
 const Seen progressOnly { "progress" };
@@ -171,8 +184,6 @@ const Seen progressOnly { "progress" };
 
 TEST_F(MidiCommands, ReceiveAllReplacesTheLibraryAsOneUndoableStep)
 {
-    // Replies a little late, so that the dialog is on screen for a while.
-    setFaults([](SimulatedInstrumentFaults& f) { f.replyDelayMilliseconds = 2; });
     const LibraryData before = library();
 
     EXPECT_EQ(run(&x58316_menu::performMidiReceiveLibrary), progressOnly) << "no question before a receive";

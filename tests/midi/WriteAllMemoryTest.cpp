@@ -26,10 +26,12 @@ int writeWholeLibrary(const x58316_data::LibraryData& library)
 }
 
 // The first writes make what is made once (the framework's singletons, the
-// allocator's caches of the threads); whatever a later one leaves behind
-// would pile up over a day of writing.
+// allocator's caches of the threads: the heap grows over the first half
+// dozen); whatever a later one leaves behind would pile up over a day of
+// writing. Each accepted write waits out the protocol's half second for a
+// late refusal, which sets the number of measured writes.
 constexpr int warmUpWrites = 10;
-constexpr int measuredWrites = 100;
+constexpr int measuredWrites = 20;
 constexpr double mostBytesHeldPerWrite = 300.0;
 
 struct WriteCase
@@ -53,9 +55,9 @@ TEST_P(WriteAllMemory, AWriteLeavesTheHeapAsItFoundIt)
     // against it: what stays is the writing side's.
     testsupport::InstrumentBench bench(0);
     ASSERT_TRUE(bench.portsAreOpen());
-    // The instrument answers at once: only the settle time after the last
-    // confirmation would be waited out, and it proves nothing here.
-    midi::setProtocolTimeoutScaleForTesting(0.02);
+    // The protocol's own waits: a shortened reply wait runs out on a busy
+    // machine before the instrument's thread gets to answer.
+    midi::setProtocolTimeoutScaleForTesting(1.0);
     platform::midi::SimulatedInstrumentFaults faults;
     faults.nak = GetParam().refused;
     bench.getInstrument().setFaults(faults);

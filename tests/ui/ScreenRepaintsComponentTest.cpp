@@ -21,7 +21,7 @@
 
 // What the screen shows after a change must be whole without any input: no
 // mouse moves in these tests, and the picture on the screen is compared with
-// the window painted afresh.
+// the window painted afresh until they agree.
 namespace
 {
 using testsupport::pumpMessages;
@@ -49,6 +49,11 @@ constexpr int settleMilliseconds = 400;
 // A few pixels may differ where the framework rounds differently when it
 // paints a part of a window; a stale picture covers thousands.
 constexpr int toleratedPixels = 40;
+
+// How long the screen is watched for the fresh picture: a picture that waits
+// for input never comes here, however long, and a busy machine may take
+// seconds to show one that comes by itself.
+constexpr int freshPictureTimeoutMilliseconds = 10000;
 
 // A window of its own over the main window: what a dialog, a menu or a drag
 // image is to the window system.
@@ -95,10 +100,19 @@ protected:
 
     static void expectScreenShowsAFreshPaint(juce::Component& shown, const char* name)
     {
-        const auto onScreen = testsupport::grabWindowFromScreen(shown);
+        juce::Image onScreen, fresh;
+        int differing = 0;
+        testsupport::pumpMessagesUntil(
+            [&] {
+                onScreen = testsupport::grabWindowFromScreen(shown);
+                if (!onScreen.isValid())
+                    return false;
+                fresh = testsupport::paintAfresh(shown);
+                differing = testsupport::countDifferingPixels(onScreen, fresh);
+                return differing <= toleratedPixels;
+            },
+            freshPictureTimeoutMilliseconds);
         ASSERT_TRUE(onScreen.isValid()) << name;
-        const auto fresh = testsupport::paintAfresh(shown);
-        const int differing = testsupport::countDifferingPixels(onScreen, fresh);
         if (differing > toleratedPixels)
         {
             testsupport::saveImageForViewing(onScreen, juce::String(name) + "-screen");

@@ -10,10 +10,12 @@
 #include "data/SafeXmlParser.h"
 #include "platform/midi/simulator/SimulatedInstrumentMemory.h"
 #include "platform/FramedWindowState.h"
+#include "platform/WindowSystemEventPump.h"
 #include "preferences/PreferencesData.h"
 #include "support/ComponentSnapshot.h"
 #include "support/InstrumentBench.h"
 #include "support/LibraryEditFixture.h"
+#include "support/QueuedCloseRequest.h"
 #include "support/ScreenPicture.h"
 #include "support/ShownWindowRecorder.h"
 #include "support/WindowFrames.h"
@@ -85,6 +87,12 @@ protected:
         }
     }
 
+    // The application handles the display server's events as they come from
+    // its main window on, which is open whenever the preset window is: what
+    // a round trip read into the client library's queue (a close request
+    // among it) waits there no longer than a frame.
+    platform::WindowSystemEventPump eventPump;
+
     static x58316_ui::PresetWindow& openWindow()
     {
         PresetWindowManager::getInstance()->showWindow();
@@ -137,10 +145,19 @@ TEST_F(PresetWindow, OpensCentredAtItsContentSizeOnTheFirstRunWithTheSizeLimitsS
     EXPECT_NEAR(window.getBounds().getCentreX(), screen.getCentreX(), 1);
     EXPECT_NEAR(window.getBounds().getCentreY(), screen.getCentreY(), 1);
 
-    // The framework's limits count a window manager's frame in.
+    // The framework's limits count a window manager's frame in, once the
+    // framework knows where the framed window is, which on a busy machine
+    // may come well after the frame.
     testsupport::waitUntilFramed(window);
     ASSERT_NE(window.getConstrainer(), nullptr);
     ASSERT_NE(window.getPeer(), nullptr);
+    pumpMessagesUntil(
+        [&window] {
+            const auto frame = window.getPeer()->getFrameSize();
+            return window.getConstrainer()->getMinimumWidth() - frame.getLeftAndRight() == 100
+                   && window.getConstrainer()->getMinimumHeight() - frame.getTopAndBottom() == 100;
+        },
+        60000);
     const auto frame = window.getPeer()->getFrameSize();
     EXPECT_EQ(window.getConstrainer()->getMinimumWidth() - frame.getLeftAndRight(), 100);
     EXPECT_EQ(window.getConstrainer()->getMinimumHeight() - frame.getTopAndBottom(), 100);
@@ -369,7 +386,10 @@ TEST_F(PresetWindow, IsShownWhereItStaysWithItsIconFromItsFirstFrame)
 
 // The window manager's close request (the user's close) closes the window at
 // any moment after it shows, its first moments included: 0 to 300 ms after
-// it was shown. Each is given a second.
+// it was shown. Every other request comes while the application waits for a
+// reply from the display server (as its window placement and its painting
+// often do), which reads the request into the client library's queue, where
+// the framework does not look for it.
 TEST_F(PresetWindow, ClosesWhenAskedAtAnyMomentAfterItShows)
 {
     if (!testsupport::isUnderWindowManager())
@@ -379,7 +399,9 @@ TEST_F(PresetWindow, ClosesWhenAskedAtAnyMomentAfterItShows)
     for (int opening = 0; opening < 50; ++opening)
     {
         const int delay = opening * 6;
-        SCOPED_TRACE(testing::Message() << "closed " << delay << " ms after it showed");
+        const bool duringRoundTrip = opening % 2 == 1;
+        SCOPED_TRACE(testing::Message() << "closed " << delay << " ms after it showed"
+                                        << (duringRoundTrip ? ", during a round trip" : ""));
         PresetWindowManager::getInstance()->showWindow();
         auto* peer = PresetWindowManager::getInstance()->getWindow()->getPeer();
         ASSERT_NE(peer, nullptr);
@@ -394,8 +416,11 @@ TEST_F(PresetWindow, ClosesWhenAskedAtAnyMomentAfterItShows)
         pumpMessages(delay);
 
         closeRequests.askToClose((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
-        EXPECT_TRUE(pumpMessagesUntil([] { return PresetWindowManager::getInstance()->getWindow() == nullptr; }, 1000))
-            << "still open a second after the close request";
+        if (duringRoundTrip)
+            EXPECT_TRUE(testsupport::readCloseRequestIntoQueue(*peer, 10000))
+                << "the window manager never passed the close request on";
+        EXPECT_TRUE(pumpMessagesUntil([] { return PresetWindowManager::getInstance()->getWindow() == nullptr; }))
+            << "still open after the close request";
         if (PresetWindowManager::getInstance()->getWindow() != nullptr)
         {
             PresetWindowManager::getInstance()->getWindow()->closeButtonPressed();
