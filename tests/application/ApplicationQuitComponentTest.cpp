@@ -70,6 +70,18 @@ constexpr int pointerRestMs = 300;
 // A row of the program table, on the left of the PROGRAM page.
 constexpr int programRowX = 120;
 constexpr int programRowY = 310;
+// A strip of that row around the place clicked, which its selection colours.
+constexpr int rowStripHalfWidth = 40;
+constexpr int rowStripHalfHeight = 3;
+// An instrument that answers the program sent in the background with a data
+// format error, which no send waits for: the send waits the five seconds it
+// gives the instrument to confirm (until its time-out when the ports close as
+// the program ends, the inquiry before it three).
+const char* const instrumentKeepingASendWaiting = "format-error";
+// A quit held back by that send ends some five seconds after Ctrl+Q, three at
+// the least; one that does not wait for it, within about a second even on a
+// busy machine. The bound lies well between.
+constexpr int endSendHeldBackTimeoutMs = 2500;
 
 juce::MemoryBlock bytesOf(const juce::File& file)
 {
@@ -217,6 +229,24 @@ protected:
 
     bool librarySaved() { return bytesOf(libraryFile) != libraryBytes; }
 
+    std::vector<juce::uint32> grabRow(int x, int y)
+    {
+        return desktop.grabScreen(x - rowStripHalfWidth, y - rowStripHalfHeight, 2 * rowStripHalfWidth,
+                                  2 * rowStripHalfHeight);
+    }
+
+    bool waitUntilRowChanges(int x, int y, const std::vector<juce::uint32>& before)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(dialogTimeoutMs);
+        while (grabRow(x, y) == before)
+        {
+            if (juce::Time::getMillisecondCounter() >= deadline)
+                return false;
+            juce::Thread::sleep(20);
+        }
+        return true;
+    }
+
     testsupport::TemporaryFolder folder;
     juce::File libraryFile = folder.getFile("library.qarnlib");
     juce::MemoryBlock libraryBytes;
@@ -312,22 +342,29 @@ TEST_F(ApplicationQuit, AHandOverRefusedDuringTheQuestionDoesNotHoldTheQuitBack)
 }
 
 // Selecting a program sends it to the instrument in the background; an
-// instrument that never answers keeps that send waiting for seconds. A quit
-// meanwhile still ends the program at once.
-TEST_F(ApplicationQuit, ABackgroundSendToASilentInstrumentDoesNotHoldTheQuitBack)
+// instrument that never confirms the program keeps that send waiting for
+// seconds. A quit meanwhile still ends the program at once.
+TEST_F(ApplicationQuit, ABackgroundSendWaitingForTheInstrumentDoesNotHoldTheQuitBack)
 {
-    start("silent");
+    start(instrumentKeepingASendWaiting);
     if (HasFatalFailure())
         return;
-    desktop.placePointer(mainWindow->x + programRowX, mainWindow->y + programRowY);
-    juce::Thread::sleep(pointerRestMs);
+    const int rowX = mainWindow->x + programRowX;
+    const int rowY = mainWindow->y + programRowY;
+    desktop.placePointer(rowX, rowY);
+    const auto rowUnselected = grabRow(rowX, rowY);
+    ASSERT_FALSE(rowUnselected.empty()) << "the row is not on the screen";
     desktop.click();
-    // Long enough for the send to have started, far shorter than its wait.
-    juce::Thread::sleep(pointerRestMs);
+    // The selection hands the program over to its send as it is made, before
+    // the row is drawn selected.
+    ASSERT_TRUE(waitUntilRowChanges(rowX, rowY, rowUnselected)) << "the row never showed selected";
 
+    const auto quitAt = juce::Time::getMillisecondCounter();
     takeWayOut(WayOut::quitKey);
-    const auto status = application->waitForExit(endHeldBackTimeoutMs);
-    ASSERT_TRUE(status.has_value()) << "the program was still running a second after Ctrl+Q";
+    const auto status = application->waitForExit(endTimeoutMs);
+    ASSERT_TRUE(status.has_value()) << "the program never ended after Ctrl+Q";
+    EXPECT_LT(juce::Time::getMillisecondCounter() - quitAt, static_cast<juce::uint32>(endSendHeldBackTimeoutMs))
+        << "the quit waited for the send";
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(application->getPresetStore().isDirectory());
     EXPECT_FALSE(librarySaved());

@@ -650,14 +650,16 @@ TEST_F(InstrumentOperations, ARefusalBehindAStaleConfirmationEndsEveryKindOfWrit
 }
 
 // The simulator's "repeated-acks-refuse-last" aimed at the last of two
-// written programs, with its times shortened as the waits are: every verdict
-// repeated 20 ms late, the last dump refused 40 ms after it arrives, behind
-// the repeat of the confirmation of the first, which comes once the last dump
-// has gone out (without the wait for the last confirmation to stand, that
-// repeat passes for the last dump's answer every time).
+// written programs, write after write: every verdict repeated 20 ms late, the
+// last dump refused 40 ms after it arrives, behind the repeat of the
+// confirmation of the first, which comes once the last dump has gone out
+// (without the wait for the last confirmation to stand, that repeat passes
+// for the last dump's answer every time). The protocol keeps its real waits:
+// the refusal then comes some 450 ms before the last confirmation has stood,
+// a margin no busy machine closes, where shortened waits left only 60 ms.
 TEST_F(InstrumentOperations, AHundredWritesInARowAllEndWithTheLastDumpsRefusal)
 {
-    midi::setProtocolTimeoutScaleForTesting(0.2);
+    midi::setProtocolTimeoutScaleForTesting(1.0);
     auto faults = platform::midi::parseSimulatedInstrumentFaults("repeated-acks-refuse-last");
     faults.acknowledgementRepeatMilliseconds = 20;
     faults.refusalDelayMilliseconds = 40;

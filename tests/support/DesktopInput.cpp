@@ -241,4 +241,24 @@ void DesktopInput::requestClose(unsigned long window)
     XSendEvent(c.display, window, False, NoEventMask, &event);
     XSync(c.display, False);
 }
+
+std::vector<juce::uint32> DesktopInput::grabScreen(int x, int y, int width, int height)
+{
+    auto& c = *connection;
+    std::vector<juce::uint32> pixels;
+    const auto root = DefaultRootWindow(c.display);
+    XWindowAttributes screen {};
+    if (width <= 0 || height <= 0 || XGetWindowAttributes(c.display, root, &screen) == 0 || x < 0 || y < 0
+        || x + width > screen.width || y + height > screen.height)
+        return pixels;
+    XImage* image = XGetImage(c.display, root, x, y, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    pixels.reserve((size_t) width * (size_t) height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back((juce::uint32) (XGetPixel(image, column, row) & 0xFFFFFF));
+    XDestroyImage(image);
+    return pixels;
+}
 } // namespace testsupport

@@ -51,6 +51,11 @@ public:
     // The window manager's close request (WM_DELETE_WINDOW) to a window.
     void requestClose(unsigned long window);
 
+    // What the screen shows of a rectangle, as the server holds it: one
+    // 0xRRGGBB value a pixel, row by row; empty when it is not all on the
+    // screen.
+    std::vector<juce::uint32> grabScreen(int x, int y, int width, int height);
+
 private:
     std::vector<Window> shownWindows(pid_t process);
 
