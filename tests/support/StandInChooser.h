@@ -39,10 +39,13 @@ public:
     {
         processNumber.deleteFile();
         arguments.deleteFile();
-        program.replaceWithText("#!/bin/sh\n/bin/rm -f '" + processNumber.getFullPathName() + "'\necho $$ > '"
-                                    + processNumber.getFullPathName() + ".new' && /bin/mv '"
-                                    + processNumber.getFullPathName() + ".new' '" + processNumber.getFullPathName()
-                                    + "'\nprintf '%s\\n' \"$@\" > '" + arguments.getFullPathName() + "'\n" + lines,
+        // Each file appears whole, the arguments before the process number,
+        // so that whoever saw the stand-in run finds them complete.
+        const auto number = processNumber.getFullPathName();
+        const auto written = arguments.getFullPathName();
+        program.replaceWithText("#!/bin/sh\n/bin/rm -f '" + number + "'\nprintf '%s\\n' \"$@\" > '" + written
+                                    + ".new' && /bin/mv '" + written + ".new' '" + written + "'\necho $$ > '" + number
+                                    + ".new' && /bin/mv '" + number + ".new' '" + number + "'\n" + lines,
                                 false, false, "\n");
         program.setExecutePermission(true);
     }
@@ -57,8 +60,10 @@ public:
     {
         for (const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;;)
         {
+            // Never 0 or less: a signal to that would reach the test itself.
             if (processNumber.existsAsFile())
-                return (pid_t) processNumber.loadFileAsString().trim().getIntValue();
+                if (const auto number = (pid_t) processNumber.loadFileAsString().trim().getIntValue(); number > 0)
+                    return number;
             if (juce::Time::getMillisecondCounter() >= deadline)
                 return std::nullopt;
             juce::Thread::sleep(10);
