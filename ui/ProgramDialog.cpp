@@ -1,6 +1,6 @@
 #include "ui/ProgramDialog.h"
 
-#include "ui/ShowingInPlace.h"
+#include "platform/WindowPlace.h"
 
 namespace ui
 {
@@ -29,7 +29,14 @@ public:
 int runProgramDialog(juce::Component& content, const juce::String& title)
 {
     ProgramDialogWindow dialog(title, content);
-    return runModalInPlace(dialog);
+    return runModalDialog(dialog);
+}
+
+int runModalDialog(juce::Component& dialog)
+{
+    platform::WindowPlace place(dialog);
+    place.show();
+    return dialog.runModalLoop();
 }
 
 void closeEnclosingDialog(juce::Component& component, int result)

@@ -64,6 +64,53 @@ std::optional<juce::Rectangle<int>> DisplayServerView::contentOf(unsigned long w
     return juce::Rectangle<int>(x, y, attributes.width, attributes.height);
 }
 
+bool DisplayServerView::isFramed(unsigned long window) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return false;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes {};
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int numberOfChildren = 0;
+    const bool framed = XGetWindowAttributes(display, (::Window) window, &attributes) != 0
+                        && attributes.map_state == IsViewable
+                        && XQueryTree(display, (::Window) window, &root, &parent, &children, &numberOfChildren) != 0
+                        && parent != root;
+    if (children != nullptr)
+        XFree(children);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return framed;
+}
+
+std::optional<DisplayServerView::SizeHints> DisplayServerView::sizeHintsOf(unsigned long window) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    XSizeHints hints {};
+    long supplied = 0;
+    std::optional<SizeHints> read;
+    if (XGetWMNormalHints(display, (::Window) window, &hints, &supplied) != 0)
+    {
+        read = SizeHints {};
+        read->staticGravity = (hints.flags & PWinGravity) != 0 && hints.win_gravity == StaticGravity;
+        if ((hints.flags & (USPosition | PPosition)) != 0)
+            read->place = juce::Rectangle<int>(hints.x, hints.y, hints.width, hints.height);
+        if ((hints.flags & PMinSize) != 0)
+            read->minimumSize = juce::Point<int>(hints.min_width, hints.min_height);
+        if ((hints.flags & PMaxSize) != 0)
+            read->maximumSize = juce::Point<int>(hints.max_width, hints.max_height);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return read;
+}
+
 bool DisplayServerView::waitForSize(unsigned long window, juce::Rectangle<int> size, int timeoutMilliseconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);

@@ -27,6 +27,21 @@ public:
     // against this.
     std::optional<juce::Rectangle<int>> contentOf(unsigned long window) const;
 
+    // Whether a window manager has taken the window into a frame of its own
+    // and shows it: the window is viewable and its parent is not the root.
+    bool isFramed(unsigned long window) const;
+
+    // The window's size hints (WM_NORMAL_HINTS) as a window manager reads
+    // them; nothing when the window has none or is gone.
+    struct SizeHints
+    {
+        bool staticGravity = false;
+        std::optional<juce::Rectangle<int>> place; // the user's or program's
+        std::optional<juce::Point<int>> minimumSize;
+        std::optional<juce::Point<int>> maximumSize;
+    };
+    std::optional<SizeHints> sizeHintsOf(unsigned long window) const;
+
     // Waits, asking again and again, until the server has the window at that
     // size; false when it has not within the time. It does not run the
     // message loop: whatever the application is to send must have been sent.

@@ -1,0 +1,527 @@
+#include "platform/FrameworkX11Window.h"
+
+#include "platform/WindowPlace.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace platform
+{
+struct WindowPlace::ServerState
+{
+    WindowPlace* owner = nullptr;
+    const juce::ComponentPeer* peer = nullptr;
+    ::Display* display = nullptr;
+    ::Window window = 0;
+    // The window manager's frame around the window: its ancestor that is a
+    // child of the root (0 while the window is not framed).
+    ::Window frame = 0;
+    // The content's place as the program asked for it last, in pixels.
+    juce::Rectangle<int> asked;
+    // Where the framework had the content before the request at hand, in
+    // pixels: a request at the same position asks for a size, not a move.
+    juce::Point<int> frameworkPosition;
+    // The hints last written: a window manager handles each write as a
+    // change, so the same are not written again.
+    std::optional<PlaceHints> written;
+    // The frame's extents as the window manager tells them (_NET_FRAME_EXTENTS).
+    std::optional<juce::BorderSize<int>> frameExtents;
+    bool mapped = false;
+    bool maximised = false;
+    // From the show until the window is seen framed where the program put it.
+    bool fitPending = false;
+};
+
+namespace
+{
+std::vector<WindowPlace::ServerState*>& placedWindows()
+{
+    static std::vector<WindowPlace::ServerState*> windows;
+    return windows;
+}
+
+// A peer deleted since may have left its address to a new one, whose window
+// differs.
+bool isCurrent(const WindowPlace::ServerState& placed)
+{
+    return juce::ComponentPeer::isValidPeer(placed.peer)
+           && (::Window) (juce::pointer_sized_uint) placed.peer->getNativeHandle() == placed.window;
+}
+
+WindowPlace::ServerState* findPlaced(::Window window)
+{
+    for (auto* placed : placedWindows())
+        if (placed->window == window && isCurrent(*placed))
+            return placed;
+    return nullptr;
+}
+
+WindowPlace::ServerState* findFramedBy(::Window frame)
+{
+    for (auto* placed : placedWindows())
+        if (placed->frame != 0 && placed->frame == frame && isCurrent(*placed))
+            return placed;
+    return nullptr;
+}
+
+struct Atoms
+{
+    ::Atom frameExtents = None;
+    ::Atom windowState = None;
+    ::Atom maximisedVertically = None;
+    ::Atom maximisedHorizontally = None;
+};
+
+const Atoms& atoms(::Display* display)
+{
+    static const Atoms known { XInternAtom(display, "_NET_FRAME_EXTENTS", False),
+                               XInternAtom(display, "_NET_WM_STATE", False),
+                               XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                               XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False) };
+    return known;
+}
+
+// The frames the window manager gave windows of this session, for windows
+// with the native title bar and for those that draw their own: the best
+// guess of a new window's frame before the window manager tells it.
+std::optional<juce::BorderSize<int>>& sessionFrame(bool titled)
+{
+    static std::optional<juce::BorderSize<int>> frames[2];
+    return frames[titled ? 1 : 0];
+}
+
+bool isTitled(const juce::ComponentPeer& peer)
+{
+    return (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0;
+}
+
+juce::Rectangle<int> toPixels(juce::Rectangle<int> logical)
+{
+    return juce::Desktop::getInstance().getDisplays().logicalToPhysical(logical);
+}
+
+juce::Rectangle<int> toLogical(juce::Rectangle<int> pixels)
+{
+    return juce::Desktop::getInstance().getDisplays().physicalToLogical(pixels);
+}
+
+int scaledLimit(int limit, double factor)
+{
+    const auto scaled = juce::roundToInt(juce::jlimit(1.0, (double) std::numeric_limits<int>::max(), limit * factor));
+    return std::max(1, scaled);
+}
+
+// The hints the model says, written unless they are the ones written last.
+void writeHints(WindowPlace::ServerState& placed, const std::optional<ContentLimits>& limits)
+{
+    const bool resizable = (placed.peer->getStyleFlags() & juce::ComponentPeer::windowIsResizable) != 0;
+    const auto factor = placed.peer->getPlatformScaleFactor();
+    std::optional<ContentLimits> limitsInPixels;
+    if (limits)
+        limitsInPixels = ContentLimits { scaledLimit(limits->minimumWidth, factor),
+                                         scaledLimit(limits->minimumHeight, factor),
+                                         scaledLimit(limits->maximumWidth, factor),
+                                         scaledLimit(limits->maximumHeight, factor) };
+    const auto model = makePlaceHints(placed.asked, limitsInPixels, resizable);
+    if (placed.written == model)
+        return;
+    XSizeHints hints {};
+    hints.flags = PWinGravity | USPosition | PPosition | USSize | PSize;
+    hints.win_gravity = StaticGravity;
+    hints.x = model.place.getX();
+    hints.y = model.place.getY();
+    hints.width = model.place.getWidth();
+    hints.height = model.place.getHeight();
+    if (model.limits)
+    {
+        hints.flags |= PMinSize | PMaxSize;
+        hints.min_width = std::max(1, model.limits->minimumWidth);
+        hints.min_height = std::max(1, model.limits->minimumHeight);
+        hints.max_width = std::max(1, model.limits->maximumWidth);
+        hints.max_height = std::max(1, model.limits->maximumHeight);
+    }
+    XSetWMNormalHints(placed.display, placed.window, &hints);
+    placed.written = model;
+}
+
+// A request of the framework's for the content at requested (pixels): a
+// move when its position is not where the framework has the window, a new
+// size otherwise (the framework asks for its idea of the position with each
+// new size, which may be a place the window had only while it was framed).
+bool noteRequest(WindowPlace::ServerState& placed, juce::Rectangle<int> requested)
+{
+    const bool moves = requested.getPosition() != placed.frameworkPosition;
+    placed.asked = moves ? requested : placed.asked.withSize(requested.getWidth(), requested.getHeight());
+    return moves;
+}
+
+// Takes the framework's place for writing size hints: whatever it writes,
+// the window manager reads the model's hints.
+void writeSizeHints(::Display* display, ::Window window, XSizeHints* hints)
+{
+    auto* placed = findPlaced(window);
+    if (placed == nullptr || hints == nullptr)
+    {
+        XSetWMNormalHints(display, window, hints);
+        return;
+    }
+    if ((hints->flags & USPosition) != 0)
+        noteRequest(*placed, { hints->x, hints->y, hints->width, hints->height });
+    writeHints(*placed, placed->owner != nullptr ? placed->owner->contentLimits() : std::nullopt);
+}
+
+// Takes the framework's place for moving windows: the framework counts the
+// frame it knows out of the position; the content's place is what it means.
+void moveAndResize(::Display* display, ::Window window, int x, int y, unsigned int width, unsigned int height)
+{
+    auto* placed = findPlaced(window);
+    if (placed == nullptr)
+    {
+        XMoveResizeWindow(display, window, x, y, width, height);
+        return;
+    }
+    if (const auto frame = placed->peer->getFrameSizeIfPresent())
+    {
+        const auto counted = frame->multipliedBy(placed->peer->getPlatformScaleFactor());
+        x += counted.getLeft();
+        y += counted.getTop();
+    }
+    const bool moves = noteRequest(*placed, { x, y, (int) width, (int) height });
+    writeHints(*placed, placed->owner != nullptr ? placed->owner->contentLimits() : std::nullopt);
+    if (moves)
+        XMoveResizeWindow(display, window, x, y, width, height);
+    else
+        XResizeWindow(display, window, width, height);
+}
+
+// The window's ancestor that is a child of the root; 0 when the window is
+// one itself (not framed) or is gone.
+::Window frameOf(::Display* display, ::Window window)
+{
+    ::Window current = window;
+    for (int depth = 0; depth < 16; ++depth)
+    {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int numberOfChildren = 0;
+        if (XQueryTree(display, current, &root, &parent, &children, &numberOfChildren) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return current == window ? 0 : current;
+        current = parent;
+    }
+    return 0;
+}
+
+std::optional<juce::BorderSize<int>> readFrameExtents(::Display* display, ::Window window)
+{
+    ::Atom type = None;
+    int format = 0;
+    unsigned long numberOfItems = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<juce::BorderSize<int>> extents;
+    if (XGetWindowProperty(display, window, atoms(display).frameExtents, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &numberOfItems, &remaining, &data)
+            == Success
+        && type == XA_CARDINAL && format == 32 && numberOfItems == 4 && data != nullptr)
+    {
+        const auto* sides = reinterpret_cast<const long*>(data);
+        // Left, right, top, bottom.
+        extents = juce::BorderSize<int>((int) sides[2], (int) sides[0], (int) sides[3], (int) sides[1]);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return extents;
+}
+
+bool readMaximised(::Display* display, ::Window window)
+{
+    ::Atom type = None;
+    int format = 0;
+    unsigned long numberOfItems = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool maximised = false;
+    const auto& known = atoms(display);
+    if (XGetWindowProperty(display, window, known.windowState, 0, 64, False, XA_ATOM, &type, &format, &numberOfItems,
+                           &remaining, &data)
+            == Success
+        && type == XA_ATOM && format == 32 && data != nullptr)
+    {
+        const auto* states = reinterpret_cast<const ::Atom*>(data);
+        maximised = std::any_of(states, states + numberOfItems, [&known](::Atom state) {
+            return state == known.maximisedVertically || state == known.maximisedHorizontally;
+        });
+    }
+    if (data != nullptr)
+        XFree(data);
+    return maximised;
+}
+
+// The framework reads the window's place and size from the server next: the
+// notice it handles when the server says a window moved with its parent.
+void rereadNext(WindowPlace::ServerState& placed)
+{
+    XEvent notice {};
+    notice.xgravity.type = GravityNotify;
+    notice.xgravity.send_event = True;
+    notice.xgravity.display = placed.display;
+    notice.xgravity.event = placed.window;
+    notice.xgravity.window = placed.window;
+    XPutBackEvent(placed.display, &notice);
+}
+
+void changed(WindowPlace::ServerState& placed)
+{
+    if (placed.owner != nullptr)
+        placed.owner->triggerServerChange();
+}
+
+// What the server says about placed windows and their frames, before the
+// framework handles it. Called with the framework's lock on the display.
+void observe(const XEvent& event)
+{
+    switch (event.type)
+    {
+        case ConfigureNotify:
+            if (auto* placed = findPlaced(event.xconfigure.window))
+            {
+                // The framework reads the place and size itself.
+                placed->maximised = readMaximised(placed->display, placed->window);
+                changed(*placed);
+            }
+            else if (auto* framed = findFramedBy(event.xconfigure.window))
+            {
+                // The window moves with its frame, and hears nothing of it.
+                framed->maximised = readMaximised(framed->display, framed->window);
+                rereadNext(*framed);
+                changed(*framed);
+            }
+            break;
+        case ReparentNotify:
+            if (auto* placed = findPlaced(event.xreparent.window))
+            {
+                // The framework reads the place itself.
+                placed->frame = frameOf(placed->display, placed->window);
+                changed(*placed);
+            }
+            break;
+        case MapNotify:
+            if (auto* placed = findPlaced(event.xmap.window))
+            {
+                placed->mapped = true;
+                if (placed->frame == 0)
+                    placed->frame = frameOf(placed->display, placed->window);
+                rereadNext(*placed);
+                changed(*placed);
+            }
+            else if (auto* framed = findFramedBy(event.xmap.window))
+            {
+                rereadNext(*framed);
+                changed(*framed);
+            }
+            break;
+        case UnmapNotify:
+            if (auto* placed = findPlaced(event.xunmap.window))
+                placed->mapped = false;
+            break;
+        case PropertyNotify:
+            if (auto* placed = findPlaced(event.xproperty.window))
+            {
+                const auto& known = atoms(placed->display);
+                if (event.xproperty.atom == known.frameExtents)
+                {
+                    placed->frameExtents = readFrameExtents(placed->display, placed->window);
+                    if (placed->frameExtents)
+                        sessionFrame(isTitled(*placed->peer)) = placed->frameExtents;
+                    rereadNext(*placed);
+                    changed(*placed);
+                }
+                else if (event.xproperty.atom == known.windowState)
+                {
+                    placed->maximised = readMaximised(placed->display, placed->window);
+                    changed(*placed);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// Takes the framework's place for reading events: every event it reads is
+// seen here first.
+int readNextEvent(::Display* display, XEvent* event)
+{
+    const int result = XNextEvent(display, event);
+    if (event != nullptr && !placedWindows().empty())
+        observe(*event);
+    return result;
+}
+
+void takeOverTheFrameworksCalls()
+{
+    // Set again for every window: the framework may have loaded its calls
+    // anew.
+    auto* calls = juce::X11Symbols::getInstance();
+    calls->xSetWMNormalHints = &writeSizeHints;
+    calls->xMoveResizeWindow = &moveAndResize;
+    calls->xNextEvent = &readNextEvent;
+}
+} // namespace
+
+juce::Array<juce::Rectangle<int>> workAreas()
+{
+    juce::Array<juce::Rectangle<int>> areas;
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (const auto* main = displays.getPrimaryDisplay())
+        areas.add(main->userArea);
+    for (const auto& display : displays.displays)
+        if (!display.isMain)
+            areas.add(display.userArea);
+    return areas;
+}
+
+WindowPlace::WindowPlace(juce::Component& windowToPlace) : window(windowToPlace)
+{
+    restored.update(window.getBounds(), false);
+    window.addComponentListener(this);
+}
+
+WindowPlace::~WindowPlace()
+{
+    cancelPendingUpdate();
+    window.removeComponentListener(this);
+    auto& windows = placedWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), server.get()), windows.end());
+}
+
+void WindowPlace::setContentLimits(const ContentLimits& newLimits)
+{
+    limits = newLimits;
+    // The framework's constrainer holds the window's bounds, which with the
+    // native title bar are the content's, within the same limits.
+    if (auto* resizable = dynamic_cast<juce::ResizableWindow*>(&window))
+        resizable->setResizeLimits(newLimits.minimumWidth, newLimits.minimumHeight, newLimits.maximumWidth,
+                                   newLimits.maximumHeight);
+    if (server != nullptr && isCurrent(*server))
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        writeHints(*server, limits);
+    }
+}
+
+void WindowPlace::show(const BeforeMapping& beforeMapping)
+{
+    if (!window.isOnDesktop())
+    {
+        if (auto* topLevel = dynamic_cast<juce::TopLevelWindow*>(&window))
+            topLevel->addToDesktop();
+        else
+            window.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+    }
+    auto* peer = window.getPeer();
+    const auto native = frameworkX11WindowOf(peer);
+    if (!native)
+    {
+        if (peer != nullptr && beforeMapping)
+            beforeMapping(*peer);
+        window.setVisible(true);
+        return;
+    }
+
+    auto& windows = placedWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), server.get()), windows.end());
+    server = std::make_unique<ServerState>();
+    server->owner = this;
+    server->peer = peer;
+    server->display = native->display;
+    server->window = native->window;
+    server->asked = toPixels(window.getBounds());
+    server->frameworkPosition = server->asked.getPosition();
+    windows.push_back(server.get());
+    takeOverTheFrameworksCalls();
+
+    // The whole window on the work area, with the frame a window of this
+    // session was given.
+    const auto guessedFrame = sessionFrame(isTitled(*peer)).value_or(juce::BorderSize<int>());
+    const auto fitted = fitWithFrame(window.getBounds(), guessedFrame, workAreas());
+    if (fitted != window.getBounds())
+        window.setBounds(fitted);
+
+    if (beforeMapping)
+        beforeMapping(*peer);
+    // The framework's first paint of a native window asks for its bounds
+    // once more: it happens here, before the window manager is told anything.
+    peer->repaint(window.getLocalBounds());
+    peer->performAnyPendingRepaintsNow();
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        server->asked = toPixels(window.getBounds());
+        writeHints(*server, limits);
+        XMoveResizeWindow(server->display, server->window, server->asked.getX(), server->asked.getY(),
+                          (unsigned int) server->asked.getWidth(), (unsigned int) server->asked.getHeight());
+    }
+    server->fitPending = true;
+    window.setVisible(true);
+}
+
+void WindowPlace::place(juce::Rectangle<int> bounds)
+{
+    if (server != nullptr)
+        server->fitPending = false;
+    window.setBounds(bounds);
+    restored.update(window.getBounds(), isMaximised());
+}
+
+void WindowPlace::triggerServerChange()
+{
+    triggerAsyncUpdate();
+}
+
+void WindowPlace::componentMovedOrResized(juce::Component&, bool, bool)
+{
+    if (server != nullptr)
+        server->frameworkPosition = toPixels(window.getBounds()).getPosition();
+    restored.update(window.getBounds(), server != nullptr && server->maximised);
+}
+
+void WindowPlace::handleAsyncUpdate()
+{
+    if (server == nullptr || !isCurrent(*server))
+        return;
+    restored.update(window.getBounds(), server->maximised);
+    fitOnceFramed();
+}
+
+void WindowPlace::fitOnceFramed()
+{
+    if (!server->fitPending || !server->mapped || server->frame == 0 || !server->frameExtents)
+        return;
+    int x = 0;
+    int y = 0;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        ::Window child = 0;
+        if (XTranslateCoordinates(server->display, server->window, DefaultRootWindow(server->display), 0, 0, &x, &y,
+                                  &child)
+            == 0)
+            return;
+    }
+    const auto asked = toLogical(server->asked);
+    const auto shown = toLogical({ x, y, server->asked.getWidth(), server->asked.getHeight() });
+    // Until the window manager has put the window where it was asked to be;
+    // a window it keeps elsewhere is where it wants it.
+    if (shown.getPosition() != asked.getPosition())
+        return;
+    server->fitPending = false;
+    const auto frame = server->frameExtents->multipliedBy(1.0 / server->peer->getPlatformScaleFactor());
+    if (const auto move = moveOnceFramed(asked, shown, frame, workAreas()))
+        place(*move);
+}
+} // namespace platform
