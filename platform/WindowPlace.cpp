@@ -91,6 +91,58 @@ std::optional<juce::BorderSize<int>>& sessionFrame(bool titled)
     return frames[titled ? 1 : 0];
 }
 
+// Before the window manager has framed any window of this session, its
+// frame is not known, and is not waited for: a window with the native title
+// bar is fitted with a frame at least as large as the usual ones (title bars
+// of 20 to 30 pixels), so that its title bar is on the screen however the
+// window manager frames it. A window manager that finds a window's frame off
+// the screen may place it by its own rules, which need not keep the title bar
+// on the screen.
+constexpr int usualLargestTitleBar = 32;
+constexpr int usualLargestBorder = 8;
+
+// Whether a window manager says it runs (the root names its check window).
+bool isWindowManagerRunning(::Display* display)
+{
+    ::Atom type = None;
+    int format = 0;
+    unsigned long numberOfItems = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const bool running = XGetWindowProperty(display, DefaultRootWindow(display),
+                                            XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                            XA_WINDOW, &type, &format, &numberOfItems, &remaining, &data)
+                             == Success
+                         && type == XA_WINDOW && numberOfItems == 1;
+    if (data != nullptr)
+        XFree(data);
+    return running;
+}
+
+// The area the window manager leaves to windows (_NET_WORKAREA, of the first
+// desktop: desktops share it on the window managers we know), in pixels.
+std::optional<juce::Rectangle<int>> readWorkArea(::Display* display)
+{
+    ::Atom type = None;
+    int format = 0;
+    unsigned long numberOfItems = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<juce::Rectangle<int>> area;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &numberOfItems, &remaining, &data)
+            == Success
+        && type == XA_CARDINAL && format == 32 && numberOfItems == 4 && data != nullptr)
+    {
+        const auto* numbers = reinterpret_cast<const long*>(data);
+        const auto number = [numbers](int index) { return (int) juce::jlimit(-(1L << 20), 1L << 20, numbers[index]); };
+        area = juce::Rectangle<int>(number(0), number(1), number(2), number(3));
+    }
+    if (data != nullptr)
+        XFree(data);
+    return area;
+}
+
 bool isTitled(const juce::ComponentPeer& peer)
 {
     return (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0;
@@ -384,6 +436,18 @@ juce::Array<juce::Rectangle<int>> workAreas()
     for (const auto& display : displays.displays)
         if (!display.isMain)
             areas.add(display.userArea);
+    // The framework's user areas are the whole displays: the panels and docks
+    // a window manager leaves room for are taken off here.
+    std::optional<juce::Rectangle<int>> workArea;
+    if (auto* display = frameworkDisplay())
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        workArea = readWorkArea(display);
+    }
+    if (workArea)
+        for (auto& area : areas)
+            if (const auto left = area.getIntersection(toLogical(*workArea)); !left.isEmpty())
+                area = left;
     return areas;
 }
 
@@ -449,7 +513,13 @@ void WindowPlace::show(const BeforeMapping& beforeMapping)
 
     // The whole window on the work area, with the frame a window of this
     // session was given.
-    const auto guessedFrame = sessionFrame(isTitled(*peer)).value_or(juce::BorderSize<int>());
+    auto guessedFrame = sessionFrame(isTitled(*peer)).value_or(juce::BorderSize<int>());
+    if (!sessionFrame(isTitled(*peer)) && isTitled(*peer))
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        if (isWindowManagerRunning(server->display))
+            guessedFrame = { usualLargestTitleBar, usualLargestBorder, usualLargestBorder, usualLargestBorder };
+    }
     const auto fitted = fitWithFrame(window.getBounds(), guessedFrame, workAreas());
     if (fitted != window.getBounds())
         window.setBounds(fitted);
