@@ -344,13 +344,11 @@ void observe(const XEvent& event)
             if (auto* placed = findPlaced(event.xconfigure.window))
             {
                 // The framework reads the place and size itself.
-                placed->maximised = readMaximised(placed->display, placed->window);
                 changed(*placed);
             }
             else if (auto* framed = findFramedBy(event.xconfigure.window))
             {
                 // The window moves with its frame, and hears nothing of it.
-                framed->maximised = readMaximised(framed->display, framed->window);
                 rereadNext(*framed);
                 changed(*framed);
             }
@@ -396,7 +394,6 @@ void observe(const XEvent& event)
                 }
                 else if (event.xproperty.atom == known.windowState)
                 {
-                    placed->maximised = readMaximised(placed->display, placed->window);
                     changed(*placed);
                 }
             }
@@ -554,19 +551,37 @@ void WindowPlace::triggerServerChange()
     triggerAsyncUpdate();
 }
 
+juce::Rectangle<int> WindowPlace::getRestoredPlace()
+{
+    if (isUpdatePending())
+        followRestoredPlace();
+    return restored.get();
+}
+
 void WindowPlace::componentMovedOrResized(juce::Component&, bool, bool)
 {
     if (server != nullptr)
         server->frameworkPosition = toPixels(window.getBounds()).getPosition();
+    // Followed once the events at hand are handled: a window manager may
+    // resize a window it maximises before it says that it is maximised.
+    triggerAsyncUpdate();
+}
+
+void WindowPlace::followRestoredPlace()
+{
+    if (server != nullptr && isCurrent(*server))
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        server->maximised = readMaximised(server->display, server->window);
+    }
     restored.update(window.getBounds(), server != nullptr && server->maximised);
 }
 
 void WindowPlace::handleAsyncUpdate()
 {
-    if (server == nullptr || !isCurrent(*server))
-        return;
-    restored.update(window.getBounds(), server->maximised);
-    fitOnceFramed();
+    followRestoredPlace();
+    if (server != nullptr && isCurrent(*server))
+        fitOnceFramed();
 }
 
 void WindowPlace::fitOnceFramed()

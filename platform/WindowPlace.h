@@ -61,7 +61,7 @@ public:
     void place(juce::Rectangle<int> bounds);
 
     // The place the window has when it is not maximised: the one to store.
-    juce::Rectangle<int> getRestoredPlace() const noexcept { return restored.get(); }
+    juce::Rectangle<int> getRestoredPlace();
     bool isMaximised() const noexcept { return restored.isMaximised(); }
 
     // For the owner's own event tap: the limits set, and a change the
@@ -73,6 +73,7 @@ public:
 private:
     void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
     void handleAsyncUpdate() override;
+    void followRestoredPlace();
     void fitOnceFramed();
 
     juce::Component& window;
