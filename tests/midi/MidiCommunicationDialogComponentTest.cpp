@@ -269,7 +269,8 @@ TEST_F(CommunicationDialog, IsShownWhereItStaysEveryTimeRightAfterAnotherClosed)
             wronglyShown.add("dialog " + juce::String(opening) + " at " + final.toString() + ", shown at "
                              + places.joinIntoString("; "));
     }
-    EXPECT_TRUE(wronglyShown.isEmpty()) << wronglyShown.joinIntoString("\n").toStdString();
+    EXPECT_TRUE(wronglyShown.isEmpty()) << wronglyShown.size() << " of " << openings << " shown wrongly; the first:\n"
+                                        << wronglyShown.joinIntoString("\n", 0, 10).toStdString();
 }
 
 TEST_F(CommunicationDialog, AFailureLeavesItsTextsOnScreenUntilOk)
