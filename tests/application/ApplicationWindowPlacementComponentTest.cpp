@@ -38,6 +38,8 @@ constexpr int mainWidth = 840;
 constexpr int mainMinimumHeight = 620;
 constexpr int mainMaximumHeight = 1400;
 constexpr int presetMinimumSize = 100;
+// A side without a maximum: the largest a window can be.
+constexpr int noMaximum = 32767;
 
 // A place in the main window's menu bar, from its client area's top left.
 constexpr int menuBarX = 20;
@@ -121,9 +123,6 @@ protected:
         ASSERT_TRUE(application->hasStarted());
         mainWindow = waitForRestingWindow(mainWindowTitle());
         ASSERT_TRUE(mainWindow.has_value()) << "the main window never came to rest";
-        // On a display without a window manager the keyboard follows the
-        // pointer.
-        desktop.placePointer(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
     }
 
     std::optional<DesktopInput::Window> waitForRestingWindow(const juce::String& title)
@@ -163,8 +162,7 @@ protected:
     std::optional<DesktopInput::Window> mainWindow;
 };
 
-// The limits a window's size hints give the window manager; a side without
-// a maximum has the largest size a window can have.
+// The limits a window's size hints give the window manager.
 struct Limits
 {
     juce::Point<int> minimum;
@@ -179,11 +177,11 @@ protected:
         const auto hints = server.sizeHintsOf(window);
         if (!hints)
             return std::nullopt;
-        Limits limits { {}, { 32767, 32767 } };
+        Limits limits { {}, { noMaximum, noMaximum } };
         if ((hints->flags & PMinSize) != 0)
             limits.minimum = hints->minimumSize;
         if ((hints->flags & PMaxSize) != 0)
-            limits.maximum = { std::min(hints->maximumSize.x, 32767), std::min(hints->maximumSize.y, 32767) };
+            limits.maximum = { std::min(hints->maximumSize.x, noMaximum), std::min(hints->maximumSize.y, noMaximum) };
         return limits;
     }
 
@@ -205,7 +203,7 @@ void expectLimits(const std::optional<Limits>& limits, juce::Point<int> minimum,
     EXPECT_EQ(limits->minimum.toString().toStdString(), minimum.toString().toStdString())
         << window << ": the minimum size";
     EXPECT_EQ(limits->maximum.toString().toStdString(), maximum.toString().toStdString())
-        << window << ": the maximum size (32767: none)";
+        << window << ": the maximum size (" << noMaximum << ": none)";
 }
 } // namespace
 
@@ -229,7 +227,7 @@ TEST_F(WindowSizeLimits, EachWindowAsksForTheLimitsTheProgramSetsForItsContent)
 
     expectLimits(limitsOf(mainWindow->id), { mainWidth, mainMinimumHeight }, { mainWidth, mainMaximumHeight },
                  "the main window");
-    expectLimits(limitsOf(presetWindow->id), { presetMinimumSize, presetMinimumSize }, { 32767, 32767 },
+    expectLimits(limitsOf(presetWindow->id), { presetMinimumSize, presetMinimumSize }, { noMaximum, noMaximum },
                  "the preset window");
     const auto preferences = openPreferences();
     ASSERT_TRUE(preferences.has_value()) << "Preferences never came to rest";
@@ -280,7 +278,8 @@ TEST_F(WindowSizeLimits, AFixedSizeDialogDraggedByItsTitleBarKeepsItsSize)
         },
         stateTimeoutMs))
         << "the window manager never moved Preferences";
-    EXPECT_EQ(server.sizeOf(preferences->id).toString().toStdString(), before.withPosition(0, 0).toString().toStdString())
+    EXPECT_EQ(server.sizeOf(preferences->id).toString().toStdString(),
+              before.withPosition(0, 0).toString().toStdString())
         << "a fixed-size dialog was resized";
 }
 

@@ -367,9 +367,7 @@ std::vector<ShownWindowRecorder::ShownState> ShownWindowRecorder::getShownStates
     if (!native || !isRecording())
         return {};
     waitForServer(&peer);
-    const std::lock_guard<std::mutex> guard(lock);
-    const auto found = shown.find((unsigned long) native->window);
-    return found != shown.end() ? found->second : std::vector<ShownState> {};
+    return recordedStatesOf((unsigned long) native->window);
 }
 
 std::vector<ShownWindowRecorder::ShownState> ShownWindowRecorder::getShownStatesOf(unsigned long window)
@@ -377,6 +375,11 @@ std::vector<ShownWindowRecorder::ShownState> ShownWindowRecorder::getShownStates
     if (!isRecording())
         return {};
     waitForServerItself();
+    return recordedStatesOf(window);
+}
+
+std::vector<ShownWindowRecorder::ShownState> ShownWindowRecorder::recordedStatesOf(unsigned long window)
+{
     const std::lock_guard<std::mutex> guard(lock);
     const auto found = shown.find(window);
     return found != shown.end() ? found->second : std::vector<ShownState> {};

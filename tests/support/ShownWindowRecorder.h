@@ -82,6 +82,7 @@ private:
     void waitForServer(juce::ComponentPeer* peer);
     void waitForServerItself();
     void waitForMarker(unsigned long marker);
+    std::vector<ShownState> recordedStatesOf(unsigned long window);
     void sendCloseRequests();
 
     std::unique_ptr<Connection> connection;

@@ -131,8 +131,8 @@ void listClients()
 // The content at x, y on the screen, of that size; the frame goes around it.
 void putContent(Window window, const Managed& frame, int x, int y, int width, int height)
 {
-    XMoveResizeWindow(display, frame.frame, x - frameLeft, y - frameTop, (unsigned int) (width + frameLeft + frameRight),
-                      (unsigned int) (height + frameTop + frameBottom));
+    XMoveResizeWindow(display, frame.frame, x - frameLeft, y - frameTop,
+                      (unsigned int) (width + frameLeft + frameRight), (unsigned int) (height + frameTop + frameBottom));
     XResizeWindow(display, window, (unsigned int) width, (unsigned int) height);
 }
 
