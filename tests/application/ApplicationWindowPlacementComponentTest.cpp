@@ -362,14 +362,6 @@ TEST_F(MainWindowAcrossStarts, APlaceStoredOnALargerScreenShowsTheWholeFrameInTh
     const auto settled = smallDesktop.waitUntilSettled(application->getProcessId(), *shown, stateTimeoutMs);
     ASSERT_TRUE(settled.has_value()) << "the main window never came to rest";
 
-    const auto workArea = smallServer.workArea();
-    const auto frame = smallServer.outerBoundsOf(settled->id);
-    ASSERT_TRUE(workArea.has_value() && frame.has_value());
-    EXPECT_TRUE(workArea->contains(*frame)) << "the frame " << frame->toString() << " is not within the work area "
-                                            << workArea->toString();
-    EXPECT_EQ(settled->width, mainWidth);
-    EXPECT_GE(settled->height, mainMinimumHeight);
-
     // Where the window was shown, from its first frame: the window
     // manager's place, and at most one move of the program's after it.
     const auto states = recorder.getShownStatesOf(settled->id);
@@ -380,9 +372,24 @@ TEST_F(MainWindowAcrossStarts, APlaceStoredOnALargerScreenShowsTheWholeFrameInTh
     juce::StringArray seen;
     for (const auto& place : places)
         seen.add(place.toString());
+    const auto shownAt = " (the content shown at " + seen.joinIntoString("; ").toStdString() + ")";
+
+    const auto workArea = smallServer.workArea();
+    const auto frame = smallServer.outerBoundsOf(settled->id);
+    ASSERT_TRUE(workArea.has_value() && frame.has_value());
+    EXPECT_TRUE(workArea->contains(*frame)) << "the frame " << frame->toString() << " is not within the work area "
+                                            << workArea->toString() << shownAt;
+    EXPECT_EQ(settled->width, mainWidth);
+    EXPECT_GE(settled->height, mainMinimumHeight);
+
     ASSERT_FALSE(places.empty()) << "the window was never recorded as shown";
-    EXPECT_LE(places.size(), 2u) << "the window was shown at " << seen.joinIntoString("; ").toStdString();
+    EXPECT_LE(places.size(), 2u) << shownAt;
     EXPECT_EQ(places.back(), juce::Point<int>(settled->x, settled->y));
+    // The late-placing stand-in also counts the moves the program asked for
+    // once the frame was placed, those to where the window already was
+    // left out.
+    const auto movesAsked = smallServer.numberOn(settled->id, "_SZO_MOVES_ASKED_AFTER_PLACING");
+    EXPECT_LE(movesAsked.value_or(0), 1) << "the program asked to move the window again and again";
     // Ended while its display is still there.
     application.reset();
 }

@@ -204,6 +204,30 @@ bool DisplayServerView::windowManagerSupports(const char* hint) const
     return supported;
 }
 
+std::optional<long> DisplayServerView::numberOn(unsigned long window, const char* property) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> number;
+    if (XGetWindowProperty(display, (::Window) window, XInternAtom(display, property, False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32 && items == 1)
+        number = *reinterpret_cast<const long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return number;
+}
+
 unsigned long nativeWindowOf(juce::Component& component)
 {
     const auto native = platform::frameworkX11WindowOf(component.getPeer());

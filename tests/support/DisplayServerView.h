@@ -62,6 +62,10 @@ public:
     // name (_NET_SUPPORTED on the root).
     bool windowManagerSupports(const char* hint) const;
 
+    // A number a program put on the window (a CARDINAL property of that
+    // name); nothing when there is none.
+    std::optional<long> numberOn(unsigned long window, const char* property) const;
+
 private:
     struct Connection;
     std::unique_ptr<Connection> connection;
