@@ -19,8 +19,11 @@ struct WindowPlace::ServerState
     ::Window frame = 0;
     // The content's place as the program asked for it last, in pixels.
     juce::Rectangle<int> asked;
-    // Where the framework had the content before the request at hand, in
-    // pixels: a request at the same position asks for a size, not a move.
+    // Where the framework has the content, in pixels: what it last read from
+    // the server or asked for itself. A request of its own at that position
+    // asks for a size, not a move: the framework asks for its idea of the
+    // position with every new size, and that may be a place the window had
+    // only while it was being framed.
     juce::Point<int> frameworkPosition;
     // The hints last written: a window manager handles each write as a
     // change, so the same are not written again.
@@ -199,13 +202,25 @@ void writeHints(WindowPlace::ServerState& placed, const std::optional<ContentLim
 
 // A request of the framework's for the content at requested (pixels): a
 // move when its position is not where the framework has the window, a new
-// size otherwise (the framework asks for its idea of the position with each
-// new size, which may be a place the window had only while it was framed).
+// size otherwise.
 bool noteRequest(WindowPlace::ServerState& placed, juce::Rectangle<int> requested)
 {
     const bool moves = requested.getPosition() != placed.frameworkPosition;
     placed.asked = moves ? requested : placed.asked.withSize(requested.getWidth(), requested.getHeight());
     return moves;
+}
+
+// Takes the framework's place for asking where a window is: what it reads
+// for a placed window's top left on the screen is its idea of the place
+// from then on.
+Bool translateCoordinates(::Display* display, ::Window from, ::Window to, int x, int y, int* toX, int* toY,
+                          ::Window* child)
+{
+    const Bool translated = XTranslateCoordinates(display, from, to, x, y, toX, toY, child);
+    if (translated && x == 0 && y == 0 && toX != nullptr && toY != nullptr && to == DefaultRootWindow(display))
+        if (auto* placed = findPlaced(from))
+            placed->frameworkPosition = { *toX, *toY };
+    return translated;
 }
 
 // Takes the framework's place for writing size hints: whatever it writes,
@@ -240,6 +255,7 @@ void moveAndResize(::Display* display, ::Window window, int x, int y, unsigned i
         y += counted.getTop();
     }
     const bool moves = noteRequest(*placed, { x, y, (int) width, (int) height });
+    placed->frameworkPosition = { x, y };
     writeHints(*placed, placed->owner != nullptr ? placed->owner->contentLimits() : std::nullopt);
     if (moves)
         XMoveResizeWindow(display, window, x, y, width, height);
@@ -421,6 +437,7 @@ void takeOverTheFrameworksCalls()
     calls->xSetWMNormalHints = &writeSizeHints;
     calls->xMoveResizeWindow = &moveAndResize;
     calls->xNextEvent = &readNextEvent;
+    calls->xTranslateCoordinates = &translateCoordinates;
 }
 } // namespace
 
@@ -530,6 +547,7 @@ void WindowPlace::show(const BeforeMapping& beforeMapping)
     {
         juce::XWindowSystemUtilities::ScopedXLock lock;
         server->asked = toPixels(window.getBounds());
+        server->frameworkPosition = server->asked.getPosition();
         writeHints(*server, limits);
         XMoveResizeWindow(server->display, server->window, server->asked.getX(), server->asked.getY(),
                           (unsigned int) server->asked.getWidth(), (unsigned int) server->asked.getHeight());
@@ -560,8 +578,6 @@ juce::Rectangle<int> WindowPlace::getRestoredPlace()
 
 void WindowPlace::componentMovedOrResized(juce::Component&, bool, bool)
 {
-    if (server != nullptr)
-        server->frameworkPosition = toPixels(window.getBounds()).getPosition();
     // Followed once the events at hand are handled: a window manager may
     // resize a window it maximises before it says that it is maximised.
     triggerAsyncUpdate();

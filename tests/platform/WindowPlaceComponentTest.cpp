@@ -8,6 +8,9 @@
 #include "support/MessageLoop.h"
 #include "support/WindowFrames.h"
 
+// After the other headers: the X headers define names they use.
+#include <X11/Xutil.h>
+
 namespace
 {
 // A window with the native title bar, as the program's main and preset
@@ -61,9 +64,10 @@ TEST(WindowPlace, TheSizeHintsSayStaticGravityAndTheContentsPlaceBeforeAndAfterT
     testsupport::pumpMessages(100);
     const auto hints = server.sizeHintsOf(testsupport::nativeWindowOf(window));
     ASSERT_TRUE(hints.has_value());
-    EXPECT_TRUE(hints->staticGravity);
-    ASSERT_TRUE(hints->place.has_value());
-    EXPECT_EQ(hints->place->getPosition(), moved.getPosition());
+    EXPECT_NE(hints->flags & PWinGravity, 0);
+    EXPECT_EQ(hints->gravity, StaticGravity);
+    EXPECT_NE(hints->flags & USPosition, 0);
+    EXPECT_EQ(hints->place.getPosition(), moved.getPosition());
 }
 
 // Once the framework knows the window's frame, it asks for the frame's place

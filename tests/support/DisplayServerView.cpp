@@ -2,6 +2,9 @@
 
 #include "support/DisplayServerView.h"
 
+#include <X11/Xatom.h>
+
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -96,16 +99,11 @@ std::optional<DisplayServerView::SizeHints> DisplayServerView::sizeHintsOf(unsig
     long supplied = 0;
     std::optional<SizeHints> read;
     if (XGetWMNormalHints(display, (::Window) window, &hints, &supplied) != 0)
-    {
-        read = SizeHints {};
-        read->staticGravity = (hints.flags & PWinGravity) != 0 && hints.win_gravity == StaticGravity;
-        if ((hints.flags & (USPosition | PPosition)) != 0)
-            read->place = juce::Rectangle<int>(hints.x, hints.y, hints.width, hints.height);
-        if ((hints.flags & PMinSize) != 0)
-            read->minimumSize = juce::Point<int>(hints.min_width, hints.min_height);
-        if ((hints.flags & PMaxSize) != 0)
-            read->maximumSize = juce::Point<int>(hints.max_width, hints.max_height);
-    }
+        read = SizeHints { hints.flags,
+                           hints.win_gravity,
+                           { hints.x, hints.y, hints.width, hints.height },
+                           { hints.min_width, hints.min_height },
+                           { hints.max_width, hints.max_height } };
     XSync(display, False);
     XSetErrorHandler(previous);
     return read;
@@ -121,6 +119,113 @@ bool DisplayServerView::waitForSize(unsigned long window, juce::Rectangle<int> s
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+std::optional<juce::Rectangle<int>> DisplayServerView::outerBoundsOf(unsigned long window) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    const auto root = DefaultRootWindow(display);
+    auto outer = (::Window) window;
+    bool known = true;
+    for (;;)
+    {
+        ::Window rootOfTree = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int numberOfChildren = 0;
+        known = XQueryTree(display, outer, &rootOfTree, &parent, &children, &numberOfChildren) != 0;
+        if (children != nullptr)
+            XFree(children);
+        if (!known || parent == root)
+            break;
+        outer = parent;
+    }
+    XWindowAttributes attributes {};
+    known = known && XGetWindowAttributes(display, outer, &attributes) != 0;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (!known)
+        return std::nullopt;
+    const int border = attributes.border_width;
+    return juce::Rectangle<int>(attributes.x, attributes.y, attributes.width + 2 * border,
+                                attributes.height + 2 * border);
+}
+
+std::optional<juce::Rectangle<int>> DisplayServerView::workArea() const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<juce::Rectangle<int>> area;
+    // Items of format 32 come as longs.
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &items, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32 && items == 4)
+    {
+        const auto* values = reinterpret_cast<const long*>(data);
+        area = juce::Rectangle<int>((int) values[0], (int) values[1], (int) values[2], (int) values[3]);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return area;
+}
+
+bool DisplayServerView::windowManagerSupports(const char* hint) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return false;
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool supported = false;
+    const auto wanted = XInternAtom(display, hint, False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0,
+                           4096, False, XA_ATOM, &type, &format, &items, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32)
+    {
+        const auto* atoms = reinterpret_cast<const ::Atom*>(data);
+        supported = std::find(atoms, atoms + items, wanted) != atoms + items;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return supported;
+}
+
+std::optional<long> DisplayServerView::numberOn(unsigned long window, const char* property) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> number;
+    if (XGetWindowProperty(display, (::Window) window, XInternAtom(display, property, False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32 && items == 1)
+        number = *reinterpret_cast<const long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return number;
 }
 
 unsigned long nativeWindowOf(juce::Component& component)

@@ -35,10 +35,11 @@ public:
     // them; nothing when the window has none or is gone.
     struct SizeHints
     {
-        bool staticGravity = false;
-        std::optional<juce::Rectangle<int>> place; // the user's or program's
-        std::optional<juce::Point<int>> minimumSize;
-        std::optional<juce::Point<int>> maximumSize;
+        long flags = 0;
+        int gravity = 0;
+        juce::Rectangle<int> place;
+        juce::Point<int> minimumSize;
+        juce::Point<int> maximumSize;
     };
     std::optional<SizeHints> sizeHintsOf(unsigned long window) const;
 
@@ -46,6 +47,24 @@ public:
     // size; false when it has not within the time. It does not run the
     // message loop: whatever the application is to send must have been sent.
     bool waitForSize(unsigned long window, juce::Rectangle<int> size, int timeoutMilliseconds);
+
+    // The window with whatever a window manager put around it, as the user
+    // sees it: the window's ancestor among the root's children, its top left
+    // on the screen and its outer size, borders included; the window itself
+    // when nothing was put around it. Nothing when it is gone.
+    std::optional<juce::Rectangle<int>> outerBoundsOf(unsigned long window) const;
+
+    // Where the window manager lets windows go (_NET_WORKAREA, its first
+    // desktop); nothing when no window manager says.
+    std::optional<juce::Rectangle<int>> workArea() const;
+
+    // Whether the running window manager says it supports the hint of that
+    // name (_NET_SUPPORTED on the root).
+    bool windowManagerSupports(const char* hint) const;
+
+    // A number a program put on the window (a CARDINAL property of that
+    // name); nothing when there is none.
+    std::optional<long> numberOn(unsigned long window, const char* property) const;
 
 private:
     struct Connection;

@@ -23,6 +23,9 @@
 #include "ui/SelectedTabStatus.h"
 #include "ui/programlist/ProgramListEdits.h"
 
+// After the other headers: the X headers define names they use.
+#include <X11/Xutil.h>
+
 namespace
 {
 using x58316_preferences::PreferencesData;
@@ -211,8 +214,9 @@ TEST_F(MainWindow, ItsPlaceIsStoredAtCloseAndRestoredWithinItsLimits)
     testsupport::DisplayServerView server;
     const auto hints = server.sizeHintsOf(testsupport::nativeWindowOf(first));
     ASSERT_TRUE(hints.has_value());
-    EXPECT_EQ(hints->minimumSize, std::optional<juce::Point<int>>(juce::Point<int>(840, 620)));
-    EXPECT_EQ(hints->maximumSize, std::optional<juce::Point<int>>(juce::Point<int>(840, 1400)));
+    EXPECT_EQ(hints->flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+    EXPECT_EQ(hints->minimumSize, juce::Point<int>(840, 620));
+    EXPECT_EQ(hints->maximumSize, juce::Point<int>(840, 1400));
     testsupport::saveSnapshotForViewing(first, "main-window-program");
 
     first.setBounds(100, 120, 840, 700);

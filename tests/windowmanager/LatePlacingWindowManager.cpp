@@ -4,10 +4,12 @@
 // the still unmapped frame and tells the frame's extents; only a moment later,
 // on a later turn of its loop, it moves the frame to where the window asked
 // to be (by its gravity: static gravity keeps the content where it was) and
-// maps it. The window does not move within its frame then, so the display
-// server tells it nothing, and this window manager sends no notice of its
-// own either: a program that read its place while the window was being
-// framed keeps a wrong one unless it reads it again once the frame is shown.
+// maps it, keeping the whole frame within the work area as far as it fits
+// there (its top left wins). The window does not move within its frame then,
+// so the display server tells it nothing, and this window manager sends no
+// notice of its own either: a program that read its place while the window
+// was being framed keeps a wrong one unless it reads it again once the frame
+// is shown.
 //
 // Besides, as a desktop's window manager does: a move or resize the window
 // asks for later is done within the size limits of its WM_NORMAL_HINTS and
@@ -15,6 +17,8 @@
 // within those limits and its undo puts the window back; the work area
 // (_NET_WORKAREA) leaves a panel's strip free at the bottom of the screen; the
 // managed windows are listed (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING).
+// For the tests, it counts on each window the requests to move it elsewhere
+// that came once its frame was placed (_SZO_MOVES_ASKED_AFTER_PLACING).
 // It runs until its display goes away.
 //
 //   szo_late_placing_window_manager   (the display from DISPLAY)
@@ -48,6 +52,7 @@ struct Managed
     XRectangle asked {};
     bool placed = false;
     std::chrono::steady_clock::time_point placeAt;
+    long movesAsked = 0;
     bool maximised = false;
     // The content's place and size before the window was maximised.
     XRectangle normal {};
@@ -131,8 +136,8 @@ void listClients()
 // The content at x, y on the screen, of that size; the frame goes around it.
 void putContent(Window window, const Managed& frame, int x, int y, int width, int height)
 {
-    XMoveResizeWindow(display, frame.frame, x - frameLeft, y - frameTop, (unsigned int) (width + frameLeft + frameRight),
-                      (unsigned int) (height + frameTop + frameBottom));
+    XMoveResizeWindow(display, frame.frame, x - frameLeft, y - frameTop,
+                      (unsigned int) (width + frameLeft + frameRight), (unsigned int) (height + frameTop + frameBottom));
     XResizeWindow(display, window, (unsigned int) width, (unsigned int) height);
 }
 
@@ -196,7 +201,14 @@ void placeNewFrames()
         int width = framed.asked.width;
         int height = framed.asked.height;
         limitSize(window, width, height);
-        putContent(window, framed, framed.asked.x, framed.asked.y, width, height);
+        const auto area = workArea();
+        const int frameWidth = width + frameLeft + frameRight;
+        const int frameHeight = height + frameTop + frameBottom;
+        const int frameX = std::max((int) area.x, std::min(framed.asked.x - frameLeft, area.x + area.width - frameWidth));
+        const int frameY
+            = std::max((int) area.y, std::min(framed.asked.y - frameTop, area.y + area.height - frameHeight));
+        putContent(window, framed, frameX + frameLeft, frameY + frameTop, width, height);
+        setCardinals(window, "_SZO_MOVES_ASKED_AFTER_PLACING", { 0 });
         XMapWindow(display, framed.frame);
         focus(window);
     }
@@ -274,6 +286,8 @@ void configure(const XConfigureRequestEvent& request)
         framed.asked = { (short) x, (short) y, (unsigned short) width, (unsigned short) height };
         return;
     }
+    if (x != place.x || y != place.y)
+        setCardinals(request.window, "_SZO_MOVES_ASKED_AFTER_PLACING", { ++framed.movesAsked });
     putContent(request.window, framed, x, y, width, height);
     tellPlace(request.window, x, y, width, height);
 }

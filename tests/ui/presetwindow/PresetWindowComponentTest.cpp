@@ -22,6 +22,9 @@
 #include "ui/presetwindow/PresetRootItem.h"
 #include "ui/presetwindow/PresetWindowManager.h"
 
+// After the other headers: the X headers define names they use.
+#include <X11/Xutil.h>
+
 using namespace x58316_preferences;
 using testsupport::pumpMessages;
 using testsupport::pumpMessagesUntil;
@@ -142,7 +145,8 @@ TEST_F(PresetWindow, OpensCentredAtItsContentSizeOnTheFirstRunWithTheSizeLimitsS
     testsupport::DisplayServerView server;
     const auto hints = server.sizeHintsOf(testsupport::nativeWindowOf(window));
     ASSERT_TRUE(hints.has_value());
-    EXPECT_EQ(hints->minimumSize, std::optional<juce::Point<int>>(juce::Point<int>(100, 100)));
+    EXPECT_NE(hints->flags & PMinSize, 0);
+    EXPECT_EQ(hints->minimumSize, juce::Point<int>(100, 100));
     // The window manager has its icon, scaled down to the size it shows.
     const auto icon = testsupport::readWindowProperty(window, "_NET_WM_ICON");
     ASSERT_EQ(icon.size(), 2u + 128u * 128u);
