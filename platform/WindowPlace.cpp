@@ -97,11 +97,11 @@ std::optional<juce::BorderSize<int>>& sessionFrame(bool titled)
 // Before the window manager has framed any window of this session, its
 // frame is not known, and is not waited for: a window with the native title
 // bar is fitted with a frame at least as large as the usual ones (title bars
-// of 20 to 30 pixels), so that its title bar is on the screen however the
+// of 20 to 37 pixels), so that its title bar is on the screen however the
 // window manager frames it. A window manager that finds a window's frame off
 // the screen may place it by its own rules, which need not keep the title bar
 // on the screen.
-constexpr int usualLargestTitleBar = 32;
+constexpr int usualLargestTitleBar = 40;
 constexpr int usualLargestBorder = 8;
 
 // Whether a window manager says it runs (the root names its check window).
