@@ -31,7 +31,6 @@ struct WindowPlace::ServerState
     // The frame's extents as the window manager tells them (_NET_FRAME_EXTENTS).
     std::optional<juce::BorderSize<int>> frameExtents;
     bool mapped = false;
-    bool maximised = false;
     // From the show until the window is seen framed where the program put it.
     bool fitPending = false;
 };
@@ -256,6 +255,8 @@ void moveAndResize(::Display* display, ::Window window, int x, int y, unsigned i
     }
     const bool moves = noteRequest(*placed, { x, y, (int) width, (int) height });
     placed->frameworkPosition = { x, y };
+    if (placed->owner != nullptr)
+        placed->owner->followRequest({ x, y, (int) width, (int) height }, moves);
     writeHints(*placed, placed->owner != nullptr ? placed->owner->contentLimits() : std::nullopt);
     if (moves)
         XMoveResizeWindow(display, window, x, y, width, height);
@@ -350,6 +351,25 @@ void changed(WindowPlace::ServerState& placed)
         placed.owner->triggerServerChange();
 }
 
+// The owner hears the window's bounds and state as the server has them now,
+// in the order the server told of their changes.
+void followServer(WindowPlace::ServerState& placed)
+{
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    ::Window child = 0;
+    if (placed.owner == nullptr
+        || XGetGeometry(placed.display, placed.window, &root, &x, &y, &width, &height, &border, &depth) == 0
+        || XTranslateCoordinates(placed.display, placed.window, root, 0, 0, &x, &y, &child) == 0)
+        return;
+    placed.owner->followServer({ x, y, (int) width, (int) height }, readMaximised(placed.display, placed.window));
+}
+
 // What the server says about placed windows and their frames, before the
 // framework handles it. Called with the framework's lock on the display.
 void observe(const XEvent& event)
@@ -360,12 +380,14 @@ void observe(const XEvent& event)
             if (auto* placed = findPlaced(event.xconfigure.window))
             {
                 // The framework reads the place and size itself.
+                followServer(*placed);
                 changed(*placed);
             }
             else if (auto* framed = findFramedBy(event.xconfigure.window))
             {
                 // The window moves with its frame, and hears nothing of it.
                 rereadNext(*framed);
+                followServer(*framed);
                 changed(*framed);
             }
             break;
@@ -410,6 +432,7 @@ void observe(const XEvent& event)
                 }
                 else if (event.xproperty.atom == known.windowState)
                 {
+                    followServer(*placed);
                     changed(*placed);
                 }
             }
@@ -569,33 +592,28 @@ void WindowPlace::triggerServerChange()
     triggerAsyncUpdate();
 }
 
-juce::Rectangle<int> WindowPlace::getRestoredPlace()
+void WindowPlace::followServer(juce::Rectangle<int> bounds, bool maximised)
 {
-    if (isUpdatePending())
-        followRestoredPlace();
-    return restored.get();
+    restored.update(toLogical(bounds), maximised);
+}
+
+void WindowPlace::followRequest(juce::Rectangle<int> bounds, bool moves)
+{
+    if (restored.isMaximised())
+        return;
+    const auto asked = toLogical(bounds);
+    restored.update(moves ? asked : asked.withPosition(restored.get().getPosition()), false);
 }
 
 void WindowPlace::componentMovedOrResized(juce::Component&, bool, bool)
 {
-    // Followed once the events at hand are handled: a window manager may
-    // resize a window it maximises before it says that it is maximised.
-    triggerAsyncUpdate();
-}
-
-void WindowPlace::followRestoredPlace()
-{
-    if (server != nullptr && isCurrent(*server))
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        server->maximised = readMaximised(server->display, server->window);
-    }
-    restored.update(window.getBounds(), server != nullptr && server->maximised);
+    // A window on the display server is followed as the server tells of it.
+    if (server == nullptr || !isCurrent(*server))
+        restored.update(window.getBounds(), false);
 }
 
 void WindowPlace::handleAsyncUpdate()
 {
-    followRestoredPlace();
     if (server != nullptr && isCurrent(*server))
         fitOnceFramed();
 }

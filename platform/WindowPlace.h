@@ -61,19 +61,23 @@ public:
     void place(juce::Rectangle<int> bounds);
 
     // The place the window has when it is not maximised: the one to store.
-    juce::Rectangle<int> getRestoredPlace();
+    juce::Rectangle<int> getRestoredPlace() const noexcept { return restored.get(); }
     bool isMaximised() const noexcept { return restored.isMaximised(); }
 
     // For the owner's own event tap: the limits set, and a change the
     // display server told of (handled once the framework is done with it).
     const std::optional<ContentLimits>& contentLimits() const noexcept { return limits; }
     void triggerServerChange();
+    // The window's bounds (in pixels) and state as the server has them now.
+    void followServer(juce::Rectangle<int> bounds, bool maximised);
+    // A move or a new size the framework asks for (in pixels), as the place
+    // to store until the server tells where it put the window.
+    void followRequest(juce::Rectangle<int> bounds, bool moves);
     struct ServerState;
 
 private:
     void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
     void handleAsyncUpdate() override;
-    void followRestoredPlace();
     void fitOnceFramed();
 
     juce::Component& window;

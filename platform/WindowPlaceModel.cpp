@@ -137,8 +137,14 @@ std::optional<juce::Rectangle<int>> moveOnceFramed(juce::Rectangle<int> asked, j
 
 void RestoredPlace::update(juce::Rectangle<int> bounds, bool isNowMaximised)
 {
+    const bool grewLast = restored.getWidth() > previous.getWidth() || restored.getHeight() > previous.getHeight();
+    if (isNowMaximised && !maximised && bounds == restored && grewLast && !previous.isEmpty())
+        restored = previous;
     maximised = isNowMaximised;
-    if (!maximised)
+    if (!maximised && bounds != restored)
+    {
+        previous = restored;
         restored = bounds;
+    }
 }
 } // namespace platform

@@ -70,11 +70,14 @@ std::optional<juce::Rectangle<int>> moveOnceFramed(juce::Rectangle<int> asked, j
 // The place a window has when it is not maximised: what is stored for the
 // next start, and where the window goes back to when it is restored. It
 // follows the window's bounds while the window is not maximised, and keeps
-// them while it is.
+// them while it is. A window manager may grow a window it maximises before
+// it says that the window is maximised (fluxbox does): bounds that grew the
+// window just before it was said to be maximised are the maximised ones.
 class RestoredPlace
 {
 public:
-    // Every time the window's bounds or its maximised state may have changed.
+    // Every time the window's bounds or its maximised state may have changed,
+    // in the order the display server told them.
     void update(juce::Rectangle<int> bounds, bool maximised);
 
     juce::Rectangle<int> get() const noexcept { return restored; }
@@ -82,6 +85,7 @@ public:
 
 private:
     juce::Rectangle<int> restored;
+    juce::Rectangle<int> previous;
     bool maximised = false;
 };
 } // namespace platform

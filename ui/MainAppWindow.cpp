@@ -105,7 +105,7 @@ void MainAppWindow::restorePlacement()
     }
 }
 
-void MainAppWindow::recordPlacementInPreferences()
+void MainAppWindow::recordPlacementInPreferences() const
 {
     using namespace x58316_preferences;
     auto* preferences = PreferencesData::getInstance();

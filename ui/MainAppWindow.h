@@ -45,7 +45,7 @@ public:
 
 private:
     void restorePlacement();
-    void recordPlacementInPreferences();
+    void recordPlacementInPreferences() const;
 
     x58316_ui::DefaultLookAndFeel lookAndFeel;
     MainComponent* mainComponent = nullptr; // owned as the window's content

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/WindowPlaceModel.h"
 #include "ui/WindowPlacement.h"
@@ -148,6 +150,41 @@ TEST(WindowPlaceModel, AMaximisedWindowsPlaceIsTheOneItHasWhenRestored)
     EXPECT_FALSE(place.isMaximised());
     place.update({ 220, 160, 840, 700 }, false);
     EXPECT_EQ(place.get(), Box(220, 160, 840, 700));
+}
+
+// The order in which window managers tell a maximise: openbox and icewm say
+// the window is maximised and then grow it; fluxbox grows it first. Either
+// way, and also when the user moved the window just before, the restored
+// place is the user's.
+TEST(WindowPlaceModel, TheRestoredPlaceHoldsWhicheverWayTheMaximiseIsTold)
+{
+    const Box start { 100, 80, 840, 620 };
+    const Box userPlace { 200, 150, 840, 620 };
+    const Box maximised { 0, 19, 840, 1181 };
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<Box, bool>> told;
+    } cases[] = {
+        { "said, then grown", { { userPlace, false }, { userPlace, true }, { maximised, true } } },
+        { "grown, then said", { { userPlace, false }, { maximised, false }, { maximised, true } } },
+        { "grown and said at once", { { userPlace, false }, { maximised, true } } },
+        { "the growth told twice before the state", { { userPlace, false }, { maximised, false }, { maximised, false },
+                                                     { maximised, true } } },
+    };
+    for (const auto& c : cases)
+    {
+        platform::RestoredPlace place;
+        place.update(start, false);
+        for (const auto& [bounds, isMaximised] : c.told)
+            place.update(bounds, isMaximised);
+        EXPECT_TRUE(place.isMaximised()) << c.what;
+        EXPECT_EQ(place.get(), userPlace) << c.what << ": " << place.get().toString();
+        // Restored by the window manager, in either order.
+        place.update(maximised, false);
+        place.update(userPlace, false);
+        EXPECT_EQ(place.get(), userPlace) << c.what;
+    }
 }
 
 // The size hints always say all of it: static gravity, the place the program
