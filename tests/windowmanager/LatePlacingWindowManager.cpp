@@ -204,7 +204,8 @@ void placeNewFrames()
         const auto area = workArea();
         const int frameWidth = width + frameLeft + frameRight;
         const int frameHeight = height + frameTop + frameBottom;
-        const int frameX = std::max((int) area.x, std::min(framed.asked.x - frameLeft, area.x + area.width - frameWidth));
+        const int frameX
+            = std::max((int) area.x, std::min(framed.asked.x - frameLeft, area.x + area.width - frameWidth));
         const int frameY
             = std::max((int) area.y, std::min(framed.asked.y - frameTop, area.y + area.height - frameHeight));
         putContent(window, framed, frameX + frameLeft, frameY + frameTop, width, height);
