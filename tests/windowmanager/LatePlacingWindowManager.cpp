@@ -134,10 +134,11 @@ void listClients()
 }
 
 // The content at x, y on the screen, of that size; the frame goes around it.
-void putContent(Window window, const Managed& frame, int x, int y, int width, int height)
+void putContent(Window window, const Managed& framed, int x, int y, int width, int height)
 {
-    XMoveResizeWindow(display, frame.frame, x - frameLeft, y - frameTop,
-                      (unsigned int) (width + frameLeft + frameRight), (unsigned int) (height + frameTop + frameBottom));
+    const auto outerWidth = (unsigned int) (width + frameLeft + frameRight);
+    const auto outerHeight = (unsigned int) (height + frameTop + frameBottom);
+    XMoveResizeWindow(display, framed.frame, x - frameLeft, y - frameTop, outerWidth, outerHeight);
     XResizeWindow(display, window, (unsigned int) width, (unsigned int) height);
 }
 
