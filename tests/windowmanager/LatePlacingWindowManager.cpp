@@ -134,10 +134,11 @@ void listClients()
 }
 
 // The content at x, y on the screen, of that size; the frame goes around it.
-void putContent(Window window, const Managed& frame, int x, int y, int width, int height)
+void putContent(Window window, const Managed& framed, int x, int y, int width, int height)
 {
-    XMoveResizeWindow(display, frame.frame, x - frameLeft, y - frameTop,
-                      (unsigned int) (width + frameLeft + frameRight), (unsigned int) (height + frameTop + frameBottom));
+    const auto outerWidth = (unsigned int) (width + frameLeft + frameRight);
+    const auto outerHeight = (unsigned int) (height + frameTop + frameBottom);
+    XMoveResizeWindow(display, framed.frame, x - frameLeft, y - frameTop, outerWidth, outerHeight);
     XResizeWindow(display, window, (unsigned int) width, (unsigned int) height);
 }
 
@@ -204,7 +205,8 @@ void placeNewFrames()
         const auto area = workArea();
         const int frameWidth = width + frameLeft + frameRight;
         const int frameHeight = height + frameTop + frameBottom;
-        const int frameX = std::max((int) area.x, std::min(framed.asked.x - frameLeft, area.x + area.width - frameWidth));
+        const int frameX
+            = std::max((int) area.x, std::min(framed.asked.x - frameLeft, area.x + area.width - frameWidth));
         const int frameY
             = std::max((int) area.y, std::min(framed.asked.y - frameTop, area.y + area.height - frameHeight));
         putContent(window, framed, frameX + frameLeft, frameY + frameTop, width, height);
