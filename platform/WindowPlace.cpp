@@ -379,7 +379,11 @@ void observe(const XEvent& event)
         case ConfigureNotify:
             if (auto* placed = findPlaced(event.xconfigure.window))
             {
-                // The framework reads the place and size itself.
+                // The framework reads the place and size itself. The place to
+                // store follows these notices only: a window manager tells
+                // the window where it is whenever it is done moving or
+                // resizing it, and its frame may move before the window has
+                // its new size.
                 followServer(*placed);
                 changed(*placed);
             }
@@ -387,7 +391,6 @@ void observe(const XEvent& event)
             {
                 // The window moves with its frame, and hears nothing of it.
                 rereadNext(*framed);
-                followServer(*framed);
                 changed(*framed);
             }
             break;
@@ -406,11 +409,15 @@ void observe(const XEvent& event)
                 if (placed->frame == 0)
                     placed->frame = frameOf(placed->display, placed->window);
                 rereadNext(*placed);
+                followServer(*placed);
                 changed(*placed);
             }
             else if (auto* framed = findFramedBy(event.xmap.window))
             {
+                // Shown: where the window manager put the window, which it
+                // need not tell the window.
                 rereadNext(*framed);
+                followServer(*framed);
                 changed(*framed);
             }
             break;

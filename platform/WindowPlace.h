@@ -10,6 +10,10 @@
 
 namespace platform
 {
+// The work areas of this desktop's displays (without the panels and docks
+// that reserve their edges), the main display's first.
+juce::Array<juce::Rectangle<int>> workAreas();
+
 // The one owner of a top-level window's place on the display server, for a
 // window with the native title bar as for one that draws its own. Each
 // top-level window of the program has one, made with the window and deleted
@@ -26,17 +30,16 @@ namespace platform
 //   window was framed, mapped or resized: one tap on the events the
 //   framework reads, seen before the framework handles them.
 // - The window is shown at its place from its first frame, without waiting
-//   for the window manager: the whole window, the frame the window manager
-//   gave another window of this session counted in, lies on the work area.
+//   for the window manager: the whole window lies on the work area, counted
+//   with the frame the window manager gave another window of this session,
+//   or before any, with a frame as large as the usual ones.
 //   Once the window is framed, and only while it is still where the program
 //   put it, it is moved once more if its frame is not wholly on the work
 //   area. A move, a fit or a maximise by the user or the window manager is
 //   never undone.
+// - The place to store is the one the window has when it is not maximised
+//   (RestoredPlace), followed as the server tells of the window's changes.
 // Message thread only. Without a display server, the window is simply shown.
-// The work areas of this desktop's displays (without the panels and docks
-// that reserve their edges), the main display's first.
-juce::Array<juce::Rectangle<int>> workAreas();
-
 class WindowPlace : private juce::ComponentListener, private juce::AsyncUpdater
 {
 public:
