@@ -5,7 +5,7 @@
 #include "midi/MidiCommunicationTask.h"
 #include "midi/MidiDeviceManager.h"
 #include "ui/ModalDialogState.h"
-#include "ui/ShowingInPlace.h"
+#include "ui/ProgramDialog.h"
 
 namespace x58316_midi
 {
@@ -71,7 +71,7 @@ int MidiCommunicationManager::runProcess(midi::MidiCommunicationProcess* process
     window.setContentOwned(new midi::MidiCommunicationDialog(*process), true);
     window.setResizable(false, false);
     window.centreWithSize(window.getWidth(), window.getHeight());
-    const int result = ui::runModalInPlace(window);
+    const int result = ui::runModalDialog(window);
     window.clearContentComponent();
     return result == 0 ? 0 : 1;
 }

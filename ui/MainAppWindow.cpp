@@ -7,7 +7,7 @@
 #include "ui/MainWindowGeometry.h"
 #include "ui/MainWindowTitle.h"
 #include "ui/TooltipWindowManager.h"
-#include "ui/WindowPlacement.h"
+#include "ui/WindowIcon.h"
 
 namespace
 {
@@ -40,7 +40,7 @@ void MainAppWindow::showFrame()
     // yet: the window manager shows the icon with the first frame.
     const auto icon = ui::decodeBundleImage(ui::applicationIconImageName);
     setIcon(icon);
-    framePlacement.show(icon);
+    windowPlace.show([this, &icon](juce::ComponentPeer&) { ui::showIconToWindowManager(*this, icon); });
 }
 
 void MainAppWindow::buildContent()
@@ -87,16 +87,15 @@ void MainAppWindow::restorePlacement()
     const auto placement = x58316_ui::placeMainWindow(preferences->getInt(mainWindowPositionXKey, -1),
                                                       preferences->getInt(mainWindowPositionYKey, -1),
                                                       preferences->getInt(mainWindowHeightKey, getHeight()),
-                                                      ui::getDisplayAreas());
+                                                      platform::workAreas());
 
     // The limits hold from the first run on.
-    framePlacement.setContentSizeLimits({ x58316_ui::mainWindowWidth, x58316_ui::mainWindowMinimumHeight,
-                                          x58316_ui::mainWindowWidth, x58316_ui::mainWindowMaximumHeight });
+    windowPlace.setContentLimits({ x58316_ui::mainWindowWidth, x58316_ui::mainWindowMinimumHeight,
+                                   x58316_ui::mainWindowWidth, x58316_ui::mainWindowMaximumHeight });
     if (placement.bounds)
-        framePlacement.place(*placement.bounds);
+        windowPlace.place(*placement.bounds);
     else
         centreWithSize(x58316_ui::mainWindowWidth, placement.height);
-    recordBounds();
 
     // A file edited by hand holds the numbers used from now on.
     if (placement.storedNumbersLimited)
@@ -110,29 +109,13 @@ void MainAppWindow::recordPlacementInPreferences() const
 {
     using namespace x58316_preferences;
     auto* preferences = PreferencesData::getInstance();
-    preferences->setInt(mainWindowPositionXKey, lastBounds.getX());
-    preferences->setInt(mainWindowPositionYKey, lastBounds.getY());
-    preferences->setInt(mainWindowWidthKey, lastBounds.getWidth());
-    preferences->setInt(mainWindowHeightKey, lastBounds.getHeight());
-}
-
-void MainAppWindow::recordBounds()
-{
-    lastBounds = getBounds();
-}
-
-void MainAppWindow::resized()
-{
-    juce::DocumentWindow::resized();
-    recordBounds();
-    framePlacement.windowMovedOrResized();
-}
-
-void MainAppWindow::moved()
-{
-    juce::DocumentWindow::moved();
-    recordBounds();
-    framePlacement.windowMovedOrResized();
+    // Never the maximised bounds: the next start shows a window the user
+    // can maximise and restore.
+    const auto place = windowPlace.getRestoredPlace();
+    preferences->setInt(mainWindowPositionXKey, place.getX());
+    preferences->setInt(mainWindowPositionYKey, place.getY());
+    preferences->setInt(mainWindowWidthKey, place.getWidth());
+    preferences->setInt(mainWindowHeightKey, place.getHeight());
 }
 
 void MainAppWindow::closeButtonPressed()

@@ -5,14 +5,14 @@
 #include "application/DataEditStatus.h"
 #include "application/LastSavedFileStatus.h"
 #include "ui/DefaultLookAndFeel.h"
-#include "ui/NativeFramePlacement.h"
+#include "platform/WindowPlace.h"
 
 class MainComponent;
 
 // The application's document window: the menu bar inside the window, the
 // header and the two pages. Its title names the document and shows unsaved
-// changes; its place is stored in the preferences when it is deleted and
-// restored (within its limits, on a display) when it is built again. It is
+// changes; its place (the one it has when not maximised) is stored in the
+// preferences when it is deleted and restored (within its limits, on a display) when it is built again. It is
 // built hidden and empty, as a frame that needs no typeface, so that it can be
 // shown while the rest of the application starts; buildContent then adds the
 // menu bar, the header and the pages.
@@ -33,8 +33,6 @@ public:
     void buildContent();
     bool hasContent() const noexcept { return mainComponent != nullptr; }
 
-    void resized() override;
-    void moved() override;
     void closeButtonPressed() override;
 
     void dataEditStatusChanged(const bool& edited) override;
@@ -43,17 +41,15 @@ public:
     void updateTitle();
 
     MainComponent& getMainComponent() noexcept { return *mainComponent; }
-    const ui::NativeFramePlacement& getFramePlacement() const noexcept { return framePlacement; }
+    const platform::WindowPlace& getWindowPlace() const noexcept { return windowPlace; }
 
 private:
     void restorePlacement();
-    void recordBounds();
     void recordPlacementInPreferences() const;
 
     x58316_ui::DefaultLookAndFeel lookAndFeel;
     MainComponent* mainComponent = nullptr; // owned as the window's content
-    juce::Rectangle<int> lastBounds;
-    ui::NativeFramePlacement framePlacement { *this };
+    platform::WindowPlace windowPlace { *this };
 
     JUCE_DECLARE_NON_COPYABLE(MainAppWindow)
 };

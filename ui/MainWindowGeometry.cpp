@@ -1,5 +1,6 @@
 #include "ui/MainWindowGeometry.h"
 
+#include "platform/WindowPlaceModel.h"
 #include "ui/WindowPlacement.h"
 
 namespace x58316_ui
@@ -15,7 +16,7 @@ MainWindowPlacement placeMainWindow(int storedX, int storedY, int storedHeight,
     if (x < 0 || y < 0)
         return placement;
 
-    placement.bounds = ui::keepOnDisplay({ x, y, mainWindowWidth, placement.height }, displayAreas);
+    placement.bounds = platform::keepOnDisplay({ x, y, mainWindowWidth, placement.height }, displayAreas);
     return placement;
 }
 } // namespace x58316_ui

@@ -1,6 +1,7 @@
 #include "ui/ProgramDialog.h"
 
-#include "ui/ShowingInPlace.h"
+#include "platform/WindowPlace.h"
+#include "ui/AskingWindow.h"
 
 namespace ui
 {
@@ -29,7 +30,15 @@ public:
 int runProgramDialog(juce::Component& content, const juce::String& title)
 {
     ProgramDialogWindow dialog(title, content);
-    return runModalInPlace(dialog);
+    return runModalDialog(dialog);
+}
+
+int runModalDialog(juce::Component& dialog)
+{
+    platform::WindowPlace place(dialog);
+    // Shown while another window of ours is modal, the dialog belongs to it.
+    place.show([&dialog](juce::ComponentPeer&) { belongToModalWindow(dialog); });
+    return dialog.runModalLoop();
 }
 
 void closeEnclosingDialog(juce::Component& component, int result)

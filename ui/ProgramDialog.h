@@ -12,6 +12,11 @@ namespace ui
 // ui::ModalDialogState. Message thread only.
 int runProgramDialog(juce::Component& content, const juce::String& title);
 
+// Shows a dialog window (centred or placed by its maker) through its own
+// platform::WindowPlace, at its place from its first frame, and runs its
+// modal loop; returns the loop's result.
+int runModalDialog(juce::Component& dialog);
+
 // Ends the modal state of the nearest dialog window among component's
 // parents with result; does nothing without one.
 void closeEnclosingDialog(juce::Component& component, int result);

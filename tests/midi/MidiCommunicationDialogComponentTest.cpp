@@ -224,6 +224,55 @@ TEST_F(CommunicationDialog, IsShownWhereItStaysFromItsFirstFrame)
         EXPECT_EQ(state.position, record.finalBounds.getPosition());
 }
 
+// Under openbox a progress dialog that opened with its detail text soon after
+// another dialog had closed was now and then shown at the screen's top left,
+// for a moment or for its whole life. A hundred dialogs, each opened the
+// moment the one before it closed and each growing for its detail text as it
+// shows: every one is shown only at its final place, centred across the work
+// area, from its first frame.
+TEST_F(CommunicationDialog, IsShownWhereItStaysEveryTimeRightAfterAnotherClosed)
+{
+    testsupport::ShownWindowRecorder recorder;
+    ASSERT_TRUE(recorder.isRecording());
+    testsupport::DisplayServerView server;
+    const auto screen = server.workArea().value_or(juce::Desktop::getInstance().getDisplays().logicalToPhysical(
+        juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea));
+    constexpr int openings = 100;
+    juce::StringArray wronglyShown;
+    for (int opening = 1; opening <= openings; ++opening)
+    {
+        juce::WaitableEvent recorded;
+        ScriptedProcess process([&](ScriptedProcess& self) {
+            self.setStatus(text("MidiCommunicationErrorTimeout"));
+            self.setDetail(text("MidiCommunicationErrorTimeoutDetail"));
+            recorded.wait(10000);
+            return 0;
+        });
+        testsupport::ShownWindowRecord record;
+        ModalWindowScript script({ testsupport::recordShownWindow(recorder, record), [&](juce::Component&) {
+                                      recorded.signal();
+                                      return true;
+                                  } });
+        EXPECT_EQ(run(process), 0);
+        ASSERT_TRUE(record.recorded) << "dialog " << opening << " was never shown";
+
+        const auto final = record.finalBounds;
+        const bool centred = std::abs(final.getCentreX() - screen.getCentreX()) <= 1 && screen.contains(final);
+        juce::StringArray places;
+        bool stayed = !record.shown.empty();
+        for (const auto& state : record.shown)
+        {
+            places.add(state.position.toString());
+            stayed = stayed && state.position == final.getPosition() && !state.position.isOrigin();
+        }
+        if (!stayed || !centred)
+            wronglyShown.add("dialog " + juce::String(opening) + " at " + final.toString() + ", shown at "
+                             + places.joinIntoString("; "));
+    }
+    EXPECT_TRUE(wronglyShown.isEmpty()) << wronglyShown.size() << " of " << openings << " shown wrongly; the first:\n"
+                                        << wronglyShown.joinIntoString("\n", 0, 10).toStdString();
+}
+
 TEST_F(CommunicationDialog, AFailureLeavesItsTextsOnScreenUntilOk)
 {
     ScriptedProcess process([](ScriptedProcess& self) {

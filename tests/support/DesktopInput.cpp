@@ -261,4 +261,70 @@ std::vector<juce::uint32> DesktopInput::grabScreen(int x, int y, int width, int 
     XDestroyImage(image);
     return pixels;
 }
+
+void DesktopInput::drag(int fromX, int fromY, int toX, int toY)
+{
+    auto& c = *connection;
+    constexpr int steps = 10;
+    XTestFakeMotionEvent(c.display, -1, fromX, fromY, CurrentTime);
+    XTestFakeButtonEvent(c.display, 1, True, CurrentTime);
+    XSync(c.display, False);
+    for (int step = 1; step <= steps; ++step)
+    {
+        XTestFakeMotionEvent(c.display, -1, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps,
+                             CurrentTime);
+        XSync(c.display, False);
+    }
+    XTestFakeButtonEvent(c.display, 1, False, CurrentTime);
+    XSync(c.display, False);
+}
+
+void DesktopInput::askToPlace(unsigned long window, int x, int y, int width, int height)
+{
+    auto& c = *connection;
+    // A window manager redirects the request to itself; without one the
+    // server does it.
+    XMoveResizeWindow(c.display, window, x, y, (unsigned int) width, (unsigned int) height);
+    XSync(c.display, False);
+}
+
+void DesktopInput::askToMaximise(unsigned long window)
+{
+    auto& c = *connection;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(c.display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] = (long) XInternAtom(c.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    event.xclient.data.l[2] = (long) XInternAtom(c.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    event.xclient.data.l[3] = 2; // on the user's behalf
+    XSendEvent(c.display, DefaultRootWindow(c.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(c.display, False);
+}
+
+bool DesktopInput::activate(unsigned long window, int timeoutMs)
+{
+    auto& c = *connection;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(c.display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // on the user's behalf
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(c.display, DefaultRootWindow(c.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(c.display, False);
+    return waitFor(
+        [&] {
+            ::Window focused = 0;
+            int revertTo = 0;
+            XGetInputFocus(c.display, &focused, &revertTo);
+            return focused == window;
+        },
+        timeoutMs);
+}
 } // namespace testsupport

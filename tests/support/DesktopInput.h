@@ -50,6 +50,20 @@ public:
     void pressKey(const char* keyName, bool withControl = false, bool withShift = false);
     // The window manager's close request (WM_DELETE_WINDOW) to a window.
     void requestClose(unsigned long window);
+    // Presses the first button at one place, moves the pointer to another
+    // in a few steps, as a hand does, and lets the button go there.
+    void drag(int fromX, int fromY, int toX, int toY);
+
+    // What a desktop tool asks of the window manager for another program's
+    // window: to move and size it so that its client area is there (a
+    // configure request, as wmctrl sends one), or to maximise it (the
+    // window manager's state message, _NET_WM_STATE).
+    void askToPlace(unsigned long window, int x, int y, int width, int height);
+    void askToMaximise(unsigned long window);
+    // Asks the window manager to bring the window forward with the keyboard
+    // focus, as a task bar does (_NET_ACTIVE_WINDOW); true once the server
+    // gives it the focus within the time.
+    bool activate(unsigned long window, int timeoutMs);
 
     // What the screen shows of a rectangle, as the server holds it: one
     // 0xRRGGBB value a pixel, row by row; empty when it is not all on the

@@ -2,6 +2,8 @@
 
 #include "support/DisplayServerView.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -64,6 +66,48 @@ std::optional<juce::Rectangle<int>> DisplayServerView::contentOf(unsigned long w
     if (!known)
         return std::nullopt;
     return juce::Rectangle<int>(x, y, attributes.width, attributes.height);
+}
+
+bool DisplayServerView::isFramed(unsigned long window) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return false;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes {};
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int numberOfChildren = 0;
+    const bool framed = XGetWindowAttributes(display, (::Window) window, &attributes) != 0
+                        && attributes.map_state == IsViewable
+                        && XQueryTree(display, (::Window) window, &root, &parent, &children, &numberOfChildren) != 0
+                        && parent != root;
+    if (children != nullptr)
+        XFree(children);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return framed;
+}
+
+std::optional<DisplayServerView::SizeHints> DisplayServerView::sizeHintsOf(unsigned long window) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    XSizeHints hints {};
+    long supplied = 0;
+    std::optional<SizeHints> read;
+    if (XGetWMNormalHints(display, (::Window) window, &hints, &supplied) != 0)
+        read = SizeHints { hints.flags,
+                           hints.win_gravity,
+                           { hints.x, hints.y, hints.width, hints.height },
+                           { hints.min_width, hints.min_height },
+                           { hints.max_width, hints.max_height } };
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return read;
 }
 
 bool DisplayServerView::waitForSize(unsigned long window, juce::Rectangle<int> size, int timeoutMilliseconds)
@@ -129,6 +173,113 @@ bool DisplayServerView::isStackedAbove(unsigned long window, unsigned long other
     const auto otherPosition = std::find(stacking.begin(), stacking.end(), holdingOther);
     return holding != 0 && holdingOther != 0 && position != stacking.end() && otherPosition != stacking.end()
            && position > otherPosition;
+}
+
+std::optional<juce::Rectangle<int>> DisplayServerView::outerBoundsOf(unsigned long window) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    const auto root = DefaultRootWindow(display);
+    auto outer = (::Window) window;
+    bool known = true;
+    for (;;)
+    {
+        ::Window rootOfTree = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int numberOfChildren = 0;
+        known = XQueryTree(display, outer, &rootOfTree, &parent, &children, &numberOfChildren) != 0;
+        if (children != nullptr)
+            XFree(children);
+        if (!known || parent == root)
+            break;
+        outer = parent;
+    }
+    XWindowAttributes attributes {};
+    known = known && XGetWindowAttributes(display, outer, &attributes) != 0;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (!known)
+        return std::nullopt;
+    const int border = attributes.border_width;
+    return juce::Rectangle<int>(attributes.x, attributes.y, attributes.width + 2 * border,
+                                attributes.height + 2 * border);
+}
+
+std::optional<juce::Rectangle<int>> DisplayServerView::workArea() const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<juce::Rectangle<int>> area;
+    // Items of format 32 come as longs.
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &items, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32 && items == 4)
+    {
+        const auto* values = reinterpret_cast<const long*>(data);
+        area = juce::Rectangle<int>((int) values[0], (int) values[1], (int) values[2], (int) values[3]);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return area;
+}
+
+bool DisplayServerView::windowManagerSupports(const char* hint) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return false;
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool supported = false;
+    const auto wanted = XInternAtom(display, hint, False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0,
+                           4096, False, XA_ATOM, &type, &format, &items, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32)
+    {
+        const auto* atoms = reinterpret_cast<const ::Atom*>(data);
+        supported = std::find(atoms, atoms + items, wanted) != atoms + items;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return supported;
+}
+
+std::optional<long> DisplayServerView::numberOn(unsigned long window, const char* property) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return std::nullopt;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> number;
+    if (XGetWindowProperty(display, (::Window) window, XInternAtom(display, property, False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32 && items == 1)
+        number = *reinterpret_cast<const long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return number;
 }
 
 unsigned long nativeWindowOf(juce::Component& component)

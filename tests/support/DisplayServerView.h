@@ -27,6 +27,22 @@ public:
     // against this.
     std::optional<juce::Rectangle<int>> contentOf(unsigned long window) const;
 
+    // Whether a window manager has taken the window into a frame of its own
+    // and shows it: the window is viewable and its parent is not the root.
+    bool isFramed(unsigned long window) const;
+
+    // The window's size hints (WM_NORMAL_HINTS) as a window manager reads
+    // them; nothing when the window has none or is gone.
+    struct SizeHints
+    {
+        long flags = 0;
+        int gravity = 0;
+        juce::Rectangle<int> place;
+        juce::Point<int> minimumSize;
+        juce::Point<int> maximumSize;
+    };
+    std::optional<SizeHints> sizeHintsOf(unsigned long window) const;
+
     // Waits, asking again and again, until the server has the window at that
     // size; false when it has not within the time. It does not run the
     // message loop: whatever the application is to send must have been sent.
@@ -39,6 +55,24 @@ public:
     // that holds it (its frame under a window manager) comes later among the
     // root's children, bottom to top, than the one that holds other.
     bool isStackedAbove(unsigned long window, unsigned long other) const;
+
+    // The window with whatever a window manager put around it, as the user
+    // sees it: the window's ancestor among the root's children, its top left
+    // on the screen and its outer size, borders included; the window itself
+    // when nothing was put around it. Nothing when it is gone.
+    std::optional<juce::Rectangle<int>> outerBoundsOf(unsigned long window) const;
+
+    // Where the window manager lets windows go (_NET_WORKAREA, its first
+    // desktop); nothing when no window manager says.
+    std::optional<juce::Rectangle<int>> workArea() const;
+
+    // Whether the running window manager says it supports the hint of that
+    // name (_NET_SUPPORTED on the root).
+    bool windowManagerSupports(const char* hint) const;
+
+    // A number a program put on the window (a CARDINAL property of that
+    // name); nothing when there is none.
+    std::optional<long> numberOn(unsigned long window, const char* property) const;
 
 private:
     struct Connection;

@@ -7,10 +7,18 @@
 
 namespace testsupport
 {
+namespace
+{
+juce::File settingsFolderIn(const juce::File& folder)
+{
+    return folder.getChildFile("config");
+}
+} // namespace
+
 RunningApplication::RunningApplication(const juce::File& folderToUse,
                                        const std::map<std::string, std::string>& settings,
                                        const juce::StringArray& arguments)
-    : environment(settings), folder(folderToUse), settingsFolder(folderToUse.getChildFile("config"))
+    : environment(settings), folder(folderToUse), settingsFolder(settingsFolderIn(folderToUse))
 {
     const auto home = folder.getChildFile("home");
     const auto runtime = folder.getChildFile("runtime");
@@ -56,6 +64,13 @@ std::optional<int> RunningApplication::launchAgain(const juce::StringArray& argu
 juce::File RunningApplication::getApplicationFolder() const
 {
     return settingsFolder.getChildFile(x58316_preferences::PreferencesData::folderName);
+}
+
+juce::File preferencesFileOfApplicationIn(const juce::File& folder)
+{
+    return settingsFolderIn(folder)
+        .getChildFile(x58316_preferences::PreferencesData::folderName)
+        .getChildFile(x58316_preferences::PreferencesData::fileName);
 }
 
 juce::File RunningApplication::getPresetStore() const

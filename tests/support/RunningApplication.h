@@ -56,4 +56,8 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(RunningApplication)
 };
+
+// The preferences file that an application started in folder reads and
+// writes; a test may write one there before the start.
+juce::File preferencesFileOfApplicationIn(const juce::File& folder);
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace testsupport
@@ -13,6 +14,7 @@ namespace testsupport
 struct ShownWindowRecorder::Connection
 {
     ::Display* display = nullptr;
+    std::string displayName;
     ::Window root = 0;
     // A window of the recorder's own: a change of its property, asked for on
     // the application's connection, tells that the notifications of the
@@ -77,6 +79,7 @@ ShownWindowRecorder::ShownWindowRecorder() : connection(std::make_unique<Connect
     c.display = XOpenDisplay(nullptr);
     if (c.display == nullptr)
         return;
+    c.displayName = DisplayString(c.display);
     c.root = DefaultRootWindow(c.display);
     recordingDisplay = c.display;
     otherErrorHandler = XSetErrorHandler(ignoreRecordersErrors);
@@ -333,6 +336,26 @@ void ShownWindowRecorder::waitForServer(juce::ComponentPeer* peer)
                         reinterpret_cast<const unsigned char*>(&marker), 1);
         XFlush(display);
     }
+    waitForMarker(marker);
+}
+
+// The marker changed through a connection of its own: its notice follows
+// every one the server sent before, whoever asked for the change.
+void ShownWindowRecorder::waitForServerItself()
+{
+    auto& c = *connection;
+    ::Display* display = XOpenDisplay(c.displayName.c_str());
+    if (display == nullptr)
+        return;
+    const unsigned long marker = ++c.markersSent;
+    XChangeProperty(display, c.marker, c.markerProperty, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&marker), 1);
+    XCloseDisplay(display);
+    waitForMarker(marker);
+}
+
+void ShownWindowRecorder::waitForMarker(unsigned long marker)
+{
     const auto end = juce::Time::getMillisecondCounter() + 10000;
     while (markersSeen.load() < marker && juce::Time::getMillisecondCounter() < end)
         juce::Thread::sleep(1);
@@ -344,8 +367,21 @@ std::vector<ShownWindowRecorder::ShownState> ShownWindowRecorder::getShownStates
     if (!native || !isRecording())
         return {};
     waitForServer(&peer);
+    return recordedStatesOf((unsigned long) native->window);
+}
+
+std::vector<ShownWindowRecorder::ShownState> ShownWindowRecorder::getShownStatesOf(unsigned long window)
+{
+    if (!isRecording())
+        return {};
+    waitForServerItself();
+    return recordedStatesOf(window);
+}
+
+std::vector<ShownWindowRecorder::ShownState> ShownWindowRecorder::recordedStatesOf(unsigned long window)
+{
     const std::lock_guard<std::mutex> guard(lock);
-    const auto found = shown.find((unsigned long) native->window);
+    const auto found = shown.find(window);
     return found != shown.end() ? found->second : std::vector<ShownState> {};
 }
 

@@ -57,6 +57,10 @@ public:
     // Whether the peer's native window has been shown (same wait).
     bool hasBeenShown(juce::ComponentPeer& peer) { return !getShownStates(peer).empty(); }
 
+    // The same for a window of another process (a program the test
+    // started), by its id: what the display server has done so far is in it.
+    std::vector<ShownState> getShownStatesOf(unsigned long window);
+
     // The application's native windows shown so far, in the order in which
     // each was shown first (after the same wait as above); a window manager's
     // frames are not among them.
@@ -76,6 +80,9 @@ private:
     void handle(const void* event);
     void noteShownStates();
     void waitForServer(juce::ComponentPeer* peer);
+    void waitForServerItself();
+    void waitForMarker(unsigned long marker);
+    std::vector<ShownState> recordedStatesOf(unsigned long window);
     void sendCloseRequests();
 
     std::unique_ptr<Connection> connection;

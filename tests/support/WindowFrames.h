@@ -5,9 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/FramedWindowState.h"
+#include "support/DisplayServerView.h"
 #include "support/MessageLoop.h"
-#include "ui/NativeFramePlacement.h"
 
 namespace testsupport
 {
@@ -27,13 +26,11 @@ inline void waitUntilFramed(juce::Component& window)
 {
     if (isUnderWindowManager())
     {
+        DisplayServerView server;
         const bool framed = pumpMessagesUntil(
-            [&window] {
+            [&window, &server] {
                 auto* peer = window.getPeer();
-                if (peer == nullptr || !peer->getFrameSizeIfPresent())
-                    return false;
-                const auto state = platform::queryFramedWindowState(*peer);
-                return state && state->framed;
+                return peer != nullptr && peer->getFrameSizeIfPresent() && server.isFramed(nativeWindowOf(window));
             },
             60000);
         EXPECT_TRUE(framed) << "the window manager never framed the window";
@@ -41,15 +38,21 @@ inline void waitUntilFramed(juce::Component& window)
     pumpMessages(200);
 }
 
-// Waits until a window placed by its frame placement is framed and the
-// placement has ended (under a window manager, it ends once the server has
-// the window where it was placed): what a user sees, and may move, is the
-// window after that.
-inline void waitUntilPlaced(juce::Component& window, const ui::NativeFramePlacement& placement)
+// Waits until the window is shown where it stays: framed under a window
+// manager, and the framework's idea of its place is where the display
+// server shows it. What a user sees, and may move, is the window after that.
+inline void waitUntilPlaced(juce::Component& window)
 {
     waitUntilFramed(window);
-    if (isUnderWindowManager())
-        EXPECT_TRUE(pumpMessagesUntil([&placement] { return !placement.isPlacing(); }, 60000))
-            << "the window was never placed";
+    DisplayServerView server;
+    EXPECT_TRUE(pumpMessagesUntil(
+        [&window, &server] {
+            auto* peer = window.getPeer();
+            const auto shown = server.contentOf(nativeWindowOf(window));
+            return peer != nullptr && shown
+                   && *shown == juce::Desktop::getInstance().getDisplays().logicalToPhysical(peer->getBounds());
+        },
+        60000))
+        << "the window was never shown where the framework has it";
 }
 } // namespace testsupport

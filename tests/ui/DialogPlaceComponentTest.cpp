@@ -62,12 +62,8 @@ public:
         auto* peer = window.getPeer();
         if (peer == nullptr)
             return false;
-        if (testsupport::isUnderWindowManager())
-        {
-            const auto state = platform::queryFramedWindowState(*peer);
-            if (!state || !state->framed)
-                return false;
-        }
+        if (testsupport::isUnderWindowManager() && !server.isFramed(testsupport::nativeWindowOf(window)))
+            return false;
         const auto now = server.contentOf(testsupport::nativeWindowOf(window));
         handleEverythingTheServerSent();
         const bool same = now && now == lastSeen;

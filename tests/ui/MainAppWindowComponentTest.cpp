@@ -23,6 +23,9 @@
 #include "ui/SelectedTabStatus.h"
 #include "ui/programlist/ProgramListEdits.h"
 
+// After the other headers: the X headers define names they use.
+#include <X11/Xutil.h>
+
 namespace
 {
 using x58316_preferences::PreferencesData;
@@ -46,7 +49,7 @@ protected:
     {
         x58316_ui::MainWindowManager::getInstance()->createWindow();
         auto& window = *x58316_ui::MainWindowManager::getInstance()->getWindow();
-        testsupport::waitUntilPlaced(window, window.getFramePlacement());
+        testsupport::waitUntilPlaced(window);
         return window;
     }
 
@@ -98,11 +101,11 @@ TEST(MainWindowFrame, IsShownPlacedAndInItsColourBeforeTheTypefacesAndKeepsItsNa
     ASSERT_NE(peer, nullptr);
     if (testsupport::isUnderWindowManager())
     {
+        testsupport::DisplayServerView server;
         bool framed = false;
         for (int tries = 0; !framed && tries < 6000; ++tries)
         {
-            const auto state = platform::queryFramedWindowState(*peer);
-            framed = state && state->framed;
+            framed = server.isFramed(testsupport::nativeWindowOf(*window));
             if (!framed)
                 juce::Thread::sleep(5);
         }
@@ -159,7 +162,7 @@ TEST(MainWindowAtStart, IsShownAtItsStoredPlaceWithItsIconFromItsFirstFrame)
     auto* windows = x58316_ui::MainWindowManager::getInstance();
     windows->showWindowFrame();
     auto& window = *windows->getWindow();
-    testsupport::waitUntilPlaced(window, window.getFramePlacement());
+    testsupport::waitUntilPlaced(window);
     x58316_application::initialiseFonts();
     x58316_application::runStartupSequence();
     windows->createWindow();
@@ -206,15 +209,14 @@ TEST_F(MainWindow, ItsPlaceIsStoredAtCloseAndRestoredWithinItsLimits)
     auto& first = openWindow();
     EXPECT_EQ(first.getWidth(), 840);
     EXPECT_GE(first.getHeight(), 620) << "the limits hold from the first run on";
-    // The framework's limits count a window manager's frame in.
-    auto* limits = first.getConstrainer();
-    ASSERT_NE(limits, nullptr);
-    ASSERT_NE(first.getPeer(), nullptr);
-    const auto frame = first.getPeer()->getFrameSize();
-    EXPECT_EQ(limits->getMinimumWidth() - frame.getLeftAndRight(), 840);
-    EXPECT_EQ(limits->getMaximumWidth() - frame.getLeftAndRight(), 840);
-    EXPECT_EQ(limits->getMinimumHeight() - frame.getTopAndBottom(), 620);
-    EXPECT_EQ(limits->getMaximumHeight() - frame.getTopAndBottom(), 1400);
+    // The window manager reads the content's limits, whatever frame it gives
+    // the window.
+    testsupport::DisplayServerView server;
+    const auto hints = server.sizeHintsOf(testsupport::nativeWindowOf(first));
+    ASSERT_TRUE(hints.has_value());
+    EXPECT_EQ(hints->flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+    EXPECT_EQ(hints->minimumSize, juce::Point<int>(840, 620));
+    EXPECT_EQ(hints->maximumSize, juce::Point<int>(840, 1400));
     testsupport::saveSnapshotForViewing(first, "main-window-program");
 
     first.setBounds(100, 120, 840, 700);

@@ -63,7 +63,7 @@ TEST(MainWindowAtStart, IsShownCentredOnAFirstStartFromItsFirstFrame)
     showFirstStartFrame();
     auto* windows = x58316_ui::MainWindowManager::getInstance();
     auto& window = *windows->getWindow();
-    testsupport::waitUntilPlaced(window, window.getFramePlacement());
+    testsupport::waitUntilPlaced(window);
     testsupport::pumpMessages(300);
 
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;

@@ -16,26 +16,13 @@ PresetWindow::~PresetWindow()
     if (PreferencesData::hasInstance())
     {
         auto& preferences = *PreferencesData::getInstance();
-        preferences.setInt(presetWindowPositionXKey, lastBounds.getX());
-        preferences.setInt(presetWindowPositionYKey, lastBounds.getY());
-        preferences.setInt(presetWindowWidthKey, lastBounds.getWidth());
-        preferences.setInt(presetWindowHeightKey, lastBounds.getHeight());
+        const auto place = windowPlace.getRestoredPlace();
+        preferences.setInt(presetWindowPositionXKey, place.getX());
+        preferences.setInt(presetWindowPositionYKey, place.getY());
+        preferences.setInt(presetWindowWidthKey, place.getWidth());
+        preferences.setInt(presetWindowHeightKey, place.getHeight());
     }
     clearContentComponent();
-}
-
-void PresetWindow::resized()
-{
-    juce::DocumentWindow::resized();
-    lastBounds = getBounds();
-    framePlacement.windowMovedOrResized();
-}
-
-void PresetWindow::moved()
-{
-    juce::DocumentWindow::moved();
-    lastBounds = getBounds();
-    framePlacement.windowMovedOrResized();
 }
 
 void PresetWindow::closeButtonPressed()

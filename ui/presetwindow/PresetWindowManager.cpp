@@ -5,6 +5,7 @@
 #include "ui/CDWXResource.h"
 #include "ui/presetwindow/PresetListComponent.h"
 #include "ui/presetwindow/PresetWindowPlacement.h"
+#include "ui/WindowIcon.h"
 
 namespace x58316_ui
 {
@@ -39,22 +40,17 @@ void PresetWindowManager::showWindow()
     const auto placement = PresetWindowPlacement::fromPreferences(newWindow->getWidth(), newWindow->getHeight());
     // The same limits on every run, the first included, so the window never
     // gets smaller than the size it would be opened with next time.
-    newWindow->framePlacement.setContentSizeLimits({ PresetWindowPlacement::minimumSize,
-                                                     PresetWindowPlacement::minimumSize, unlimitedSize,
-                                                     unlimitedSize });
+    newWindow->windowPlace.setContentLimits({ PresetWindowPlacement::minimumSize, PresetWindowPlacement::minimumSize,
+                                              unlimitedSize, unlimitedSize });
     if (placement.centred)
-    {
         newWindow->centreWithSize(placement.bounds.getWidth(), placement.bounds.getHeight());
-    }
     else
-    {
-        newWindow->framePlacement.place(placement.bounds);
-        newWindow->lastBounds = placement.bounds;
-    }
+        newWindow->windowPlace.place(placement.bounds);
 
     const auto icon = ui::loadBundleImage(ui::presetWindowIconImageName);
     newWindow->setIcon(icon);
-    newWindow->framePlacement.show(icon);
+    auto& shown = *newWindow;
+    newWindow->windowPlace.show([&shown, &icon](juce::ComponentPeer&) { ui::showIconToWindowManager(shown, icon); });
 
     window = std::move(newWindow);
     x58316_preferences::PreferencesData::getInstance()->setBool(x58316_preferences::showPresetWindowKey, true);

@@ -1,5 +1,6 @@
 #include "ui/presetwindow/PresetWindowPlacement.h"
 
+#include "platform/WindowPlace.h"
 #include "preferences/PreferencesData.h"
 #include "ui/WindowPlacement.h"
 
@@ -15,7 +16,7 @@ PresetWindowPlacement PresetWindowPlacement::fromStored(int x, int y, int width,
     const int shownY = ui::limitStoredPosition(y);
     const bool limited = shownWidth != width || shownHeight != height || shownX != x || shownY != y;
     if (shownX >= 0 && shownY >= 0)
-        return { false, ui::keepOnDisplay({ shownX, shownY, shownWidth, shownHeight }, displayAreas), limited };
+        return { false, platform::keepOnDisplay({ shownX, shownY, shownWidth, shownHeight }, displayAreas), limited };
     return { true, { 0, 0, shownWidth, shownHeight }, limited };
 }
 
@@ -27,7 +28,7 @@ PresetWindowPlacement PresetWindowPlacement::fromPreferences(int contentWidth, i
     const int y = preferences.getInt(presetWindowPositionYKey, -1);
     const int width = preferences.getInt(presetWindowWidthKey, contentWidth);
     const int height = preferences.getInt(presetWindowHeightKey, contentHeight);
-    const auto placement = fromStored(x, y, width, height, ui::getDisplayAreas());
+    const auto placement = fromStored(x, y, width, height, platform::workAreas());
 
     // A file edited by hand holds the numbers used from now on.
     if (placement.storedNumbersLimited)

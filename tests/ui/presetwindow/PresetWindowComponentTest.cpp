@@ -9,7 +9,6 @@
 #include "data/PresetDataChangeBroadcaster.h"
 #include "data/SafeXmlParser.h"
 #include "platform/midi/simulator/SimulatedInstrumentMemory.h"
-#include "platform/FramedWindowState.h"
 #include "platform/WindowSystemEventPump.h"
 #include "preferences/PreferencesData.h"
 #include "support/ComponentSnapshot.h"
@@ -24,6 +23,9 @@
 #include "ui/presetwindow/PresetListComponent.h"
 #include "ui/presetwindow/PresetRootItem.h"
 #include "ui/presetwindow/PresetWindowManager.h"
+
+// After the other headers: the X headers define names they use.
+#include <X11/Xutil.h>
 
 using namespace x58316_preferences;
 using testsupport::pumpMessages;
@@ -145,22 +147,14 @@ TEST_F(PresetWindow, OpensCentredAtItsContentSizeOnTheFirstRunWithTheSizeLimitsS
     EXPECT_NEAR(window.getBounds().getCentreX(), screen.getCentreX(), 1);
     EXPECT_NEAR(window.getBounds().getCentreY(), screen.getCentreY(), 1);
 
-    // The framework's limits count a window manager's frame in, once the
-    // framework knows where the framed window is, which on a busy machine
-    // may come well after the frame.
+    // The window manager reads the content's limits, whatever frame it gives
+    // the window.
     testsupport::waitUntilFramed(window);
-    ASSERT_NE(window.getConstrainer(), nullptr);
-    ASSERT_NE(window.getPeer(), nullptr);
-    pumpMessagesUntil(
-        [&window] {
-            const auto frame = window.getPeer()->getFrameSize();
-            return window.getConstrainer()->getMinimumWidth() - frame.getLeftAndRight() == 100
-                   && window.getConstrainer()->getMinimumHeight() - frame.getTopAndBottom() == 100;
-        },
-        60000);
-    const auto frame = window.getPeer()->getFrameSize();
-    EXPECT_EQ(window.getConstrainer()->getMinimumWidth() - frame.getLeftAndRight(), 100);
-    EXPECT_EQ(window.getConstrainer()->getMinimumHeight() - frame.getTopAndBottom(), 100);
+    testsupport::DisplayServerView server;
+    const auto hints = server.sizeHintsOf(testsupport::nativeWindowOf(window));
+    ASSERT_TRUE(hints.has_value());
+    EXPECT_NE(hints->flags & PMinSize, 0);
+    EXPECT_EQ(hints->minimumSize, juce::Point<int>(100, 100));
     // The window manager has its icon, scaled down to the size it shows.
     const auto icon = testsupport::readWindowProperty(window, "_NET_WM_ICON");
     ASSERT_EQ(icon.size(), 2u + 128u * 128u);
@@ -297,7 +291,7 @@ TEST_F(PresetWindow, TheUsersCloseStoresItsBoundsAndThatItIsClosed)
     preferences().setInt(presetWindowPositionYKey, 70);
     auto& window = openWindow();
     // Moved by the user, who can move it only once it is shown where it was.
-    testsupport::waitUntilPlaced(window, window.framePlacement);
+    testsupport::waitUntilPlaced(window);
     window.setBounds(80, 90, 320, 420);
 
     window.closeButtonPressed();
@@ -338,7 +332,7 @@ TEST_F(PresetWindow, OpensAgainWhereItWasClosedEveryTime)
     {
         SCOPED_TRACE(testing::Message() << "opening " << opening);
         auto& window = openWindow();
-        testsupport::waitUntilPlaced(window, window.framePlacement);
+        testsupport::waitUntilPlaced(window);
         EXPECT_EQ(window.getBounds(), stored);
         window.closeButtonPressed();
         ASSERT_TRUE(pumpMessagesUntil([] { return PresetWindowManager::getInstance()->getWindow() == nullptr; }));
@@ -366,7 +360,7 @@ TEST_F(PresetWindow, IsShownWhereItStaysWithItsIconFromItsFirstFrame)
         testsupport::ShownWindowRecorder recorder;
         ASSERT_TRUE(recorder.isRecording());
         auto& window = openWindow();
-        testsupport::waitUntilPlaced(window, window.framePlacement);
+        testsupport::waitUntilPlaced(window);
         pumpMessages(300);
         ASSERT_NE(window.getPeer(), nullptr);
         const auto placed = stored ? juce::Point<int>(300, 250) : window.getScreenPosition();
@@ -406,12 +400,10 @@ TEST_F(PresetWindow, ClosesWhenAskedAtAnyMomentAfterItShows)
         auto* peer = PresetWindowManager::getInstance()->getWindow()->getPeer();
         ASSERT_NE(peer, nullptr);
         // Shown: framed by the window manager and on the screen.
-        ASSERT_TRUE(pumpMessagesUntil(
-            [&] {
-                const auto state = platform::queryFramedWindowState(*peer);
-                return state && state->framed;
-            },
-            10000))
+        testsupport::DisplayServerView server;
+        ASSERT_TRUE(pumpMessagesUntil([&] { return server.isFramed(testsupport::nativeWindowOf(
+                                                *PresetWindowManager::getInstance()->getWindow())); },
+                                      10000))
             << "the window was never shown";
         pumpMessages(delay);
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/FramedWindowState.h"
-#include "support/MessageLoop.h"
+#include "platform/WindowPlace.h"
 #include "support/DisplayServerView.h"
-#include "ui/ShowingInPlace.h"
+#include "support/MessageLoop.h"
+#include "support/WindowFrames.h"
 
 // After the other headers: the X headers define names they use.
 #include <X11/Xutil.h>
@@ -14,74 +14,30 @@
 namespace
 {
 // A window with the native title bar, as the program's main and preset
-// windows are, shown through the program's way of showing windows.
+// windows are, shown through its owner of the place.
 class TitledWindow : public juce::DocumentWindow
 {
 public:
-    TitledWindow() : juce::DocumentWindow("Content gravity", juce::Colours::white, juce::DocumentWindow::closeButton)
+    TitledWindow() : juce::DocumentWindow("Window place", juce::Colours::white, juce::DocumentWindow::closeButton)
     {
         setUsingNativeTitleBar(true);
         setResizable(true, false);
         setBounds(initialPlace);
     }
 
-    ~TitledWindow() override { showing.reset(); }
-
-    void show()
-    {
-        showing = std::make_unique<ui::ShowingInPlace>(*this);
-        showing->show();
-    }
+    void show() { place.show(); }
 
     // Until the window manager (if any) has framed the window and the
     // framework counts the frame in: a move from then on is one the frame
     // is counted out of.
-    void waitUntilTaken()
-    {
-        ASSERT_TRUE(testsupport::pumpMessagesUntil([this] { return !showing->isWaitingForWindowManager(); }, 60000));
-        const auto state = platform::queryFramedWindowState(*getPeer());
-        ASSERT_TRUE(state.has_value());
-        if (state->framed)
-            ASSERT_TRUE(testsupport::pumpMessagesUntil(
-                [this] {
-                    const auto frame = getPeer()->getFrameSizeIfPresent();
-                    return frame && !frame->isEmpty();
-                },
-                60000))
-                << "the window manager framed the window but never told the frame";
-    }
+    void waitUntilTaken() { testsupport::waitUntilPlaced(*this); }
 
     void closeButtonPressed() override {}
 
     static inline const juce::Rectangle<int> initialPlace { 230, 170, 420, 300 };
 
-private:
-    std::unique_ptr<ui::ShowingInPlace> showing;
+    platform::WindowPlace place { *this };
 };
-
-struct SizeHints
-{
-    long flags = 0;
-    int gravity = 0;
-    juce::Point<int> position;
-};
-
-// The window's size hints as a window manager reads them, on a connection of
-// the test's own.
-std::optional<SizeHints> readSizeHints(::Window window)
-{
-    ::Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return std::nullopt;
-    std::optional<SizeHints> read;
-    XSizeHints hints {};
-    long supplied = 0;
-    if (XGetWMNormalHints(display, window, &hints, &supplied) != 0)
-        read = SizeHints { hints.flags, hints.win_gravity, { hints.x, hints.y } };
-    XCloseDisplay(display);
-    return read;
-}
-
 } // namespace
 
 // A window manager reads a window's size hints whenever they change, and
@@ -89,7 +45,7 @@ std::optional<SizeHints> readSizeHints(::Window window)
 // content's place, whatever the frame) and the place the program asked for
 // last, also after the framework has written them again, as it does whenever
 // it hears that the window moved.
-TEST(ContentGravity, TheSizeHintsSayStaticGravityAndTheContentsPlaceBeforeAndAfterTheMap)
+TEST(WindowPlace, TheSizeHintsSayStaticGravityAndTheContentsPlaceBeforeAndAfterTheMap)
 {
     TitledWindow window;
     window.show();
@@ -106,19 +62,19 @@ TEST(ContentGravity, TheSizeHintsSayStaticGravityAndTheContentsPlaceBeforeAndAft
         << "the window never got to " << moved.toString();
     // The framework writes the hints again whenever it hears of a move.
     testsupport::pumpMessages(100);
-    const auto hints = readSizeHints(testsupport::nativeWindowOf(window));
+    const auto hints = server.sizeHintsOf(testsupport::nativeWindowOf(window));
     ASSERT_TRUE(hints.has_value());
     EXPECT_NE(hints->flags & PWinGravity, 0);
     EXPECT_EQ(hints->gravity, StaticGravity);
     EXPECT_NE(hints->flags & USPosition, 0);
-    EXPECT_EQ(hints->position, moved.getPosition());
+    EXPECT_EQ(hints->place.getPosition(), moved.getPosition());
 }
 
 // Once the framework knows the window's frame, it asks for the frame's place
 // in each move: the content still lands where the program asked, every time
 // (under a window manager that frames the window, the frame is counted back
 // in; without one there is no frame).
-TEST(ContentGravity, EveryMoveAfterTheFrameIsKnownPutsTheContentWhereAsked)
+TEST(WindowPlace, EveryMoveAfterTheFrameIsKnownPutsTheContentWhereAsked)
 {
     TitledWindow window;
     window.show();
@@ -132,9 +88,14 @@ TEST(ContentGravity, EveryMoveAfterTheFrameIsKnownPutsTheContentWhereAsked)
     {
         SCOPED_TRACE(asked.toString());
         window.setBounds(asked);
-        const auto isAsked = [&] { return content() == std::optional<juce::Rectangle<int>>(asked); };
+        // Shown there, and the framework has handled what the server said
+        // of it (it may have heard of a place on the way in between).
+        const auto isAsked = [&] {
+            return content() == std::optional<juce::Rectangle<int>>(asked)
+                   && window.getScreenPosition() == asked.getPosition();
+        };
         EXPECT_TRUE(testsupport::pumpMessagesUntil(isAsked, 60000))
-            << "the content is at " << content().value_or(juce::Rectangle<int>()).toString();
-        EXPECT_EQ(window.getScreenPosition(), asked.getPosition());
+            << "the content is at " << content().value_or(juce::Rectangle<int>()).toString()
+            << ", the framework has it at " << window.getScreenPosition().toString();
     }
 }

@@ -1,0 +1,653 @@
+#include "platform/FrameworkX11Window.h"
+
+#include "platform/WindowPlace.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace platform
+{
+struct WindowPlace::ServerState
+{
+    WindowPlace* owner = nullptr;
+    const juce::ComponentPeer* peer = nullptr;
+    ::Display* display = nullptr;
+    ::Window window = 0;
+    // The window manager's frame around the window: its ancestor that is a
+    // child of the root (0 while the window is not framed).
+    ::Window frame = 0;
+    // The content's place as the program asked for it last, in pixels.
+    juce::Rectangle<int> asked;
+    // Where the framework has the content, in pixels: what it last read from
+    // the server or asked for itself. A request of its own at that position
+    // asks for a size, not a move: the framework asks for its idea of the
+    // position with every new size, and that may be a place the window had
+    // only while it was being framed.
+    juce::Point<int> frameworkPosition;
+    // The hints last written: a window manager handles each write as a
+    // change, so the same are not written again.
+    std::optional<PlaceHints> written;
+    // The frame's extents as the window manager tells them (_NET_FRAME_EXTENTS).
+    std::optional<juce::BorderSize<int>> frameExtents;
+    bool mapped = false;
+    // From the show until the window is seen framed where the program put it.
+    bool fitPending = false;
+};
+
+namespace
+{
+std::vector<WindowPlace::ServerState*>& placedWindows()
+{
+    static std::vector<WindowPlace::ServerState*> windows;
+    return windows;
+}
+
+// A peer deleted since may have left its address to a new one, whose window
+// differs.
+bool isCurrent(const WindowPlace::ServerState& placed)
+{
+    return juce::ComponentPeer::isValidPeer(placed.peer)
+           && (::Window) (juce::pointer_sized_uint) placed.peer->getNativeHandle() == placed.window;
+}
+
+WindowPlace::ServerState* findPlaced(::Window window)
+{
+    for (auto* placed : placedWindows())
+        if (placed->window == window && isCurrent(*placed))
+            return placed;
+    return nullptr;
+}
+
+WindowPlace::ServerState* findFramedBy(::Window frame)
+{
+    for (auto* placed : placedWindows())
+        if (placed->frame != 0 && placed->frame == frame && isCurrent(*placed))
+            return placed;
+    return nullptr;
+}
+
+struct Atoms
+{
+    ::Atom frameExtents = None;
+    ::Atom windowState = None;
+    ::Atom maximisedVertically = None;
+    ::Atom maximisedHorizontally = None;
+};
+
+const Atoms& atoms(::Display* display)
+{
+    static const Atoms known { XInternAtom(display, "_NET_FRAME_EXTENTS", False),
+                               XInternAtom(display, "_NET_WM_STATE", False),
+                               XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                               XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False) };
+    return known;
+}
+
+// The frames the window manager gave windows of this session, for windows
+// with the native title bar and for those that draw their own: the best
+// guess of a new window's frame before the window manager tells it.
+std::optional<juce::BorderSize<int>>& sessionFrame(bool titled)
+{
+    static std::optional<juce::BorderSize<int>> frames[2];
+    return frames[titled ? 1 : 0];
+}
+
+// Before the window manager has framed any window of this session, its
+// frame is not known, and is not waited for: a window with the native title
+// bar is fitted with a frame at least as large as the usual ones (title bars
+// of 20 to 37 pixels), so that its title bar is on the screen however the
+// window manager frames it. A window manager that finds a window's frame off
+// the screen may place it by its own rules, which need not keep the title bar
+// on the screen.
+constexpr int usualLargestTitleBar = 40;
+constexpr int usualLargestBorder = 8;
+
+// Whether a window manager says it runs (the root names its check window).
+bool isWindowManagerRunning(::Display* display)
+{
+    ::Atom type = None;
+    int format = 0;
+    unsigned long numberOfItems = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const bool running = XGetWindowProperty(display, DefaultRootWindow(display),
+                                            XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                            XA_WINDOW, &type, &format, &numberOfItems, &remaining, &data)
+                             == Success
+                         && type == XA_WINDOW && numberOfItems == 1;
+    if (data != nullptr)
+        XFree(data);
+    return running;
+}
+
+// The area the window manager leaves to windows (_NET_WORKAREA, of the first
+// desktop: desktops share it on the window managers we know), in pixels.
+std::optional<juce::Rectangle<int>> readWorkArea(::Display* display)
+{
+    ::Atom type = None;
+    int format = 0;
+    unsigned long numberOfItems = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<juce::Rectangle<int>> area;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &numberOfItems, &remaining, &data)
+            == Success
+        && type == XA_CARDINAL && format == 32 && numberOfItems == 4 && data != nullptr)
+    {
+        const auto* numbers = reinterpret_cast<const long*>(data);
+        const auto number = [numbers](int index) { return (int) juce::jlimit(-(1L << 20), 1L << 20, numbers[index]); };
+        area = juce::Rectangle<int>(number(0), number(1), number(2), number(3));
+    }
+    if (data != nullptr)
+        XFree(data);
+    return area;
+}
+
+bool isTitled(const juce::ComponentPeer& peer)
+{
+    return (peer.getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0;
+}
+
+juce::Rectangle<int> toPixels(juce::Rectangle<int> logical)
+{
+    return juce::Desktop::getInstance().getDisplays().logicalToPhysical(logical);
+}
+
+juce::Rectangle<int> toLogical(juce::Rectangle<int> pixels)
+{
+    return juce::Desktop::getInstance().getDisplays().physicalToLogical(pixels);
+}
+
+int scaledLimit(int limit, double factor)
+{
+    const auto scaled = juce::roundToInt(juce::jlimit(1.0, (double) std::numeric_limits<int>::max(), limit * factor));
+    return std::max(1, scaled);
+}
+
+// The hints the model says, written unless they are the ones written last.
+void writeHints(WindowPlace::ServerState& placed, const std::optional<ContentLimits>& limits)
+{
+    const bool resizable = (placed.peer->getStyleFlags() & juce::ComponentPeer::windowIsResizable) != 0;
+    const auto factor = placed.peer->getPlatformScaleFactor();
+    std::optional<ContentLimits> limitsInPixels;
+    if (limits)
+        limitsInPixels = ContentLimits { scaledLimit(limits->minimumWidth, factor),
+                                         scaledLimit(limits->minimumHeight, factor),
+                                         scaledLimit(limits->maximumWidth, factor),
+                                         scaledLimit(limits->maximumHeight, factor) };
+    const auto model = makePlaceHints(placed.asked, limitsInPixels, resizable);
+    if (placed.written == model)
+        return;
+    XSizeHints hints {};
+    hints.flags = PWinGravity | USPosition | PPosition | USSize | PSize;
+    hints.win_gravity = StaticGravity;
+    hints.x = model.place.getX();
+    hints.y = model.place.getY();
+    hints.width = model.place.getWidth();
+    hints.height = model.place.getHeight();
+    if (model.limits)
+    {
+        hints.flags |= PMinSize | PMaxSize;
+        hints.min_width = std::max(1, model.limits->minimumWidth);
+        hints.min_height = std::max(1, model.limits->minimumHeight);
+        hints.max_width = std::max(1, model.limits->maximumWidth);
+        hints.max_height = std::max(1, model.limits->maximumHeight);
+    }
+    XSetWMNormalHints(placed.display, placed.window, &hints);
+    placed.written = model;
+}
+
+// A request of the framework's for the content at requested (pixels): a
+// move when its position is not where the framework has the window, a new
+// size otherwise.
+bool noteRequest(WindowPlace::ServerState& placed, juce::Rectangle<int> requested)
+{
+    const bool moves = requested.getPosition() != placed.frameworkPosition;
+    placed.asked = moves ? requested : placed.asked.withSize(requested.getWidth(), requested.getHeight());
+    return moves;
+}
+
+// Takes the framework's place for asking where a window is: what it reads
+// for a placed window's top left on the screen is its idea of the place
+// from then on.
+Bool translateCoordinates(::Display* display, ::Window from, ::Window to, int x, int y, int* toX, int* toY,
+                          ::Window* child)
+{
+    const Bool translated = XTranslateCoordinates(display, from, to, x, y, toX, toY, child);
+    if (translated && x == 0 && y == 0 && toX != nullptr && toY != nullptr && to == DefaultRootWindow(display))
+        if (auto* placed = findPlaced(from))
+            placed->frameworkPosition = { *toX, *toY };
+    return translated;
+}
+
+// Takes the framework's place for writing size hints: whatever it writes,
+// the window manager reads the model's hints.
+void writeSizeHints(::Display* display, ::Window window, XSizeHints* hints)
+{
+    auto* placed = findPlaced(window);
+    if (placed == nullptr || hints == nullptr)
+    {
+        XSetWMNormalHints(display, window, hints);
+        return;
+    }
+    if ((hints->flags & USPosition) != 0)
+        noteRequest(*placed, { hints->x, hints->y, hints->width, hints->height });
+    writeHints(*placed, placed->owner != nullptr ? placed->owner->contentLimits() : std::nullopt);
+}
+
+// Takes the framework's place for moving windows: the framework counts the
+// frame it knows out of the position; the content's place is what it means.
+void moveAndResize(::Display* display, ::Window window, int x, int y, unsigned int width, unsigned int height)
+{
+    auto* placed = findPlaced(window);
+    if (placed == nullptr)
+    {
+        XMoveResizeWindow(display, window, x, y, width, height);
+        return;
+    }
+    if (const auto frame = placed->peer->getFrameSizeIfPresent())
+    {
+        const auto counted = frame->multipliedBy(placed->peer->getPlatformScaleFactor());
+        x += counted.getLeft();
+        y += counted.getTop();
+    }
+    const bool moves = noteRequest(*placed, { x, y, (int) width, (int) height });
+    placed->frameworkPosition = { x, y };
+    if (placed->owner != nullptr)
+        placed->owner->followRequest({ x, y, (int) width, (int) height }, moves);
+    writeHints(*placed, placed->owner != nullptr ? placed->owner->contentLimits() : std::nullopt);
+    if (moves)
+        XMoveResizeWindow(display, window, x, y, width, height);
+    else
+        XResizeWindow(display, window, width, height);
+}
+
+// The window's ancestor that is a child of the root; 0 when the window is
+// one itself (not framed) or is gone.
+::Window frameOf(::Display* display, ::Window window)
+{
+    ::Window current = window;
+    for (int depth = 0; depth < 16; ++depth)
+    {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int numberOfChildren = 0;
+        if (XQueryTree(display, current, &root, &parent, &children, &numberOfChildren) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return current == window ? 0 : current;
+        current = parent;
+    }
+    return 0;
+}
+
+std::optional<juce::BorderSize<int>> readFrameExtents(::Display* display, ::Window window)
+{
+    ::Atom type = None;
+    int format = 0;
+    unsigned long numberOfItems = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<juce::BorderSize<int>> extents;
+    if (XGetWindowProperty(display, window, atoms(display).frameExtents, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &numberOfItems, &remaining, &data)
+            == Success
+        && type == XA_CARDINAL && format == 32 && numberOfItems == 4 && data != nullptr)
+    {
+        const auto* sides = reinterpret_cast<const long*>(data);
+        // Left, right, top, bottom.
+        extents = juce::BorderSize<int>((int) sides[2], (int) sides[0], (int) sides[3], (int) sides[1]);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return extents;
+}
+
+bool readMaximised(::Display* display, ::Window window)
+{
+    ::Atom type = None;
+    int format = 0;
+    unsigned long numberOfItems = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool maximised = false;
+    const auto& known = atoms(display);
+    if (XGetWindowProperty(display, window, known.windowState, 0, 64, False, XA_ATOM, &type, &format, &numberOfItems,
+                           &remaining, &data)
+            == Success
+        && type == XA_ATOM && format == 32 && data != nullptr)
+    {
+        const auto* states = reinterpret_cast<const ::Atom*>(data);
+        maximised = std::any_of(states, states + numberOfItems, [&known](::Atom state) {
+            return state == known.maximisedVertically || state == known.maximisedHorizontally;
+        });
+    }
+    if (data != nullptr)
+        XFree(data);
+    return maximised;
+}
+
+// The framework reads the window's place and size from the server next: the
+// notice it handles when the server says a window moved with its parent.
+void rereadNext(WindowPlace::ServerState& placed)
+{
+    XEvent notice {};
+    notice.xgravity.type = GravityNotify;
+    notice.xgravity.send_event = True;
+    notice.xgravity.display = placed.display;
+    notice.xgravity.event = placed.window;
+    notice.xgravity.window = placed.window;
+    XPutBackEvent(placed.display, &notice);
+}
+
+void changed(WindowPlace::ServerState& placed)
+{
+    if (placed.owner != nullptr)
+        placed.owner->triggerServerChange();
+}
+
+// The owner hears the window's bounds and state as the server has them now,
+// in the order the server told of their changes.
+void followServer(WindowPlace::ServerState& placed)
+{
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    ::Window child = 0;
+    if (placed.owner == nullptr
+        || XGetGeometry(placed.display, placed.window, &root, &x, &y, &width, &height, &border, &depth) == 0
+        || XTranslateCoordinates(placed.display, placed.window, root, 0, 0, &x, &y, &child) == 0)
+        return;
+    placed.owner->followServer({ x, y, (int) width, (int) height }, readMaximised(placed.display, placed.window));
+}
+
+// What the server says about placed windows and their frames, before the
+// framework handles it. Called with the framework's lock on the display.
+void observe(const XEvent& event)
+{
+    switch (event.type)
+    {
+        case ConfigureNotify:
+            if (auto* placed = findPlaced(event.xconfigure.window))
+            {
+                // The framework reads the place and size itself. The place to
+                // store follows these notices only: a window manager tells
+                // the window where it is whenever it is done moving or
+                // resizing it, and its frame may move before the window has
+                // its new size.
+                followServer(*placed);
+                changed(*placed);
+            }
+            else if (auto* framed = findFramedBy(event.xconfigure.window))
+            {
+                // The window moves with its frame, and hears nothing of it.
+                rereadNext(*framed);
+                changed(*framed);
+            }
+            break;
+        case ReparentNotify:
+            if (auto* placed = findPlaced(event.xreparent.window))
+            {
+                // The framework reads the place itself.
+                placed->frame = frameOf(placed->display, placed->window);
+                changed(*placed);
+            }
+            break;
+        case MapNotify:
+            if (auto* placed = findPlaced(event.xmap.window))
+            {
+                placed->mapped = true;
+                if (placed->frame == 0)
+                    placed->frame = frameOf(placed->display, placed->window);
+                rereadNext(*placed);
+                followServer(*placed);
+                changed(*placed);
+            }
+            else if (auto* framed = findFramedBy(event.xmap.window))
+            {
+                // Shown: where the window manager put the window, which it
+                // need not tell the window.
+                rereadNext(*framed);
+                followServer(*framed);
+                changed(*framed);
+            }
+            break;
+        case UnmapNotify:
+            if (auto* placed = findPlaced(event.xunmap.window))
+                placed->mapped = false;
+            break;
+        case PropertyNotify:
+            if (auto* placed = findPlaced(event.xproperty.window))
+            {
+                const auto& known = atoms(placed->display);
+                if (event.xproperty.atom == known.frameExtents)
+                {
+                    placed->frameExtents = readFrameExtents(placed->display, placed->window);
+                    if (placed->frameExtents)
+                        sessionFrame(isTitled(*placed->peer)) = placed->frameExtents;
+                    rereadNext(*placed);
+                    changed(*placed);
+                }
+                else if (event.xproperty.atom == known.windowState)
+                {
+                    followServer(*placed);
+                    changed(*placed);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// Takes the framework's place for reading events: every event it reads is
+// seen here first.
+int readNextEvent(::Display* display, XEvent* event)
+{
+    const int result = XNextEvent(display, event);
+    if (event != nullptr && !placedWindows().empty())
+        observe(*event);
+    return result;
+}
+
+void takeOverTheFrameworksCalls()
+{
+    // Set again for every window: the framework may have loaded its calls
+    // anew.
+    auto* calls = juce::X11Symbols::getInstance();
+    calls->xSetWMNormalHints = &writeSizeHints;
+    calls->xMoveResizeWindow = &moveAndResize;
+    calls->xNextEvent = &readNextEvent;
+    calls->xTranslateCoordinates = &translateCoordinates;
+}
+} // namespace
+
+juce::Array<juce::Rectangle<int>> workAreas()
+{
+    juce::Array<juce::Rectangle<int>> areas;
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (const auto* main = displays.getPrimaryDisplay())
+        areas.add(main->userArea);
+    for (const auto& display : displays.displays)
+        if (!display.isMain)
+            areas.add(display.userArea);
+    // The framework's user areas are the whole displays: the panels and docks
+    // a window manager leaves room for are taken off here.
+    std::optional<juce::Rectangle<int>> workArea;
+    if (auto* display = frameworkDisplay())
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        workArea = readWorkArea(display);
+    }
+    if (workArea)
+        for (auto& area : areas)
+            if (const auto left = area.getIntersection(toLogical(*workArea)); !left.isEmpty())
+                area = left;
+    return areas;
+}
+
+WindowPlace::WindowPlace(juce::Component& windowToPlace) : window(windowToPlace)
+{
+    restored.update(window.getBounds(), false);
+    window.addComponentListener(this);
+}
+
+WindowPlace::~WindowPlace()
+{
+    cancelPendingUpdate();
+    window.removeComponentListener(this);
+    auto& windows = placedWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), server.get()), windows.end());
+}
+
+void WindowPlace::setContentLimits(const ContentLimits& newLimits)
+{
+    limits = newLimits;
+    // The framework's constrainer holds the window's bounds, which with the
+    // native title bar are the content's, within the same limits.
+    if (auto* resizable = dynamic_cast<juce::ResizableWindow*>(&window))
+        resizable->setResizeLimits(newLimits.minimumWidth, newLimits.minimumHeight, newLimits.maximumWidth,
+                                   newLimits.maximumHeight);
+    if (server != nullptr && isCurrent(*server))
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        writeHints(*server, limits);
+    }
+}
+
+void WindowPlace::show(const BeforeMapping& beforeMapping)
+{
+    if (!window.isOnDesktop())
+    {
+        if (auto* topLevel = dynamic_cast<juce::TopLevelWindow*>(&window))
+            topLevel->addToDesktop();
+        else
+            window.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+    }
+    auto* peer = window.getPeer();
+    const auto native = frameworkX11WindowOf(peer);
+    if (!native)
+    {
+        if (peer != nullptr && beforeMapping)
+            beforeMapping(*peer);
+        window.setVisible(true);
+        return;
+    }
+
+    auto& windows = placedWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), server.get()), windows.end());
+    server = std::make_unique<ServerState>();
+    server->owner = this;
+    server->peer = peer;
+    server->display = native->display;
+    server->window = native->window;
+    server->asked = toPixels(window.getBounds());
+    server->frameworkPosition = server->asked.getPosition();
+    windows.push_back(server.get());
+    takeOverTheFrameworksCalls();
+
+    // The whole window on the work area, with the frame a window of this
+    // session was given.
+    auto guessedFrame = sessionFrame(isTitled(*peer)).value_or(juce::BorderSize<int>());
+    if (!sessionFrame(isTitled(*peer)) && isTitled(*peer))
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        if (isWindowManagerRunning(server->display))
+            guessedFrame = { usualLargestTitleBar, usualLargestBorder, usualLargestBorder, usualLargestBorder };
+    }
+    const auto fitted = fitWithFrame(window.getBounds(), guessedFrame, workAreas());
+    if (fitted != window.getBounds())
+        window.setBounds(fitted);
+
+    if (beforeMapping)
+        beforeMapping(*peer);
+    // The framework's first paint of a native window asks for its bounds
+    // once more: it happens here, before the window manager is told anything.
+    peer->repaint(window.getLocalBounds());
+    peer->performAnyPendingRepaintsNow();
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        server->asked = toPixels(window.getBounds());
+        server->frameworkPosition = server->asked.getPosition();
+        writeHints(*server, limits);
+        XMoveResizeWindow(server->display, server->window, server->asked.getX(), server->asked.getY(),
+                          (unsigned int) server->asked.getWidth(), (unsigned int) server->asked.getHeight());
+    }
+    server->fitPending = true;
+    window.setVisible(true);
+}
+
+void WindowPlace::place(juce::Rectangle<int> bounds)
+{
+    if (server != nullptr)
+        server->fitPending = false;
+    window.setBounds(bounds);
+    restored.update(window.getBounds(), isMaximised());
+}
+
+void WindowPlace::triggerServerChange()
+{
+    triggerAsyncUpdate();
+}
+
+void WindowPlace::followServer(juce::Rectangle<int> bounds, bool maximised)
+{
+    restored.update(toLogical(bounds), maximised);
+}
+
+void WindowPlace::followRequest(juce::Rectangle<int> bounds, bool moves)
+{
+    if (restored.isMaximised())
+        return;
+    const auto asked = toLogical(bounds);
+    restored.update(moves ? asked : asked.withPosition(restored.get().getPosition()), false);
+}
+
+void WindowPlace::componentMovedOrResized(juce::Component&, bool, bool)
+{
+    // A window on the display server is followed as the server tells of it.
+    if (server == nullptr || !isCurrent(*server))
+        restored.update(window.getBounds(), false);
+}
+
+void WindowPlace::handleAsyncUpdate()
+{
+    if (server != nullptr && isCurrent(*server))
+        fitOnceFramed();
+}
+
+void WindowPlace::fitOnceFramed()
+{
+    if (!server->fitPending || !server->mapped || server->frame == 0 || !server->frameExtents)
+        return;
+    int x = 0;
+    int y = 0;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        ::Window child = 0;
+        if (XTranslateCoordinates(server->display, server->window, DefaultRootWindow(server->display), 0, 0, &x, &y,
+                                  &child)
+            == 0)
+            return;
+    }
+    const auto asked = toLogical(server->asked);
+    const auto shown = toLogical({ x, y, server->asked.getWidth(), server->asked.getHeight() });
+    // Until the window manager has put the window where it was asked to be;
+    // a window it keeps elsewhere is where it wants it.
+    if (shown.getPosition() != asked.getPosition())
+        return;
+    server->fitPending = false;
+    const auto frame = server->frameExtents->multipliedBy(1.0 / server->peer->getPlatformScaleFactor());
+    if (const auto move = moveOnceFramed(asked, shown, frame, workAreas()))
+        place(*move);
+}
+} // namespace platform
