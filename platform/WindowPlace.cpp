@@ -103,46 +103,57 @@ std::optional<juce::BorderSize<int>>& sessionFrame(bool titled)
 constexpr int usualLargestTitleBar = 40;
 constexpr int usualLargestBorder = 8;
 
-// Whether a window manager says it runs (the root names its check window).
-bool isWindowManagerRunning(::Display* display)
+// The first items, at most mostItems, of a property of 32-bit items of the
+// given type that another program (the window manager) put on a window;
+// none when it is missing or of another type. Items of format 32 come as
+// longs.
+std::vector<long> readItems(::Display* display, ::Window window, ::Atom property, ::Atom itemType, long mostItems)
 {
     ::Atom type = None;
     int format = 0;
     unsigned long numberOfItems = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const bool running = XGetWindowProperty(display, DefaultRootWindow(display),
-                                            XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                                            XA_WINDOW, &type, &format, &numberOfItems, &remaining, &data)
-                             == Success
-                         && type == XA_WINDOW && numberOfItems == 1;
+    std::vector<long> items;
+    if (XGetWindowProperty(display, window, property, 0, mostItems, False, itemType, &type, &format, &numberOfItems,
+                           &remaining, &data)
+            == Success
+        && type == itemType && format == 32 && data != nullptr)
+    {
+        const auto* read = reinterpret_cast<const long*>(data);
+        items.assign(read, read + std::min(numberOfItems, (unsigned long) mostItems));
+    }
     if (data != nullptr)
         XFree(data);
-    return running;
+    return items;
+}
+
+// A number another program wrote, within a range no arithmetic on it can
+// overflow.
+int limitedNumber(long number)
+{
+    return (int) juce::jlimit(-(1L << 20), 1L << 20, number);
+}
+
+// Whether a window manager says it runs (the root names its check window).
+bool isWindowManagerRunning(::Display* display)
+{
+    return readItems(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                     XA_WINDOW, 1)
+               .size()
+           == 1;
 }
 
 // The area the window manager leaves to windows (_NET_WORKAREA, of the first
 // desktop: desktops share it on the window managers we know), in pixels.
 std::optional<juce::Rectangle<int>> readWorkArea(::Display* display)
 {
-    ::Atom type = None;
-    int format = 0;
-    unsigned long numberOfItems = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::optional<juce::Rectangle<int>> area;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
-                           False, XA_CARDINAL, &type, &format, &numberOfItems, &remaining, &data)
-            == Success
-        && type == XA_CARDINAL && format == 32 && numberOfItems == 4 && data != nullptr)
-    {
-        const auto* numbers = reinterpret_cast<const long*>(data);
-        const auto number = [numbers](int index) { return (int) juce::jlimit(-(1L << 20), 1L << 20, numbers[index]); };
-        area = juce::Rectangle<int>(number(0), number(1), number(2), number(3));
-    }
-    if (data != nullptr)
-        XFree(data);
-    return area;
+    const auto numbers = readItems(display, DefaultRootWindow(display),
+                                   XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL, 4);
+    if (numbers.size() != 4)
+        return std::nullopt;
+    return juce::Rectangle<int>(limitedNumber(numbers[0]), limitedNumber(numbers[1]), limitedNumber(numbers[2]),
+                                limitedNumber(numbers[3]));
 }
 
 bool isTitled(const juce::ComponentPeer& peer)
@@ -288,48 +299,21 @@ void moveAndResize(::Display* display, ::Window window, int x, int y, unsigned i
 
 std::optional<juce::BorderSize<int>> readFrameExtents(::Display* display, ::Window window)
 {
-    ::Atom type = None;
-    int format = 0;
-    unsigned long numberOfItems = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::optional<juce::BorderSize<int>> extents;
-    if (XGetWindowProperty(display, window, atoms(display).frameExtents, 0, 4, False, XA_CARDINAL, &type, &format,
-                           &numberOfItems, &remaining, &data)
-            == Success
-        && type == XA_CARDINAL && format == 32 && numberOfItems == 4 && data != nullptr)
-    {
-        const auto* sides = reinterpret_cast<const long*>(data);
-        // Left, right, top, bottom.
-        extents = juce::BorderSize<int>((int) sides[2], (int) sides[0], (int) sides[3], (int) sides[1]);
-    }
-    if (data != nullptr)
-        XFree(data);
-    return extents;
+    const auto sides = readItems(display, window, atoms(display).frameExtents, XA_CARDINAL, 4);
+    if (sides.size() != 4)
+        return std::nullopt;
+    // Left, right, top, bottom.
+    return juce::BorderSize<int>(limitedNumber(sides[2]), limitedNumber(sides[0]), limitedNumber(sides[3]),
+                                 limitedNumber(sides[1]));
 }
 
 bool readMaximised(::Display* display, ::Window window)
 {
-    ::Atom type = None;
-    int format = 0;
-    unsigned long numberOfItems = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    bool maximised = false;
     const auto& known = atoms(display);
-    if (XGetWindowProperty(display, window, known.windowState, 0, 64, False, XA_ATOM, &type, &format, &numberOfItems,
-                           &remaining, &data)
-            == Success
-        && type == XA_ATOM && format == 32 && data != nullptr)
-    {
-        const auto* states = reinterpret_cast<const ::Atom*>(data);
-        maximised = std::any_of(states, states + numberOfItems, [&known](::Atom state) {
-            return state == known.maximisedVertically || state == known.maximisedHorizontally;
-        });
-    }
-    if (data != nullptr)
-        XFree(data);
-    return maximised;
+    const auto states = readItems(display, window, known.windowState, XA_ATOM, 64);
+    return std::any_of(states.begin(), states.end(), [&known](long state) {
+        return (::Atom) state == known.maximisedVertically || (::Atom) state == known.maximisedHorizontally;
+    });
 }
 
 // The framework reads the window's place and size from the server next: the
