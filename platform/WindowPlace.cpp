@@ -1,6 +1,7 @@
 #include "platform/FrameworkX11Window.h"
 
 #include "platform/WindowPlace.h"
+#include "platform/WindowSystemEventPump.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,6 +32,16 @@ struct WindowPlace::ServerState
     // The frame's extents as the window manager tells them (_NET_FRAME_EXTENTS).
     std::optional<juce::BorderSize<int>> frameExtents;
     bool mapped = false;
+    // Whether the window manager says the window is maximised, as of the
+    // last notice of that read.
+    bool maximised = false;
+    // The content's bounds on the screen as the owner last heard them, in
+    // pixels.
+    std::optional<juce::Rectangle<int>> followed;
+    // From the program's request to move or resize the window until a
+    // notice tells of the bounds it asked for, or of those the server has
+    // now: a notice between tells of a place the program asked to leave.
+    std::optional<juce::Rectangle<int>> requested;
     // From the show until the window is seen framed where the program put it.
     bool fitPending = false;
 };
@@ -49,6 +60,19 @@ bool isCurrent(const WindowPlace::ServerState& placed)
 {
     return juce::ComponentPeer::isValidPeer(placed.peer)
            && (::Window) (juce::pointer_sized_uint) placed.peer->getNativeHandle() == placed.window;
+}
+
+// The notices of the server this owner puts back, and those its round trips
+// read on the way, wait in the client library's queue until the framework
+// next reads from the connection, which may be at the next mouse move: while
+// any window is placed, a pump hands them to the framework.
+void keepNoticesHandled()
+{
+    static std::unique_ptr<WindowSystemEventPump> pump;
+    if (placedWindows().empty())
+        pump.reset();
+    else if (pump == nullptr)
+        pump = std::make_unique<WindowSystemEventPump>();
 }
 
 WindowPlace::ServerState* findPlaced(::Window window)
@@ -269,6 +293,7 @@ void moveAndResize(::Display* display, ::Window window, int x, int y, unsigned i
     if (placed->owner != nullptr)
         placed->owner->followRequest({ x, y, (int) width, (int) height }, moves);
     writeHints(*placed, placed->owner != nullptr ? placed->owner->contentLimits() : std::nullopt);
+    placed->requested = juce::Rectangle<int>(x, y, (int) width, (int) height);
     if (moves)
         XMoveResizeWindow(display, window, x, y, width, height);
     else
@@ -335,8 +360,7 @@ void changed(WindowPlace::ServerState& placed)
         placed.owner->triggerServerChange();
 }
 
-// The owner hears the window's bounds and state as the server has them now,
-// in the order the server told of their changes.
+// The owner hears the window's bounds and state as the server has them now.
 void followServer(WindowPlace::ServerState& placed)
 {
     ::Window root = 0;
@@ -351,7 +375,37 @@ void followServer(WindowPlace::ServerState& placed)
         || XGetGeometry(placed.display, placed.window, &root, &x, &y, &width, &height, &border, &depth) == 0
         || XTranslateCoordinates(placed.display, placed.window, root, 0, 0, &x, &y, &child) == 0)
         return;
-    placed.owner->followServer({ x, y, (int) width, (int) height }, readMaximised(placed.display, placed.window));
+    placed.maximised = readMaximised(placed.display, placed.window);
+    placed.followed = juce::Rectangle<int>(x, y, (int) width, (int) height);
+    placed.owner->followServer(*placed.followed, placed.maximised);
+}
+
+// The owner hears the window's bounds as a notice of the server's gives them,
+// with the state as of the notices before it: a program that reads the
+// notices late would otherwise find the server at a later state (a window
+// moved and then maximised) and never hear of the one between. A notice the
+// window manager sent tells the content's place on the screen; one of the
+// server's, of a window not framed, its place on the root; one of the
+// server's, of a framed window, only its size within the frame.
+void followNotice(WindowPlace::ServerState& placed, const XConfigureEvent& notice)
+{
+    if (placed.owner == nullptr)
+        return;
+    const juce::Rectangle<int> told(notice.x, notice.y, notice.width, notice.height);
+    const bool toldThePlace = notice.send_event != False || placed.frame == 0;
+    if (placed.requested || !placed.followed || !toldThePlace)
+    {
+        // While a request of the program's is on its way, and for a notice
+        // of a size alone, the server's bounds now; the request has arrived
+        // once the server has what was asked, or what a notice told.
+        const auto requested = placed.requested;
+        followServer(placed);
+        if (requested && placed.followed && (*placed.followed == *requested || (toldThePlace && *placed.followed == told)))
+            placed.requested.reset();
+        return;
+    }
+    placed.followed = told;
+    placed.owner->followServer(told, placed.maximised);
 }
 
 // What the server says about placed windows and their frames, before the
@@ -368,7 +422,7 @@ void observe(const XEvent& event)
                 // the window where it is whenever it is done moving or
                 // resizing it, and its frame may move before the window has
                 // its new size.
-                followServer(*placed);
+                followNotice(*placed, event.xconfigure);
                 changed(*placed);
             }
             else if (auto* framed = findFramedBy(event.xconfigure.window))
@@ -491,6 +545,7 @@ WindowPlace::~WindowPlace()
     window.removeComponentListener(this);
     auto& windows = placedWindows();
     windows.erase(std::remove(windows.begin(), windows.end(), server.get()), windows.end());
+    keepNoticesHandled();
 }
 
 void WindowPlace::setContentLimits(const ContentLimits& newLimits)
@@ -537,6 +592,7 @@ void WindowPlace::show(const BeforeMapping& beforeMapping)
     server->asked = toPixels(window.getBounds());
     server->frameworkPosition = server->asked.getPosition();
     windows.push_back(server.get());
+    keepNoticesHandled();
     takeOverTheFrameworksCalls();
 
     // The whole window on the work area, with the frame a window of this
@@ -563,6 +619,7 @@ void WindowPlace::show(const BeforeMapping& beforeMapping)
         server->asked = toPixels(window.getBounds());
         server->frameworkPosition = server->asked.getPosition();
         writeHints(*server, limits);
+        server->requested = server->asked;
         XMoveResizeWindow(server->display, server->window, server->asked.getX(), server->asked.getY(),
                           (unsigned int) server->asked.getWidth(), (unsigned int) server->asked.getHeight());
     }
