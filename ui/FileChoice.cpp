@@ -40,15 +40,36 @@ unsigned long askingWindowOnTheDisplay()
     return 0;
 }
 
-// The framework's own chooser, for a desktop without a chooser program. Its
-// listings leave out names that are not well-formed UTF-8, so whatever it
-// gives is text that names the file exactly.
+// The framework's own chooser, for a desktop without a chooser program, made
+// from the framework's parts as its own chooser makes them, but shown as our
+// dialogs are: placed by its own platform::WindowPlace and, asked for from
+// inside a dialog of ours, transient for that dialog, so that every window
+// manager keeps it above the dialog (the framework's chooser runs a modal
+// loop of its own and tells the window manager of no owner). Its listings
+// leave out names that are not well-formed UTF-8 (platform/FolderNamesAsText),
+// so whatever it gives is text that names the file exactly.
 ChooserResult showBuiltInChooser(const FileChooserRequest& request)
 {
-    juce::FileChooser chooser(request.title, juce::File(), request.pattern, false, false, nullptr);
-    if (!chooser.showDialog(request.flags, nullptr) || chooser.getResult() == juce::File())
+    const auto pattern = request.pattern.containsNonWhitespaceChars() ? request.pattern : juce::String("*");
+    const bool selectsFiles = (request.flags & juce::FileBrowserComponent::canSelectFiles) != 0;
+    const bool selectsFolders = (request.flags & juce::FileBrowserComponent::canSelectDirectories) != 0;
+    juce::WildcardFileFilter filter(selectsFiles ? pattern : juce::String(),
+                                    selectsFolders ? juce::String("*") : juce::String(), {});
+    // In the working folder, where the framework's chooser starts without a
+    // file to show.
+    juce::FileBrowserComponent browser(request.flags, juce::File(), &filter, nullptr);
+    juce::FileChooserDialogBox dialog(request.title, {}, browser,
+                                      (request.flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0,
+                                      browser.findColour(juce::AlertWindow::backgroundColourId), nullptr);
+    // The framework's default size for a chooser without a preview, centred
+    // on the main display.
+    dialog.centreWithSize(600, 500);
+    if (runModalDialog(dialog) == 0 || browser.getNumSelectedFiles() == 0)
         return {};
-    return { ChooserResult::Kind::chosen, chooser.getResult().getFullPathName().toStdString() };
+    const auto chosen = browser.getSelectedFile(0);
+    if (chosen == juce::File())
+        return {};
+    return { ChooserResult::Kind::chosen, chosen.getFullPathName().toStdString() };
 }
 
 // The desktop's chooser program runs here rather than through the framework,

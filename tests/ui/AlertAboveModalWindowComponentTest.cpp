@@ -2,7 +2,9 @@
 // window under every window manager: the window manager is told before the
 // window is mapped that it belongs to the modal window. Here the error alert
 // of a chooser's unusable answer, asked for from inside the Import Scala
-// Tuning dialog, with the desktop's chooser program (a stand-in) answering.
+// Tuning dialog, with the desktop's chooser program (a stand-in) answering;
+// and the built-in chooser, shown there when the desktop has no chooser
+// program.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 #include "ui/AlertDialogComponent.h"
 #include "ui/CDWXResource.h"
 #include "ui/tuningeditor/TuningImportComponent.h"
+
+#include <optional>
 
 namespace
 {
@@ -96,39 +100,51 @@ private:
     platform::WindowSystemEventPump eventPump;
 };
 
-TEST_F(AlertAboveModalWindow, AChoosersRefusedAnswerInsideTheImportDialogShowsItsErrorAboveTheDialog)
+// What the display server showed of a window that came up inside the Import
+// Scala Tuning dialog, once the window's stacking had settled.
+struct WindowInsideTheDialog
 {
-    zenity.answerWith("(null)\n");
-    testsupport::DisplayServerView server;
-    ASSERT_TRUE(server.isConnected());
+    unsigned long dialog = 0;
+    unsigned long window = 0;
+    unsigned long owner = 0; // the window it is transient for, or 0
+    bool isAbove = false;    // stacked above the dialog
+    std::optional<juce::Rectangle<int>> content;
+};
 
-    unsigned long dialogWindow = 0, alertWindow = 0, alertOwner = 0;
-    bool alertAbove = false;
-    juce::uint32 alertSeen = 0, stackingSince = 0;
+// Opens the Import Scala Tuning dialog, clicks its Scala Import button, and
+// watches the first window isTheWindow takes, then closes it with the button
+// of that text, and the dialog with OK.
+WindowInsideTheDialog showInsideTheImportDialog(testsupport::DisplayServerView& server,
+                                                const std::function<bool(juce::Component&)>& isTheWindow,
+                                                const juce::String& closingButton)
+{
+    WindowInsideTheDialog seen;
+    juce::uint32 windowSeen = 0, stackingSince = 0;
     ShownWindowSteps script(server, {
         [&](juce::Component& window) {
             auto* import = testsupport::findComponentOfClass<TuningImportComponent>(window);
             if (import == nullptr)
                 return false;
-            dialogWindow = testsupport::nativeWindowOf(window);
+            seen.dialog = testsupport::nativeWindowOf(window);
             import->getScalaImportButton().triggerClick();
             return true;
         },
         [&](juce::Component& foremost) {
-            if (testsupport::findComponentOfClass<AlertDialogComponent>(foremost) == nullptr)
+            if (!isTheWindow(foremost))
                 return false;
             const auto now = juce::Time::getMillisecondCounter();
-            if (alertSeen == 0)
-                alertSeen = now;
-            alertWindow = testsupport::nativeWindowOf(foremost);
-            alertOwner = server.transientFor(alertWindow);
-            const bool above = server.isStackedAbove(alertWindow, dialogWindow);
-            if (above != alertAbove || stackingSince == 0)
+            if (windowSeen == 0)
+                windowSeen = now;
+            seen.window = testsupport::nativeWindowOf(foremost);
+            seen.owner = server.transientFor(seen.window);
+            seen.content = server.contentOf(seen.window);
+            const bool above = server.isStackedAbove(seen.window, seen.dialog);
+            if (above != seen.isAbove || stackingSince == 0)
                 stackingSince = now;
-            alertAbove = above;
+            seen.isAbove = above;
             const bool settled = now - stackingSince >= settledMilliseconds;
-            return (settled || now - alertSeen > stackingWaitMilliseconds)
-                   && testsupport::clickButton(foremost, CDWXResource::getString("CommonOK"));
+            return (settled || now - windowSeen > stackingWaitMilliseconds)
+                   && testsupport::clickButton(foremost, closingButton);
         },
         [&](juce::Component& foremost) {
             if (testsupport::findComponentOfClass<TuningImportComponent>(foremost) == nullptr)
@@ -138,14 +154,60 @@ TEST_F(AlertAboveModalWindow, AChoosersRefusedAnswerInsideTheImportDialogShowsIt
     });
     x58316_menu::ApplicationMenuCommands commands;
     EXPECT_TRUE(x58316_menu::performFileImportTuningWindow(commands));
-
     EXPECT_TRUE(script.isComplete());
-    ASSERT_NE(dialogWindow, 0u);
-    ASSERT_NE(alertWindow, 0u) << "no error alert after the chooser answered (null)";
-    EXPECT_TRUE(alertAbove) << "the alert is stacked under the dialog it belongs to";
-    EXPECT_EQ(alertOwner, dialogWindow) << "the alert is not transient for the dialog";
+    return seen;
+}
+
+TEST_F(AlertAboveModalWindow, AChoosersRefusedAnswerInsideTheImportDialogShowsItsErrorAboveTheDialog)
+{
+    zenity.answerWith("(null)\n");
+    testsupport::DisplayServerView server;
+    ASSERT_TRUE(server.isConnected());
+
+    const auto alert = showInsideTheImportDialog(
+        server,
+        [](juce::Component& window) {
+            return testsupport::findComponentOfClass<AlertDialogComponent>(window) != nullptr;
+        },
+        CDWXResource::getString("CommonOK"));
+
+    ASSERT_NE(alert.dialog, 0u);
+    ASSERT_NE(alert.window, 0u) << "no error alert after the chooser answered (null)";
+    EXPECT_TRUE(alert.isAbove) << "the alert is stacked under the dialog it belongs to";
+    EXPECT_EQ(alert.owner, alert.dialog) << "the alert is not transient for the dialog";
     // The chooser too belongs to the dialog, not to the main window.
-    EXPECT_TRUE(zenity.getArguments().contains("--attach=" + juce::String(dialogWindow)))
+    EXPECT_TRUE(zenity.getArguments().contains("--attach=" + juce::String(alert.dialog)))
         << zenity.getArguments().joinIntoString(" ");
+}
+
+// The built-in chooser is a window of ours like the others: asked for from
+// inside a dialog, it belongs to the dialog and shows above it, centred on
+// the main display at the framework's default size for a chooser.
+TEST_F(AlertAboveModalWindow, TheBuiltInChooserInsideTheImportDialogShowsAboveTheDialogCentred)
+{
+    // No chooser program anywhere on PATH, whatever the machine has.
+    const auto emptyFolder = folder.getFolder().getChildFile("no-programs");
+    ASSERT_TRUE(emptyFolder.createDirectory());
+    environment.set("PATH", emptyFolder.getFullPathName().toRawUTF8());
+    testsupport::DisplayServerView server;
+    ASSERT_TRUE(server.isConnected());
+
+    const auto chooser = showInsideTheImportDialog(
+        server,
+        [](juce::Component& window) { return dynamic_cast<juce::FileChooserDialogBox*>(&window) != nullptr; },
+        TRANS("Cancel"));
+
+    ASSERT_NE(chooser.dialog, 0u);
+    ASSERT_NE(chooser.window, 0u) << "no built-in chooser from the dialog's Import button";
+    EXPECT_EQ(chooser.owner, chooser.dialog) << "the chooser is not transient for the dialog";
+    EXPECT_TRUE(chooser.isAbove) << "the chooser is stacked under the dialog it belongs to";
+    // Where the window manager lets windows go, else the whole screen.
+    const auto screen = server.workArea().value_or(
+        juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea);
+    ASSERT_TRUE(chooser.content.has_value());
+    EXPECT_EQ(chooser.content->getWidth(), 600);
+    EXPECT_EQ(chooser.content->getHeight(), 500);
+    EXPECT_NEAR(chooser.content->getCentreX(), screen.getCentreX(), 1) << "the chooser is not centred";
+    EXPECT_NEAR(chooser.content->getCentreY(), screen.getCentreY(), 1) << "the chooser is not centred";
 }
 } // namespace
