@@ -144,6 +144,28 @@ protected:
             ASSERT_TRUE(desktop.activate(mainWindow->id, stateTimeoutMs)) << "the main window never got the focus";
     }
 
+    // Opens Preferences from the main window with its key, Ctrl+comma.
+    std::optional<DesktopInput::Window> openPreferences()
+    {
+        focusMainWindow();
+        if (HasFatalFailure())
+            return std::nullopt;
+        desktop.pressKey("comma", true);
+        return waitForRestingWindow(CDWXResource::getString("PreferencesDialogTitle"));
+    }
+
+    // Waits until the program has handled all the display server told it
+    // before now: it shows Preferences for a key pressed now only after it
+    // has handled every notice that came before the key. Preferences is
+    // closed again as the user closes it.
+    void waitUntilTheProgramHasCaughtUp()
+    {
+        const auto preferences = openPreferences();
+        ASSERT_TRUE(preferences.has_value()) << "Preferences never opened";
+        desktop.requestClose(preferences->id);
+        ASSERT_TRUE(desktop.waitUntilGone(preferences->id, stateTimeoutMs)) << "Preferences never closed";
+    }
+
     void quitByKey()
     {
         focusMainWindow();
@@ -185,15 +207,6 @@ protected:
         return limits;
     }
 
-    // Opens Preferences from the main window with its key, Ctrl+comma.
-    std::optional<DesktopInput::Window> openPreferences()
-    {
-        focusMainWindow();
-        if (HasFatalFailure())
-            return std::nullopt;
-        desktop.pressKey("comma", true);
-        return waitForRestingWindow(CDWXResource::getString("PreferencesDialogTitle"));
-    }
 };
 
 void expectLimits(const std::optional<Limits>& limits, juce::Point<int> minimum,
@@ -298,12 +311,19 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
     start();
     if (HasFatalFailure())
         return;
-    // The user moves the window, then maximises it.
+    // The user moves the window, then maximises it, each once the program
+    // has seen what came before, as at a user's pace on a busy machine.
+    waitUntilTheProgramHasCaughtUp();
+    if (HasFatalFailure())
+        return;
     const juce::Rectangle<int> userPlace(200, 150, mainWidth, mainMinimumHeight);
     desktop.askToPlace(mainWindow->id, userPlace.getX(), userPlace.getY(), userPlace.getWidth(),
                        userPlace.getHeight());
     ASSERT_TRUE(waitUntil([&] { return server.contentOf(mainWindow->id) == userPlace; }, stateTimeoutMs))
         << "the window manager never moved the window where asked";
+    waitUntilTheProgramHasCaughtUp();
+    if (HasFatalFailure())
+        return;
     desktop.askToMaximise(mainWindow->id);
     ASSERT_TRUE(waitUntil(
         [&] {
