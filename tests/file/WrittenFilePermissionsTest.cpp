@@ -97,7 +97,7 @@ TEST(WrittenFilePermissions, AReplacedFileIsNeverMoreOpenThanItWasFromTheHiddenC
         mode_t umask;
     };
     const Case cases[] = {
-        { 0600, 022 }, // the private library of the issue, under the usual umask
+        { 0600, 022 }, // a private library, under the usual umask
         { 0640, 002 },
         { 0644, 077 }, // a umask narrower than the file: it gets exactly its permissions back
         { 0604, 022 },
