@@ -166,14 +166,13 @@ protected:
         ASSERT_TRUE(desktop.waitUntilGone(preferences->id, stateTimeoutMs)) << "Preferences never closed";
     }
 
-    void quitByKey()
+    // Quits as the user does with the main window's close button, which
+    // ends the program.
+    void quitByCloseButton()
     {
-        focusMainWindow();
-        if (HasFatalFailure())
-            return;
-        desktop.pressKey("q", true);
+        desktop.requestClose(mainWindow->id);
         const auto status = application->waitForExit(stateTimeoutMs);
-        ASSERT_TRUE(status.has_value()) << "Ctrl+Q did not end the program";
+        ASSERT_TRUE(status.has_value()) << "the close button did not end the program";
         EXPECT_EQ(*status, 0);
     }
 
@@ -321,6 +320,8 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
                        userPlace.getHeight());
     ASSERT_TRUE(waitUntil([&] { return server.contentOf(mainWindow->id) == userPlace; }, stateTimeoutMs))
         << "the window manager never moved the window where asked";
+    mainWindow = desktop.waitUntilSettled(application->getProcessId(), *mainWindow, stateTimeoutMs);
+    ASSERT_TRUE(mainWindow.has_value());
     waitUntilTheProgramHasCaughtUp();
     if (HasFatalFailure())
         return;
@@ -336,7 +337,7 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
     ASSERT_TRUE(maximised.has_value());
     mainWindow = maximised;
 
-    quitByKey();
+    quitByCloseButton();
     if (HasFatalFailure())
         return;
     EXPECT_EQ(storedPreference(keys::mainWindowPositionXKey), juce::String(userPlace.getX()));
