@@ -98,6 +98,27 @@ protected:
         return x58316_midi::MidiCommunicationManager::getInstance()->runProcess(&process);
     }
 
+    // Runs a dialog whose process sets a detail text the moment it starts,
+    // so that the dialog grows for it as it shows, and records every place
+    // the dialog was shown at until it closes.
+    testsupport::ShownWindowRecord runGrowingDialogRecorded(testsupport::ShownWindowRecorder& recorder)
+    {
+        juce::WaitableEvent recorded;
+        ScriptedProcess process([&](ScriptedProcess& self) {
+            self.setStatus(text("MidiCommunicationErrorTimeout"));
+            self.setDetail(text("MidiCommunicationErrorTimeoutDetail"));
+            recorded.wait(10000);
+            return 0;
+        });
+        testsupport::ShownWindowRecord record;
+        ModalWindowScript script({ testsupport::recordShownWindow(recorder, record), [&](juce::Component&) {
+                                      recorded.signal();
+                                      return true;
+                                  } });
+        EXPECT_EQ(run(process), 0);
+        return record;
+    }
+
     testsupport::ScopedVirtualMidi virtualMidi;
     std::unique_ptr<platform::midi::SimulatedInstrument> instrument;
     midi::MidiDeviceManager* deviceManager = nullptr;
@@ -204,19 +225,7 @@ TEST_F(CommunicationDialog, IsShownWhereItStaysFromItsFirstFrame)
 {
     testsupport::ShownWindowRecorder recorder;
     ASSERT_TRUE(recorder.isRecording());
-    juce::WaitableEvent recorded;
-    ScriptedProcess process([&](ScriptedProcess& self) {
-        self.setStatus(text("MidiCommunicationErrorTimeout"));
-        self.setDetail(text("MidiCommunicationErrorTimeoutDetail"));
-        recorded.wait(10000);
-        return 0;
-    });
-    testsupport::ShownWindowRecord record;
-    ModalWindowScript script({ testsupport::recordShownWindow(recorder, record), [&](juce::Component&) {
-                                  recorded.signal();
-                                  return true;
-                              } });
-    EXPECT_EQ(run(process), 0);
+    const auto record = runGrowingDialogRecorded(recorder);
 
     ASSERT_TRUE(record.recorded);
     ASSERT_FALSE(record.shown.empty());
@@ -241,19 +250,7 @@ TEST_F(CommunicationDialog, IsShownWhereItStaysEveryTimeRightAfterAnotherClosed)
     juce::StringArray wronglyShown;
     for (int opening = 1; opening <= openings; ++opening)
     {
-        juce::WaitableEvent recorded;
-        ScriptedProcess process([&](ScriptedProcess& self) {
-            self.setStatus(text("MidiCommunicationErrorTimeout"));
-            self.setDetail(text("MidiCommunicationErrorTimeoutDetail"));
-            recorded.wait(10000);
-            return 0;
-        });
-        testsupport::ShownWindowRecord record;
-        ModalWindowScript script({ testsupport::recordShownWindow(recorder, record), [&](juce::Component&) {
-                                      recorded.signal();
-                                      return true;
-                                  } });
-        EXPECT_EQ(run(process), 0);
+        const auto record = runGrowingDialogRecorded(recorder);
         ASSERT_TRUE(record.recorded) << "dialog " << opening << " was never shown";
 
         const auto final = record.finalBounds;
