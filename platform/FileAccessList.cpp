@@ -46,6 +46,9 @@ bool applyFileAccessList(int fd, const FileAccessList& list)
 {
     if (list.present)
         return ::fsetxattr(fd, accessListAttribute, list.bytes.data(), list.bytes.size(), 0) == 0;
-    return ::fremovexattr(fd, accessListAttribute) == 0 || isNoList(errno);
+    if (::fremovexattr(fd, accessListAttribute) == 0 || errno == ENODATA)
+        return true;
+    // Refused: right only where the file has none (no lists on its file system).
+    return ::fgetxattr(fd, accessListAttribute, nullptr, 0) < 0 && isNoList(errno);
 }
 } // namespace platform

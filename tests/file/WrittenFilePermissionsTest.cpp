@@ -6,17 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "data/LibraryData.h"
 #include "data/PresetData.h"
+#include "EveryKindOfSavedFile.h"
 #include "file/FileReplacement.h"
-#include "file/LibraryFileWriter.h"
-#include "file/OctScalaFileWriter.h"
 #include "file/PresetFileManager.h"
 #include "file/PresetFileWriter.h"
-#include "file/ProgramFileWriter.h"
-#include "file/ScaleScalaFileWriter.h"
-#include "file/TuneOctFileWriter.h"
-#include "file/TuneScaleFileWriter.h"
 #include "preferences/PreferencesData.h"
 #include "support/FolderCreationWatcher.h"
 #include "support/HandBuiltZip.h"
@@ -141,28 +135,7 @@ TEST(WrittenFilePermissions, ANewFileGetsWhatTheUmaskAllowsAndAPrivateOneIsTheUs
 
 TEST(WrittenFilePermissions, EveryKindOfFileWeSaveKeepsAPrivateFilePrivate)
 {
-    struct Kind
-    {
-        const char* what;
-        const char* name;
-        std::function<WriteError(const juce::File&)> save;
-    };
-    x58316_data::LibraryData library;
-    x58316_data::PresetData preset;
-    const Kind kinds[] = {
-        { "library", "l.qarnlib", [&](const juce::File& f) { return x58316_file::LibraryFileWriter(library).write(f); } },
-        { "program", "p.qarnprog",
-          [&](const juce::File& f) { return x58316_file::ProgramFileWriter(library.getProgramData(0)).write(f); } },
-        { "preset", "p.qarnpreset", [&](const juce::File& f) { return x58316_file::PresetFileWriter(preset).write(f); } },
-        { "user scale", "s.qarntuns",
-          [&](const juce::File& f) { return x58316_file::TuneScaleFileWriter(library.getTuneScaleData(0)).write(f); } },
-        { "user octave", "o.qarntuno",
-          [&](const juce::File& f) { return x58316_file::TuneOctFileWriter(library.getTuneOctData(0)).write(f); } },
-        { "Scala file of a scale", "s.scl", [](const juce::File& f) { return x58316_file::ScaleScalaFileWriter().write(f); } },
-        { "Scala file of an octave", "o.scl", [](const juce::File& f) { return x58316_file::OctScalaFileWriter().write(f); } },
-        { "keyboard map", "s.kbm", [](const juce::File& f) { return x58316_file::ScaleScalaFileWriter::writeKeyboardMap(f); } },
-    };
-    for (const auto& kind : kinds)
+    for (const auto& kind : testsupport::everyKindOfSavedFile())
     {
         TemporaryFolder folder;
         expectAPrivateFileStaysPrivate(folder.getFile(kind.name), kind.what, kind.save);

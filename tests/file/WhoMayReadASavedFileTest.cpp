@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EveryKindOfSavedFile.h"
+#include "file/FileReplacement.h"
+#include "support/ExternalTools.h"
+#include "support/FolderCreationWatcher.h"
+#include "support/HandBuiltZip.h"
+#include "support/OtherUsers.h"
+#include "support/ScopedUmask.h"
+
+// Who may read a file is its owner, its group, its mode and its access list
+// (ACL) together. A save keeps them all, and another user who may not read
+// the file cannot read its next contents at any moment: checked from that
+// user's side (nobody's), by a process that tries to open every file the
+// moment it appears or changes in the folder, and once the save is done.
+// Only root can act as other users, as the tests do here and in CI.
+
+using file::WriteError;
+using testsupport::FolderCreationWatcher;
+using testsupport::ScopedUmask;
+
+namespace
+{
+constexpr uid_t nobody = 65534;
+constexpr gid_t nogroup = 65534;
+// A user and a group that exist only as numbers: nobody else belongs to them.
+constexpr uid_t someUser = 4242;
+constexpr gid_t someUsersGroup = 4242;
+
+const FolderCreationWatcher::OtherUser nobodyReading { nobody, nogroup };
+
+// How a folder others share is set up.
+enum class Sharing
+{
+    plain,
+    newFilesTakeItsGroup, // setgid, of group nogroup
+    defaultListLetsNobodyRead, // setfacl -d -m u:nobody:r
+};
+
+// A folder outside the test's private home, which nobody may enter, set up
+// as asked; removed with what is in it.
+class SharedFolder
+{
+public:
+    explicit SharedFolder(Sharing sharing)
+    {
+        char pattern[] = "/tmp/szo-shared-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+        {
+            ADD_FAILURE() << "no folder";
+            return;
+        }
+        folder = juce::File(pattern);
+        const bool ready = ::chmod(pattern, 0755) == 0
+                           && (sharing != Sharing::newFilesTakeItsGroup
+                               || (::chown(pattern, 0, nogroup) == 0 && ::chmod(pattern, 02755) == 0))
+                           && (sharing != Sharing::defaultListLetsNobodyRead
+                               || testsupport::setAccessList({ "-d", "-m", "u:nobody:r" }, folder));
+        EXPECT_TRUE(ready) << "the folder could not be set up";
+    }
+
+    ~SharedFolder()
+    {
+        if (folder != juce::File())
+            folder.deleteRecursively();
+    }
+
+    juce::File getFile(const juce::String& name) const { return folder.getChildFile(name); }
+    const juce::File& getFolder() const { return folder; }
+
+    // Every name in the folder, hidden ones too.
+    juce::StringArray names() const
+    {
+        juce::StringArray result;
+        for (const auto& entry : folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*"))
+            result.add(entry.getFileName());
+        return result;
+    }
+
+private:
+    juce::File folder;
+};
+
+std::string octal(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof(text), "%04o", (unsigned) mode);
+    return text;
+}
+
+const char* describe(Sharing sharing)
+{
+    switch (sharing)
+    {
+    case Sharing::plain:
+        return "a plain folder";
+    case Sharing::newFilesTakeItsGroup:
+        return "a folder whose new files take its group";
+    case Sharing::defaultListLetsNobodyRead:
+        return "a folder whose default access list lets nobody read";
+    }
+    return "";
+}
+
+// Gives the file exactly that owner, group and mode, and no access list.
+void setOwnerGroupAndMode(const juce::File& file, uid_t owner, gid_t group, mode_t mode)
+{
+    const auto path = file.getFullPathName().toRawUTF8();
+    ASSERT_TRUE(testsupport::setAccessList({ "-b" }, file));
+    ASSERT_EQ(::chown(path, owner, group), 0);
+    ASSERT_EQ(::chmod(path, mode), 0);
+}
+
+// Every file that appeared while the other user watched; fails for each one
+// that user could open.
+int expectNobodyOpenedAny(const std::vector<FolderCreationWatcher::Appearance>& appearances, const std::string& what)
+{
+    int hiddenSeen = 0;
+    for (const auto& appearance : appearances)
+    {
+        EXPECT_FALSE(appearance.openedByReader)
+            << what << ": nobody opened " << appearance.name << ", seen as " << octal(appearance.widestMode);
+        if (appearance.modeSeen && appearance.name.front() == '.')
+            ++hiddenSeen;
+    }
+    return hiddenSeen;
+}
+
+#define SZO_SKIP_UNLESS_ROOT()                                                     \
+    if (::geteuid() != 0)                                                          \
+    GTEST_SKIP() << "acting as other users needs root; this test runs as uid " << ::geteuid()
+} // namespace
+
+// A private file (of root's group, where nobody is not a member), saved in a
+// folder others share, by each kind's own writer.
+TEST(WhoMayReadASavedFile, NobodyReadsAPrivateFileOfAnyKindSavedInASharedFolder)
+{
+    SZO_SKIP_UNLESS_ROOT();
+    SZO_SKIP_UNLESS_INSTALLED("setfacl");
+    struct Case
+    {
+        mode_t mode;
+        mode_t umask;
+    };
+    const Case cases[] = { { 0640, 022 }, { 0660, 022 }, { 0640, 077 } };
+    for (const auto sharing : { Sharing::newFilesTakeItsGroup, Sharing::defaultListLetsNobodyRead })
+        for (const auto& c : cases)
+            for (const auto& kind : testsupport::everyKindOfSavedFile())
+            {
+                const auto what = std::string(kind.what) + ", " + octal(c.mode) + " under umask " + octal(c.umask)
+                                  + ", in " + describe(sharing);
+                SharedFolder folder(sharing);
+                const auto target = folder.getFile(kind.name);
+                ASSERT_EQ(kind.save(target), WriteError::noError) << what;
+                setOwnerGroupAndMode(target, 0, 0, c.mode);
+                const auto before = testsupport::accessOf(target);
+                ASSERT_FALSE(testsupport::userMayRead(target, nobody, nogroup)) << what;
+                ScopedUmask mask(c.umask);
+                FolderCreationWatcher watcher(folder.getFolder(), nobodyReading);
+
+                ASSERT_EQ(kind.save(target), WriteError::noError) << what;
+
+                expectNobodyOpenedAny(watcher.stop(), what);
+                EXPECT_FALSE(testsupport::userMayRead(target, nobody, nogroup)) << what;
+                EXPECT_EQ(testsupport::accessOf(target), before) << what;
+            }
+}
+
+// Large enough that writing and syncing it takes far longer than the
+// watcher needs to try the hidden copy before it is renamed.
+TEST(WhoMayReadASavedFile, NobodyOpensTheHiddenCopyOfALargeFileWhileItIsWritten)
+{
+    SZO_SKIP_UNLESS_ROOT();
+    SZO_SKIP_UNLESS_INSTALLED("setfacl");
+    const std::string bytes(16 * 1024 * 1024, 'l');
+    for (const auto sharing : { Sharing::newFilesTakeItsGroup, Sharing::defaultListLetsNobodyRead })
+    {
+        const std::string what = describe(sharing);
+        SharedFolder folder(sharing);
+        const auto target = folder.getFile("large.qarnlib");
+        testsupport::writeBytes(target, "previous");
+        setOwnerGroupAndMode(target, 0, 0, 0640);
+        ScopedUmask usual(022);
+        FolderCreationWatcher watcher(folder.getFolder(), nobodyReading);
+
+        ASSERT_EQ(file::replaceFileContents(target, testsupport::toBlock(bytes)), WriteError::noError) << what;
+
+        EXPECT_GT(expectNobodyOpenedAny(watcher.stop(), what), 0)
+            << what << ": the hidden copy was never tried, so this proves nothing";
+        EXPECT_FALSE(testsupport::userMayRead(target, nobody, nogroup)) << what;
+        EXPECT_EQ(testsupport::readBytes(target).size(), bytes.size()) << what;
+    }
+}
+
+// The people a file is shared with, through its group or its own access
+// list, still have it after a save, and nobody else gets it.
+TEST(WhoMayReadASavedFile, ASavedFileKeepsItsOwnerGroupModeAndAccessList)
+{
+    SZO_SKIP_UNLESS_ROOT();
+    SZO_SKIP_UNLESS_INSTALLED("setfacl");
+    struct Case
+    {
+        const char* what;
+        Sharing sharing;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        juce::StringArray ownList; // setfacl -m, after the mode
+        bool nobodyMayRead;
+    };
+    const Case cases[] = {
+        { "shared with its group", Sharing::plain, 0, nogroup, 0640, {}, true },
+        { "shared with its group, in a folder whose new files take another", Sharing::newFilesTakeItsGroup, 0,
+          someUsersGroup, 0660, {}, false },
+        { "shared through its own list", Sharing::plain, 0, 0, 0600, { "u:nobody:r" }, true },
+        { "a list whose mask allows less than its entries", Sharing::plain, 0, 0, 0600, { "u:nobody:rw,g::rw,m::r" },
+          true },
+        { "a list of its own in a folder whose default list differs", Sharing::defaultListLetsNobodyRead, 0, 0, 0600,
+          { "u:4242:rw" }, false },
+        { "another user's file", Sharing::plain, someUser, someUsersGroup, 0604, {}, true },
+        { "another user's file with a list, set-group-ID", Sharing::plain, someUser, nogroup, 02640, { "u:nobody:-" },
+          false },
+    };
+    for (const auto& c : cases)
+    {
+        SharedFolder folder(c.sharing);
+        const auto target = folder.getFile("shared.qarnlib");
+        testsupport::writeBytes(target, "previous");
+        setOwnerGroupAndMode(target, c.owner, c.group, c.mode);
+        if (!c.ownList.isEmpty())
+            ASSERT_TRUE(testsupport::setAccessList({ "-m", c.ownList.joinIntoString(",") }, target)) << c.what;
+        const auto before = testsupport::accessOf(target);
+        ASSERT_EQ(testsupport::userMayRead(target, nobody, nogroup), c.nobodyMayRead) << c.what;
+        ScopedUmask usual(022);
+
+        ASSERT_EQ(file::replaceFileContents(target, testsupport::toBlock("saved")), WriteError::noError) << c.what;
+
+        EXPECT_EQ(testsupport::accessOf(target), before) << c.what;
+        EXPECT_EQ(testsupport::userMayRead(target, nobody, nogroup), c.nobodyMayRead) << c.what;
+        EXPECT_EQ(testsupport::readBytes(target), "saved") << c.what;
+    }
+}
+
+// A user who is not root cannot give a file a group they are not in, and a
+// system may refuse to tell, set or take away an access list. A save that
+// would then change who may read the file is refused with the usual error
+// for a file that cannot be replaced: the file stays as it was and nothing
+// stays beside it. What the user may keep is kept.
+TEST(WhoMayReadASavedFile, ASaveThatCannotKeepWhoMayReadTheFileIsRefused)
+{
+    SZO_SKIP_UNLESS_ROOT();
+    SZO_SKIP_UNLESS_INSTALLED("setfacl");
+    struct Case
+    {
+        const char* what;
+        Sharing sharing;
+        mode_t folderMode;
+        gid_t folderGroup;
+        uid_t owner;
+        gid_t group;
+        juce::StringArray ownList;
+        std::vector<gid_t> usersGroups;
+        std::vector<long> refusedCalls;
+        int refusal;
+        WriteError expected;
+        uid_t ownerAfter; // when saved
+    };
+    const std::vector<gid_t> ownGroupOnly { someUsersGroup };
+    const Case cases[] = {
+        { "a group the user is not in", Sharing::plain, 0755, someUsersGroup, someUser, nogroup, {}, ownGroupOnly, {}, 0,
+          WriteError::deleteFile, 0 },
+        { "a folder whose new files take its group, a file of a group the user is not in",
+          Sharing::newFilesTakeItsGroup, 02755, nogroup, someUser, 0, {}, ownGroupOnly, {}, 0, WriteError::deleteFile, 0 },
+        { "a list the system will not set", Sharing::plain, 0755, someUsersGroup, someUser, someUsersGroup,
+          { "u:nobody:r" }, ownGroupOnly, { SYS_fsetxattr }, EOPNOTSUPP, WriteError::deleteFile, 0 },
+        { "a folder's default list the system will not take away", Sharing::defaultListLetsNobodyRead, 0755,
+          someUsersGroup, someUser, someUsersGroup, {}, ownGroupOnly, { SYS_fremovexattr }, EOPNOTSUPP,
+          WriteError::deleteFile, 0 },
+        { "a list the system will not tell", Sharing::plain, 0755, someUsersGroup, someUser, someUsersGroup, {},
+          ownGroupOnly, { SYS_lgetxattr }, EACCES, WriteError::deleteFile, 0 },
+        { "a group the user is in", Sharing::plain, 0755, someUsersGroup, someUser, nogroup, { "u:nobody:r" },
+          { someUsersGroup, nogroup }, {}, 0, WriteError::noError, someUser },
+        // Only root may give a file away: the user who replaces it owns it.
+        { "another user's file the user may write", Sharing::plain, 0755, someUsersGroup, nobody, someUsersGroup, {},
+          ownGroupOnly, {}, 0, WriteError::noError, someUser },
+    };
+    for (const auto& c : cases)
+    {
+        SharedFolder folder(c.sharing);
+        const auto path = folder.getFolder().getFullPathName().toRawUTF8();
+        ASSERT_EQ(::chown(path, someUser, c.folderGroup), 0);
+        ASSERT_EQ(::chmod(path, c.folderMode), 0);
+        const auto target = folder.getFile("shared.qarnlib");
+        testsupport::writeBytes(target, "previous");
+        setOwnerGroupAndMode(target, c.owner, c.group, 0660);
+        if (!c.ownList.isEmpty())
+            ASSERT_TRUE(testsupport::setAccessList({ "-m", c.ownList.joinIntoString(",") }, target)) << c.what;
+        const auto before = testsupport::accessOf(target);
+        struct stat previous {};
+        ASSERT_EQ(::stat(target.getFullPathName().toRawUTF8(), &previous), 0);
+
+        std::optional<WriteError> result;
+        ASSERT_TRUE(testsupport::runOnThreadAs(someUser, c.usersGroups, c.refusedCalls, c.refusal, [&] {
+            result = file::replaceFileContents(target, testsupport::toBlock("saved"));
+        })) << c.what;
+
+        ASSERT_TRUE(result) << c.what;
+        EXPECT_EQ(*result, c.expected) << c.what;
+        EXPECT_EQ(folder.names(), juce::StringArray("shared.qarnlib")) << c.what;
+        struct stat after {};
+        ASSERT_EQ(::stat(target.getFullPathName().toRawUTF8(), &after), 0);
+        EXPECT_EQ(after.st_gid, previous.st_gid) << c.what;
+        EXPECT_EQ(octal(after.st_mode & 07777), octal(previous.st_mode & 07777)) << c.what;
+        if (c.expected != WriteError::noError)
+        {
+            EXPECT_EQ(testsupport::readBytes(target), "previous") << c.what;
+            EXPECT_EQ(after.st_ino, previous.st_ino) << c.what;
+            EXPECT_EQ(testsupport::accessOf(target), before) << c.what;
+            continue;
+        }
+        EXPECT_EQ(testsupport::readBytes(target), "saved") << c.what;
+        EXPECT_EQ(after.st_uid, c.ownerAfter) << c.what;
+        if (c.ownerAfter == c.owner)
+            EXPECT_EQ(testsupport::accessOf(target), before) << c.what;
+    }
+}
