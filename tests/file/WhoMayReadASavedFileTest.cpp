@@ -333,3 +333,55 @@ TEST(WhoMayReadASavedFile, ASaveThatCannotKeepWhoMayReadTheFileIsRefused)
             EXPECT_EQ(testsupport::accessOf(target), before) << c.what;
     }
 }
+
+// Nothing is replaced: the new file gets what the system gives any new file
+// there, the folder's default access list in place of the umask, and the
+// folder's group where new files take it. A private file is its maker's
+// alone there too.
+TEST(WhoMayReadASavedFile, ANewFileGetsWhatTheFolderGivesAnyNewFile)
+{
+    SZO_SKIP_UNLESS_ROOT();
+    SZO_SKIP_UNLESS_INSTALLED("setfacl");
+    struct Case
+    {
+        const char* what;
+        Sharing sharing;
+        juce::StringArray defaultList; // setfacl -d -m, besides the sharing's
+        mode_t umask;
+        mode_t sharedMode;
+        bool nobodyReadsShared;
+        gid_t group;
+    };
+    const Case cases[] = {
+        { "a default list open to all, in place of the umask", Sharing::plain, { "u::rw,g::rw,o::rw" }, 077, 0666, true,
+          0 },
+        // The folder (0755) gave its default list r-x for the group and others.
+        { "a default list that lets nobody read", Sharing::defaultListLetsNobodyRead, {}, 077, 0644, true, 0 },
+        { "a folder whose new files take its group", Sharing::newFilesTakeItsGroup, {}, 022, 0644, true, nogroup },
+        { "a folder whose new files take its group, a narrow umask", Sharing::newFilesTakeItsGroup, {}, 027, 0640,
+          true, nogroup },
+    };
+    for (const auto& c : cases)
+    {
+        SharedFolder folder(c.sharing);
+        if (!c.defaultList.isEmpty())
+            ASSERT_TRUE(testsupport::setAccessList({ "-d", "-m", c.defaultList.joinIntoString(",") },
+                                                   folder.getFolder()));
+        ScopedUmask mask(c.umask);
+        const auto shared = folder.getFile("new.qarnlib");
+        const auto own = folder.getFile("own.bin");
+
+        ASSERT_EQ(file::replaceFileContents(shared, testsupport::toBlock("new")), WriteError::noError) << c.what;
+        ASSERT_EQ(file::replacePrivateFileContents(own, testsupport::toBlock("own")), WriteError::noError) << c.what;
+
+        struct stat sharedInfo {}, ownInfo {};
+        ASSERT_EQ(::stat(shared.getFullPathName().toRawUTF8(), &sharedInfo), 0);
+        ASSERT_EQ(::stat(own.getFullPathName().toRawUTF8(), &ownInfo), 0);
+        EXPECT_EQ(octal(sharedInfo.st_mode & 07777), octal(c.sharedMode)) << c.what;
+        EXPECT_EQ(testsupport::userMayRead(shared, nobody, nogroup), c.nobodyReadsShared) << c.what;
+        EXPECT_EQ(sharedInfo.st_gid, c.group) << c.what;
+        EXPECT_EQ(octal(ownInfo.st_mode & 07777), "0600") << c.what;
+        EXPECT_FALSE(testsupport::userMayRead(own, nobody, nogroup)) << c.what;
+        EXPECT_EQ(ownInfo.st_gid, c.group) << c.what;
+    }
+}

@@ -118,7 +118,8 @@ TEST(WrittenFilePermissions, AReplacedFileIsNeverMoreOpenThanItWasFromTheHiddenC
 
 TEST(WrittenFilePermissions, ANewFileGetsWhatTheUmaskAllowsAndAPrivateOneIsTheUsersAlone)
 {
-    for (const mode_t umask : { 022, 027, 077 })
+    // 000 and 002 tell 0666 from a fixed 0644 that the umask narrows.
+    for (const mode_t umask : { 000, 002, 022, 027, 077 })
     {
         TemporaryFolder folder;
         ScopedUmask mask(umask);
