@@ -5,16 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "EveryKindOfSavedFile.h"
 #include "file/FileReplacement.h"
+#include "file/PresetFileManager.h"
+#include "preferences/PreferencesData.h"
 #include "support/ExternalTools.h"
 #include "support/FolderCreationWatcher.h"
 #include "support/HandBuiltZip.h"
 #include "support/OtherUsers.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScopedUmask.h"
 
 // Who may read a file is its owner, its group, its mode and its access list
@@ -43,7 +47,7 @@ enum class Sharing
 {
     plain,
     newFilesTakeItsGroup, // setgid, of group nogroup
-    defaultListLetsNobodyRead, // setfacl -d -m u:nobody:r
+    defaultListLetsNobodyRead, // setfacl -d -m u:nobody:rx (x: nobody enters the folders made in it)
 };
 
 // A folder outside the test's private home, which nobody may enter, set up
@@ -64,7 +68,7 @@ public:
                            && (sharing != Sharing::newFilesTakeItsGroup
                                || (::chown(pattern, 0, nogroup) == 0 && ::chmod(pattern, 02755) == 0))
                            && (sharing != Sharing::defaultListLetsNobodyRead
-                               || testsupport::setAccessList({ "-d", "-m", "u:nobody:r" }, folder));
+                               || testsupport::setAccessList({ "-d", "-m", "u:nobody:rx" }, folder));
         EXPECT_TRUE(ready) << "the folder could not be set up";
     }
 
@@ -138,10 +142,54 @@ int expectNobodyOpenedAny(const std::vector<FolderCreationWatcher::Appearance>& 
 #define SZO_SKIP_UNLESS_ROOT()                                                     \
     if (::geteuid() != 0)                                                          \
     GTEST_SKIP() << "acting as other users needs root; this test runs as uid " << ::geteuid()
+
+// Every kind of file the user saves, by its own writer, and the
+// application's own files, in a configuration folder that is a shared one.
+struct KindSaved
+{
+    std::string what;
+    std::function<juce::File(const juce::File& folder)> target;
+    std::function<void(const juce::File& target)> save;
+};
+
+std::vector<KindSaved> everyKindSaved()
+{
+    using x58316_file::PresetFileManager;
+    using x58316_preferences::PreferencesData;
+    std::vector<KindSaved> kinds;
+    for (const auto& kind : testsupport::everyKindOfSavedFile())
+        kinds.push_back({ kind.what, [name = kind.name](const juce::File& folder) { return folder.getChildFile(name); },
+                          [save = kind.save](const juce::File& target) {
+                              ASSERT_EQ(save(target), WriteError::noError);
+                          } });
+    // The preferences are saved when the store goes.
+    kinds.push_back({ "preferences", [](const juce::File&) { return PreferencesData::getPreferencesFile(); },
+                      [](const juce::File&) {
+                          if (!PreferencesData::hasInstance())
+                              PreferencesData::getInstance();
+                          delete PreferencesData::getInstance();
+                      } });
+    // A preset imported again replaces the stored one.
+    kinds.push_back({ "stored preset",
+                      [](const juce::File&) {
+                          return PresetFileManager::getPresetFolder().getChildFile(
+                              PresetFileManager::makeStoredFileName("Shared"));
+                      },
+                      [](const juce::File& target) {
+                          x58316_data::PresetData preset;
+                          preset.information.dataID = "Shared";
+                          const auto presetFile = target.getParentDirectory().getParentDirectory().getChildFile(
+                              "Shared.qarnpreset");
+                          ASSERT_EQ(x58316_file::PresetFileWriter(preset).write(presetFile), WriteError::noError);
+                          EXPECT_TRUE(PresetFileManager::getInstance()->importPresetFile(presetFile));
+                          delete PresetFileManager::getInstance();
+                      } });
+    return kinds;
+}
 } // namespace
 
 // A private file (of root's group, where nobody is not a member), saved in a
-// folder others share, by each kind's own writer.
+// folder others share. Everything already in the folder is as private.
 TEST(WhoMayReadASavedFile, NobodyReadsAPrivateFileOfAnyKindSavedInASharedFolder)
 {
     SZO_SKIP_UNLESS_ROOT();
@@ -154,20 +202,23 @@ TEST(WhoMayReadASavedFile, NobodyReadsAPrivateFileOfAnyKindSavedInASharedFolder)
     const Case cases[] = { { 0640, 022 }, { 0660, 022 }, { 0640, 077 } };
     for (const auto sharing : { Sharing::newFilesTakeItsGroup, Sharing::defaultListLetsNobodyRead })
         for (const auto& c : cases)
-            for (const auto& kind : testsupport::everyKindOfSavedFile())
+            for (const auto& kind : everyKindSaved())
             {
-                const auto what = std::string(kind.what) + ", " + octal(c.mode) + " under umask " + octal(c.umask)
-                                  + ", in " + describe(sharing);
+                const auto what = kind.what + ", " + octal(c.mode) + " under umask " + octal(c.umask) + ", in "
+                                  + describe(sharing);
                 SharedFolder folder(sharing);
-                const auto target = folder.getFile(kind.name);
-                ASSERT_EQ(kind.save(target), WriteError::noError) << what;
-                setOwnerGroupAndMode(target, 0, 0, c.mode);
+                testsupport::ScopedEnvironment configuration;
+                configuration.set("XDG_CONFIG_HOME", folder.getFolder().getFullPathName().toRawUTF8());
+                const auto target = kind.target(folder.getFolder());
+                kind.save(target);
+                for (const auto& existing : target.getParentDirectory().findChildFiles(juce::File::findFiles, false))
+                    setOwnerGroupAndMode(existing, 0, 0, c.mode);
                 const auto before = testsupport::accessOf(target);
                 ASSERT_FALSE(testsupport::userMayRead(target, nobody, nogroup)) << what;
                 ScopedUmask mask(c.umask);
-                FolderCreationWatcher watcher(folder.getFolder(), nobodyReading);
+                FolderCreationWatcher watcher(target.getParentDirectory(), nobodyReading);
 
-                ASSERT_EQ(kind.save(target), WriteError::noError) << what;
+                kind.save(target);
 
                 expectNobodyOpenedAny(watcher.stop(), what);
                 EXPECT_FALSE(testsupport::userMayRead(target, nobody, nogroup)) << what;
