@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,8 +117,8 @@ bool writeAll(int fd, const void* data, size_t size)
 bool become(const FolderCreationWatcher::OtherUser& other)
 {
     const gid_t groups[] = { other.group };
-    return ::setgroups(1, groups) == 0 && ::setresgid(other.group, other.group, other.group) == 0
-           && ::setresuid(other.user, other.user, other.user) == 0;
+    return ::syscall(SYS_setgroups, 1, groups) == 0 && ::syscall(SYS_setresgid, other.group, other.group, other.group) == 0
+           && ::syscall(SYS_setresuid, other.user, other.user, other.user) == 0;
 }
 
 [[noreturn]] void watch(const char* path, const std::optional<FolderCreationWatcher::OtherUser>& reader, int ready,
