@@ -338,6 +338,9 @@ TEST(WhoMayReadASavedFile, ASaveThatCannotKeepWhoMayReadTheFileIsRefused)
           WriteError::deleteFile, 0 },
         { "a list the system will not tell", Sharing::plain, 0755, someUsersGroup, someUser, someUsersGroup, {},
           ownGroupOnly, { SYS_lgetxattr }, EACCES, WriteError::deleteFile, 0 },
+        // New files take the folder's group, which the user need not be in.
+        { "a folder whose new files take its group, a file of that group", Sharing::newFilesTakeItsGroup, 02755,
+          nogroup, someUser, nogroup, {}, ownGroupOnly, {}, 0, WriteError::noError, someUser },
         { "a group the user is in", Sharing::plain, 0755, someUsersGroup, someUser, nogroup, { "u:nobody:r" },
           { someUsersGroup, nogroup }, {}, 0, WriteError::noError, someUser },
         // Only root may give a file away: the user who replaces it owns it.
