@@ -30,18 +30,19 @@ inline std::vector<SavedFileKind> everyKindOfSavedFile()
 {
     static const x58316_data::LibraryData library;
     static const x58316_data::PresetData preset;
+    using namespace x58316_file;
     return {
-        { "library", "l.qarnlib", [](const juce::File& f) { return x58316_file::LibraryFileWriter(library).write(f); } },
+        { "library", "l.qarnlib", [](const juce::File& f) { return LibraryFileWriter(library).write(f); } },
         { "program", "p.qarnprog",
-          [](const juce::File& f) { return x58316_file::ProgramFileWriter(library.getProgramData(0)).write(f); } },
-        { "preset", "p.qarnpreset", [](const juce::File& f) { return x58316_file::PresetFileWriter(preset).write(f); } },
+          [](const juce::File& f) { return ProgramFileWriter(library.getProgramData(0)).write(f); } },
+        { "preset", "p.qarnpreset", [](const juce::File& f) { return PresetFileWriter(preset).write(f); } },
         { "user scale", "s.qarntuns",
-          [](const juce::File& f) { return x58316_file::TuneScaleFileWriter(library.getTuneScaleData(0)).write(f); } },
+          [](const juce::File& f) { return TuneScaleFileWriter(library.getTuneScaleData(0)).write(f); } },
         { "user octave", "o.qarntuno",
-          [](const juce::File& f) { return x58316_file::TuneOctFileWriter(library.getTuneOctData(0)).write(f); } },
-        { "Scala file of a scale", "s.scl", [](const juce::File& f) { return x58316_file::ScaleScalaFileWriter().write(f); } },
-        { "Scala file of an octave", "o.scl", [](const juce::File& f) { return x58316_file::OctScalaFileWriter().write(f); } },
-        { "keyboard map", "s.kbm", [](const juce::File& f) { return x58316_file::ScaleScalaFileWriter::writeKeyboardMap(f); } },
+          [](const juce::File& f) { return TuneOctFileWriter(library.getTuneOctData(0)).write(f); } },
+        { "Scala file of a scale", "s.scl", [](const juce::File& f) { return ScaleScalaFileWriter().write(f); } },
+        { "Scala file of an octave", "o.scl", [](const juce::File& f) { return OctScalaFileWriter().write(f); } },
+        { "keyboard map", "s.kbm", [](const juce::File& f) { return ScaleScalaFileWriter::writeKeyboardMap(f); } },
     };
 }
 } // namespace testsupport

@@ -327,10 +327,11 @@ TEST(WhoMayReadASavedFile, ASaveThatCannotKeepWhoMayReadTheFileIsRefused)
     };
     const std::vector<gid_t> ownGroupOnly { someUsersGroup };
     const Case cases[] = {
-        { "a group the user is not in", Sharing::plain, 0755, someUsersGroup, someUser, nogroup, {}, ownGroupOnly, {}, 0,
-          WriteError::deleteFile, 0 },
+        { "a group the user is not in", Sharing::plain, 0755, someUsersGroup, someUser, nogroup, {}, ownGroupOnly, {},
+          0, WriteError::deleteFile, 0 },
         { "a folder whose new files take its group, a file of a group the user is not in",
-          Sharing::newFilesTakeItsGroup, 02755, nogroup, someUser, 0, {}, ownGroupOnly, {}, 0, WriteError::deleteFile, 0 },
+          Sharing::newFilesTakeItsGroup, 02755, nogroup, someUser, 0, {}, ownGroupOnly, {}, 0, WriteError::deleteFile,
+          0 },
         { "a list the system will not set", Sharing::plain, 0755, someUsersGroup, someUser, someUsersGroup,
           { "u:nobody:r" }, ownGroupOnly, { SYS_fsetxattr }, EOPNOTSUPP, WriteError::deleteFile, 0 },
         { "a folder's default list the system will not take away", Sharing::defaultListLetsNobodyRead, 0755,

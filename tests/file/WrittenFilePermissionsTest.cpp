@@ -262,7 +262,8 @@ TEST(WrittenFilePermissions, AnUnreadableFileIsKeptAsideInACopyOfItsOwnThatOnlyT
             if (earlier == Earlier::linkToAnotherFile)
                 testsupport::writeBytes(linked, "another file");
             if (earlier == Earlier::linkToAnotherFile || earlier == Earlier::linkToNothing)
-                ASSERT_EQ(::symlink(linked.getFullPathName().toRawUTF8(), earlierCopy.getFullPathName().toRawUTF8()), 0);
+                ASSERT_EQ(::symlink(linked.getFullPathName().toRawUTF8(), earlierCopy.getFullPathName().toRawUTF8()),
+                          0);
 
             store.start();
 

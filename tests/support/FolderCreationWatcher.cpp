@@ -117,7 +117,8 @@ bool writeAll(int fd, const void* data, size_t size)
 bool become(const FolderCreationWatcher::OtherUser& other)
 {
     const gid_t groups[] = { other.group };
-    return ::syscall(SYS_setgroups, 1, groups) == 0 && ::syscall(SYS_setresgid, other.group, other.group, other.group) == 0
+    return ::syscall(SYS_setgroups, 1, groups) == 0
+           && ::syscall(SYS_setresgid, other.group, other.group, other.group) == 0
            && ::syscall(SYS_setresuid, other.user, other.user, other.user) == 0;
 }
 
@@ -235,7 +236,8 @@ std::vector<FolderCreationWatcher::Appearance> FolderCreationWatcher::stop()
     {
         Record record;
         std::memcpy(&record, report.data() + sizeof(count) + sizeof(Record) * (size_t) i, sizeof(Record));
-        appearances.push_back({ record.name, record.modeSeen != 0, (mode_t) record.widestMode, record.openedByReader != 0 });
+        appearances.push_back(
+            { record.name, record.modeSeen != 0, (mode_t) record.widestMode, record.openedByReader != 0 });
     }
     return appearances;
 }
