@@ -13,6 +13,7 @@
 #include "data/SafeXmlParser.h"
 #include "file/FileExtensions.h"
 #include "file/FileReplacement.h"
+#include "file/KeptCopies.h"
 #include "file/LibraryFileFormat.h"
 #include "file/MemoryBasedZipUncompressor.h"
 #include "file/PresetFileReader.h"
@@ -29,7 +30,7 @@ const juce::String PresetFileManager::indexRootTag("solvarine_PresetInformation"
 const juce::String PresetFileManager::presetTag("Preset");
 const juce::String PresetFileManager::dataIDTag("DataID");
 const juce::String PresetFileManager::fileTag("File");
-const juce::String PresetFileManager::unreadableIndexSuffix(".unreadable");
+const juce::String PresetFileManager::unreadableIndexSuffix(file::keptCopySuffix);
 const juce::String PresetFileManager::factoryPresetResourceName("FactoryPresetData");
 const juce::String PresetFileManager::factoryPresetResourceType("qarnpreset");
 
@@ -78,41 +79,24 @@ juce::File storedFile(const juce::File& folder, const juce::String& name)
     return file;
 }
 
-// Replaces the target with the file in one step (both in the same folder).
-bool moveInto(const juce::File& source, const juce::File& target)
-{
-    return std::rename(source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-}
-
 // Keeps an index that cannot be read beside it, once per distinct content.
 // What is no regular file, or too large to copy, is moved aside unread: a
 // FIFO or a device there would block the start or never end.
 void keepUnreadableIndex(const juce::File& indexFile)
 {
-    auto keep = indexFile.getSiblingFile(indexFile.getFileName() + PresetFileManager::unreadableIndexSuffix);
     juce::MemoryBlock content;
     if (!platform::readRegularFile(indexFile, maximumCopiedIndexBytes, content))
     {
-        keep = keep.exists() ? keep.getNonexistentSibling(false) : keep;
-        if (moveInto(indexFile, keep))
-            std::printf("Unreadable preset index moved to %s\n", keep.getFullPathName().toRawUTF8());
+        if (const auto moved = file::moveAside(indexFile))
+            std::printf("Unreadable preset index moved to %s\n", moved->getFullPathName().toRawUTF8());
         else
-            std::printf("Unreadable preset index could not be moved to %s\n", keep.getFullPathName().toRawUTF8());
+            std::printf("Unreadable preset index could not be moved aside\n");
         return;
     }
-
-    if (keep.exists())
-    {
-        juce::MemoryBlock kept;
-        if (platform::readRegularFile(keep, content.getSize(), kept) && kept == content)
-            return;
-        keep = keep.getNonexistentSibling(false);
-    }
-    // The user's alone, so never more open than the index it copies.
-    if (file::replacePrivateFileContents(keep, content) == file::WriteError::noError)
-        std::printf("Unreadable preset index kept as %s\n", keep.getFullPathName().toRawUTF8());
+    if (const auto kept = file::keepCopyOf(indexFile, content))
+        std::printf("Unreadable preset index kept as %s\n", kept->getFullPathName().toRawUTF8());
     else
-        std::printf("Unreadable preset index could not be kept as %s\n", keep.getFullPathName().toRawUTF8());
+        std::printf("Unreadable preset index could not be kept aside\n");
 }
 
 // Replaces a stored preset and gives it back its modification time: a

@@ -35,9 +35,10 @@ public:
     static const juce::String factoryPresetResourceType; // "qarnpreset"
 
     // Loads the index. An index file that cannot be read is kept beside
-    // itself (its name plus ".unreadable"; moved there when it is no
-    // regular file), and the index is made again from the readable stored
-    // presets in the folder, so none of them drops out of the list: in
+    // itself (file/KeptCopies.h: its name plus ".unreadable", never in
+    // place of an earlier copy; moved there when it is no regular file),
+    // and the index is made again from the readable stored presets in the
+    // folder, so none of them drops out of the list: in
     // import order as far as their files' modification times tell it (to
     // the nanosecond; a preset imported again keeps its file's time), then
     // by name.

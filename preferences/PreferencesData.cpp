@@ -5,6 +5,7 @@
 
 #include "data/SafeXmlParser.h"
 #include "file/FileReplacement.h"
+#include "file/KeptCopies.h"
 #include "platform/RegularFileReading.h"
 #include "platform/UserFolders.h"
 
@@ -73,18 +74,18 @@ void PreferencesData::load()
         // The file would be replaced at the next save: keep the unreadable
         // original beside it first, or, when that fails, never replace it.
         // Only a regular file is copied: a FIFO or a device there would
-        // block the start or be read without end. The copy is the user's
-        // alone, so it is never more open than the original.
-        const auto keep = file.getSiblingFile(fileName + ".unreadable");
+        // block the start or be read without end.
         juce::MemoryBlock original;
-        if (platform::readRegularFile(file, maximumKeptFileBytes, original)
-            && file::replacePrivateFileContents(keep, original) == file::WriteError::noError)
-            std::printf("Unreadable preferences file kept as %s\n", keep.getFullPathName().toRawUTF8());
+        const auto kept = platform::readRegularFile(file, maximumKeptFileBytes, original)
+                              ? file::keepCopyOf(file, original)
+                              : std::nullopt;
+        if (kept)
+            std::printf("Unreadable preferences file kept as %s\n", kept->getFullPathName().toRawUTF8());
         else
         {
             mustNotOverwriteFile = true;
-            std::printf("Unreadable preferences file %s could not be copied to %s; it will not be overwritten\n",
-                        file.getFullPathName().toRawUTF8(), keep.getFullPathName().toRawUTF8());
+            std::printf("Unreadable preferences file %s could not be kept aside; it will not be overwritten\n",
+                        file.getFullPathName().toRawUTF8());
         }
     }
 

@@ -28,6 +28,8 @@ SZO_TEST_PACKAGES=(
     # test extension.
     libxtst-dev
     unzip zip libxml2-utils python3
+    # Access lists set and read on the files the save tests replace.
+    acl
     # A Japanese typeface without Latin letters, as many desktops have: the
     # typeface choice must pass it over.
     fonts-droid-fallback

@@ -6,17 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "data/LibraryData.h"
 #include "data/PresetData.h"
+#include "EveryKindOfSavedFile.h"
 #include "file/FileReplacement.h"
-#include "file/LibraryFileWriter.h"
-#include "file/OctScalaFileWriter.h"
 #include "file/PresetFileManager.h"
 #include "file/PresetFileWriter.h"
-#include "file/ProgramFileWriter.h"
-#include "file/ScaleScalaFileWriter.h"
-#include "file/TuneOctFileWriter.h"
-#include "file/TuneScaleFileWriter.h"
 #include "preferences/PreferencesData.h"
 #include "support/FolderCreationWatcher.h"
 #include "support/HandBuiltZip.h"
@@ -124,7 +118,8 @@ TEST(WrittenFilePermissions, AReplacedFileIsNeverMoreOpenThanItWasFromTheHiddenC
 
 TEST(WrittenFilePermissions, ANewFileGetsWhatTheUmaskAllowsAndAPrivateOneIsTheUsersAlone)
 {
-    for (const mode_t umask : { 022, 027, 077 })
+    // 000 and 002 tell 0666 from a fixed 0644 that the umask narrows.
+    for (const mode_t umask : { 000, 002, 022, 027, 077 })
     {
         TemporaryFolder folder;
         ScopedUmask mask(umask);
@@ -141,28 +136,7 @@ TEST(WrittenFilePermissions, ANewFileGetsWhatTheUmaskAllowsAndAPrivateOneIsTheUs
 
 TEST(WrittenFilePermissions, EveryKindOfFileWeSaveKeepsAPrivateFilePrivate)
 {
-    struct Kind
-    {
-        const char* what;
-        const char* name;
-        std::function<WriteError(const juce::File&)> save;
-    };
-    x58316_data::LibraryData library;
-    x58316_data::PresetData preset;
-    const Kind kinds[] = {
-        { "library", "l.qarnlib", [&](const juce::File& f) { return x58316_file::LibraryFileWriter(library).write(f); } },
-        { "program", "p.qarnprog",
-          [&](const juce::File& f) { return x58316_file::ProgramFileWriter(library.getProgramData(0)).write(f); } },
-        { "preset", "p.qarnpreset", [&](const juce::File& f) { return x58316_file::PresetFileWriter(preset).write(f); } },
-        { "user scale", "s.qarntuns",
-          [&](const juce::File& f) { return x58316_file::TuneScaleFileWriter(library.getTuneScaleData(0)).write(f); } },
-        { "user octave", "o.qarntuno",
-          [&](const juce::File& f) { return x58316_file::TuneOctFileWriter(library.getTuneOctData(0)).write(f); } },
-        { "Scala file of a scale", "s.scl", [](const juce::File& f) { return x58316_file::ScaleScalaFileWriter().write(f); } },
-        { "Scala file of an octave", "o.scl", [](const juce::File& f) { return x58316_file::OctScalaFileWriter().write(f); } },
-        { "keyboard map", "s.kbm", [](const juce::File& f) { return x58316_file::ScaleScalaFileWriter::writeKeyboardMap(f); } },
-    };
-    for (const auto& kind : kinds)
+    for (const auto& kind : testsupport::everyKindOfSavedFile())
     {
         TemporaryFolder folder;
         expectAPrivateFileStaysPrivate(folder.getFile(kind.name), kind.what, kind.save);
@@ -224,18 +198,22 @@ TEST(WrittenFilePermissions, APrivatePresetStoreStaysPrivate)
 }
 
 // An unreadable preferences file or preset index is copied aside before the
-// store starts again: the copy is no more open than the private original.
-TEST(WrittenFilePermissions, AnUnreadableFileKeptAsideIsNoMoreOpenThanAPrivateOriginal)
+// store starts again. The copy is the user's alone (0600), as the private
+// original, and never takes the place of an earlier kept copy nor follows a
+// link that has its name: an earlier copy of other bytes, left 0644 by an
+// older version, keeps its bytes and mode; the same bytes already kept are
+// not kept again.
+TEST(WrittenFilePermissions, AnUnreadableFileIsKeptAsideInACopyOfItsOwnThatOnlyTheUserReads)
 {
     using x58316_file::PresetFileManager;
     using x58316_preferences::PreferencesData;
-    struct Case
+    struct Store
     {
         const char* what;
         std::function<juce::File()> file;
         std::function<void()> start;
     };
-    const Case cases[] = {
+    const Store stores[] = {
         { "preferences", [] { return PreferencesData::getPreferencesFile(); },
           [] {
               PreferencesData::getInstance();
@@ -247,19 +225,79 @@ TEST(WrittenFilePermissions, AnUnreadableFileKeptAsideIsNoMoreOpenThanAPrivateOr
               delete PresetFileManager::getInstance();
           } },
     };
-    ScopedUmask usual(022);
-    for (const auto& c : cases)
+    enum class Earlier
     {
-        PreferencesData::getPreferencesFolder().deleteRecursively();
-        const auto original = c.file();
-        testsupport::writeBytes(original, "no XML at all");
-        setPermissions(original, 0600);
+        none,
+        otherBytesOpenToAll,
+        sameBytes,
+        linkToAnotherFile,
+        linkToNothing,
+    };
+    const std::pair<Earlier, const char*> earlierCopies[] = {
+        { Earlier::none, "no earlier copy" },
+        { Earlier::otherBytesOpenToAll, "an earlier copy of other bytes, 0644" },
+        { Earlier::sameBytes, "an earlier copy of the same bytes" },
+        { Earlier::linkToAnotherFile, "a link to another file in the copy's place" },
+        { Earlier::linkToNothing, "a link to nothing in the copy's place" },
+    };
+    const std::string bytes = "no XML at all";
+    ScopedUmask usual(022);
+    for (const auto& store : stores)
+        for (const auto& [earlier, described] : earlierCopies)
+        {
+            const auto what = std::string(store.what) + ", " + described;
+            PreferencesData::getPreferencesFolder().deleteRecursively();
+            TemporaryFolder elsewhere;
+            const auto original = store.file();
+            const auto folder = original.getParentDirectory();
+            const auto earlierCopy = original.getSiblingFile(original.getFileName() + ".unreadable");
+            const auto linked = elsewhere.getFile("linked");
+            testsupport::writeBytes(original, bytes);
+            setPermissions(original, 0600);
+            if (earlier == Earlier::otherBytesOpenToAll || earlier == Earlier::sameBytes)
+            {
+                testsupport::writeBytes(earlierCopy, earlier == Earlier::sameBytes ? bytes : "kept before");
+                setPermissions(earlierCopy, earlier == Earlier::sameBytes ? 0600 : 0644);
+            }
+            if (earlier == Earlier::linkToAnotherFile)
+                testsupport::writeBytes(linked, "another file");
+            if (earlier == Earlier::linkToAnotherFile || earlier == Earlier::linkToNothing)
+                ASSERT_EQ(::symlink(linked.getFullPathName().toRawUTF8(), earlierCopy.getFullPathName().toRawUTF8()),
+                          0);
 
-        c.start();
+            store.start();
 
-        const auto kept = original.getSiblingFile(original.getFileName() + ".unreadable");
-        EXPECT_EQ(testsupport::readBytes(kept), "no XML at all") << c.what;
-        EXPECT_EQ(octal(permissionsOf(kept)), "0600") << c.what;
-    }
+            std::vector<juce::File> newCopies;
+            for (const auto& entry : folder.findChildFiles(juce::File::findFiles, false, "*.unreadable"))
+                if (entry != earlierCopy || earlier == Earlier::none)
+                    newCopies.push_back(entry);
+            const bool alreadyKept = earlier == Earlier::sameBytes;
+            EXPECT_EQ(newCopies.size(), alreadyKept ? 0u : 1u) << what;
+            for (const auto& copy : newCopies)
+            {
+                EXPECT_FALSE(copy.isSymbolicLink()) << what;
+                EXPECT_EQ(testsupport::readBytes(copy), bytes) << what;
+                EXPECT_EQ(octal(permissionsOf(copy)), "0600") << what;
+            }
+            switch (earlier)
+            {
+            case Earlier::none:
+                break;
+            case Earlier::otherBytesOpenToAll:
+                EXPECT_EQ(testsupport::readBytes(earlierCopy), "kept before") << what;
+                EXPECT_EQ(octal(permissionsOf(earlierCopy)), "0644") << what;
+                break;
+            case Earlier::sameBytes:
+                EXPECT_EQ(testsupport::readBytes(earlierCopy), bytes) << what;
+                break;
+            case Earlier::linkToAnotherFile:
+            case Earlier::linkToNothing:
+                EXPECT_TRUE(earlierCopy.isSymbolicLink()) << what;
+                EXPECT_EQ(linked.existsAsFile(), earlier == Earlier::linkToAnotherFile) << what;
+                if (earlier == Earlier::linkToAnotherFile)
+                    EXPECT_EQ(testsupport::readBytes(linked), "another file") << what;
+                break;
+            }
+        }
     PreferencesData::getPreferencesFolder().deleteRecursively();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "preferences/PreferencesData.h"
+#include "support/UnwritableFolder.h"
 
 using x58316_preferences::PreferencesData;
 
@@ -147,25 +148,31 @@ TEST_F(Preferences, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
     }
 }
 
-// When the unreadable file cannot be copied aside (here a folder holds the
-// name of the copy), it is the only copy: no save may replace it.
+// When the unreadable file cannot be copied aside (here its folder takes no
+// new file while the store starts), it is the only copy: no save may
+// replace it, also once the folder would take one.
 TEST_F(Preferences, AnUnreadableFileThatCannotBeKeptAsideIsNeverOverwritten)
 {
-    const auto keep = file.getSiblingFile("PreferencesData.xml.unreadable");
-    ASSERT_TRUE(keep.getChildFile("blocker").create().wasOk());
     file.replaceWithText("not xml at all");
 
     testing::internal::CaptureStdout();
-    auto* preferences = PreferencesData::getInstance();
+    PreferencesData* preferences = nullptr;
+    {
+        testsupport::UnwritableFolder locked(file.getParentDirectory());
+        ASSERT_TRUE(locked.isUnwritable());
+        preferences = PreferencesData::getInstance();
+    }
     preferences->writeDefaults();
     preferences->save();
     delete preferences; // saves once more
     const auto said = juce::String(testing::internal::GetCapturedStdout());
 
     EXPECT_EQ(file.loadFileAsString(), "not xml at all");
-    EXPECT_FALSE(said.contains("kept as")) << said;
+    EXPECT_FALSE(said.contains(" kept as ")) << said;
     EXPECT_TRUE(said.contains("will not be overwritten")) << said;
-    EXPECT_TRUE(keep.isDirectory());
+    EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFilesAndDirectories
+                                                              | juce::File::ignoreHiddenFiles),
+              1);
 }
 
 // The preferences file may be a chain of links into another folder: the

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ struct Record
     char name[NAME_MAX + 1];
     int modeSeen;
     unsigned widestMode;
+    int openedByReader;
 };
 
 constexpr int maximumRecords = 256;
@@ -34,6 +36,7 @@ constexpr int overflowed = -1;
 struct Watching
 {
     int folder = -1;
+    bool tryToOpen = false;
     Record records[maximumRecords];
     int count = 0;
 
@@ -55,6 +58,15 @@ struct Watching
         {
             records[index].modeSeen = 1;
             records[index].widestMode |= (unsigned) (info.st_mode & 07777);
+        }
+        if (tryToOpen)
+        {
+            const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd >= 0)
+            {
+                records[index].openedByReader = 1;
+                ::close(fd);
+            }
         }
     }
 
@@ -101,13 +113,26 @@ bool writeAll(int fd, const void* data, size_t size)
     return true;
 }
 
-[[noreturn]] void watch(const char* path, int ready, int stop, int report)
+// The other user, with that one group, for good.
+bool become(const FolderCreationWatcher::OtherUser& other)
+{
+    const gid_t groups[] = { other.group };
+    return ::syscall(SYS_setgroups, 1, groups) == 0
+           && ::syscall(SYS_setresgid, other.group, other.group, other.group) == 0
+           && ::syscall(SYS_setresuid, other.user, other.user, other.user) == 0;
+}
+
+[[noreturn]] void watch(const char* path, const std::optional<FolderCreationWatcher::OtherUser>& reader, int ready,
+                        int stop, int report)
 {
     const int notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     watching.folder = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (notify < 0 || watching.folder < 0
         || ::inotify_add_watch(notify, path, IN_CREATE | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE) < 0)
         ::_exit(1);
+    if (reader && !become(*reader))
+        ::_exit(1);
+    watching.tryToOpen = reader.has_value();
     if (!writeAll(ready, "r", 1))
         ::_exit(1);
     ::close(ready);
@@ -131,7 +156,7 @@ bool writeAll(int fd, const void* data, size_t size)
 }
 } // namespace
 
-FolderCreationWatcher::FolderCreationWatcher(const juce::File& folder)
+FolderCreationWatcher::FolderCreationWatcher(const juce::File& folder, std::optional<OtherUser> reader)
 {
     const std::string path = folder.getFullPathName().toStdString();
     int ready[2], stop[2], report[2];
@@ -147,7 +172,7 @@ FolderCreationWatcher::FolderCreationWatcher(const juce::File& folder)
         ::close(ready[0]);
         ::close(stop[1]);
         ::close(report[0]);
-        watch(path.c_str(), ready[1], stop[0], report[1]);
+        watch(path.c_str(), reader, ready[1], stop[0], report[1]);
     }
     ::close(ready[1]);
     ::close(stop[0]);
@@ -211,7 +236,8 @@ std::vector<FolderCreationWatcher::Appearance> FolderCreationWatcher::stop()
     {
         Record record;
         std::memcpy(&record, report.data() + sizeof(count) + sizeof(Record) * (size_t) i, sizeof(Record));
-        appearances.push_back({ record.name, record.modeSeen != 0, (mode_t) record.widestMode });
+        appearances.push_back(
+            { record.name, record.modeSeen != 0, (mode_t) record.widestMode, record.openedByReader != 0 });
     }
     return appearances;
 }

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,20 @@ namespace testsupport
 // file's mode at once. The kernel queues each event when it happens, so a
 // file made in the folder is always reported, even one removed before the
 // watcher could look at it. Ready when constructed.
+//
+// Given another user, the watcher is that user once it watches, and also
+// tries to open each file for reading whenever it is told of it, as a
+// neighbour waiting for a chance would.
 class FolderCreationWatcher
 {
 public:
-    explicit FolderCreationWatcher(const juce::File& folder);
+    struct OtherUser
+    {
+        uid_t user;
+        gid_t group; // its only group
+    };
+
+    explicit FolderCreationWatcher(const juce::File& folder, std::optional<OtherUser> reader = std::nullopt);
     ~FolderCreationWatcher();
 
     // One name that appeared in the folder.
@@ -27,6 +38,7 @@ public:
         std::string name;
         bool modeSeen = false; // false: gone before the watcher looked
         mode_t widestMode = 0; // every permission bit it was ever seen with
+        bool openedByReader = false; // the other user opened it at least once
     };
 
     // Everything that appeared since the construction, in order; ends the
