@@ -66,11 +66,13 @@ int endOnLostDisplay(::Display*)
 
 // The framework's handler is in place from before it opens the display
 // until ours replaces it; an exit meanwhile is the X library's, for a lost
-// connection.
+// connection, and ends the same way.
 void sayDisplayLostWhileOpening()
 {
-    if (displayOpening.load())
-        sayDisplayLost();
+    if (!displayOpening.load())
+        return;
+    sayDisplayLost();
+    ::_exit(1);
 }
 } // namespace
 

@@ -769,6 +769,34 @@ TEST_F(LaunchWithoutDisplay, ADisplayThatNeverAnswersEndsTheStartAndHoldsUpNoOth
     EXPECT_TRUE(other->isRunning()) << other->getOutput();
 }
 
+// The lock is not held while the display is awaited, and is taken once it
+// has answered: a start that finds another instance running by then hands
+// its command line over to it.
+TEST_F(LaunchWithoutDisplay, AStartThatWaitedForItsDisplayHandsOverToTheInstanceThatStartedMeanwhile)
+{
+    const char* workingDisplay = std::getenv("DISPLAY");
+    ASSERT_NE(workingDisplay, nullptr);
+    testsupport::SilentDisplay stalled;
+    ASSERT_TRUE(stalled.isListening()) << "no display number is free";
+    makeFile("first.qarnlib", true);
+    makeFile("second.qarnlib", true);
+
+    auto waiting = launchWithDisplay({ "second.qarnlib" }, stalled.getName().c_str());
+    ASSERT_TRUE(stalled.waitForConnection(startTimeoutMs)) << waiting->getOutput();
+    auto running = launch({ "first.qarnlib" });
+    ASSERT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("first.qarnlib")); }))
+        << running->getOutput();
+    ASSERT_TRUE(waiting->isRunning()) << "it gave up on its display before the instance had started"
+                                      << waiting->getOutput();
+
+    ASSERT_TRUE(stalled.recoverTo(workingDisplay));
+    const auto status = waiting->waitForExit(startTimeoutMs);
+    ASSERT_TRUE(status.has_value()) << "the start did not end by itself";
+    EXPECT_EQ(*status, 0) << waiting->getOutput();
+    EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("second.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(running->getProcessId())) << running->getOutput();
+}
+
 // Waits until the display has a window: the first one a program makes
 // there is among its first requests once it has connected.
 bool waitForAWindowOn(const std::string& displayName, int timeoutMs)

@@ -75,6 +75,7 @@ SilentDisplay::SilentDisplay()
         && ::listen(fd, 64) == 0)
     {
         listening = fd;
+        madeSocketFile = true;
         return;
     }
     if (fd >= 0)
@@ -86,10 +87,28 @@ SilentDisplay::~SilentDisplay()
     for (const int connection : connections)
         ::close(connection);
     if (listening >= 0)
-    {
         ::close(listening);
+    if (madeSocketFile)
         ::unlink(number.getSocketPath().c_str());
-    }
+}
+
+bool SilentDisplay::recoverTo(const std::string& workingDisplay)
+{
+    if (listening < 0 || workingDisplay.size() < 2 || workingDisplay[0] != ':')
+        return false;
+    // The socket file becomes a link to the working display's: a client
+    // finds no abstract socket for this number and follows the link. It is
+    // in place before a held client hears the end of its connection.
+    const auto path = number.getSocketPath();
+    const auto working = "/tmp/.X11-unix/X" + workingDisplay.substr(1, workingDisplay.find('.') - 1);
+    ::close(listening);
+    listening = -1;
+    ::unlink(path.c_str());
+    const bool linked = ::symlink(working.c_str(), path.c_str()) == 0;
+    for (const int connection : connections)
+        ::close(connection);
+    connections.clear();
+    return linked;
 }
 
 bool SilentDisplay::waitForConnection(int timeoutMs)

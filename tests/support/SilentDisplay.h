@@ -49,9 +49,16 @@ public:
     // none did within timeoutMs.
     bool waitForConnection(int timeoutMs);
 
+    // From now on the display is the working local display named (":5"),
+    // as a stalled forwarding that recovers: a new connection reaches that
+    // display's server, and the connections held are closed. False when it
+    // cannot be done.
+    bool recoverTo(const std::string& workingDisplay);
+
 private:
     ReservedDisplayNumber number;
     int listening = -1;
+    bool madeSocketFile = false;
     std::vector<int> connections;
 };
 } // namespace testsupport
