@@ -34,6 +34,9 @@ SZO_TEST_PACKAGES=(
     # A Japanese typeface without Latin letters, as many desktops have: the
     # typeface choice must pass it over.
     fonts-droid-fallback
+    # The desktop settings program the framework runs at start, as on a
+    # desktop: a test watches the program's threads when it is started.
+    libglib2.0-bin
 )
 
 szo_install_missing_packages()
