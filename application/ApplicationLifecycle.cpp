@@ -22,10 +22,11 @@ namespace x58316_application
 {
 void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce::StringArray& arguments)
 {
-    // The typefaces are scanned on a thread of their own while the desktop
-    // (the display's connection and its screens) and the main window's empty
-    // frame are made: neither draws text. The language tells which typeface
-    // is looked for first.
+    // The typefaces are scanned on a thread of their own while the main
+    // window's empty frame is made: it draws no text. The language tells
+    // which typeface is looked for first. The desktop (the display's
+    // connection and its screens) exists before: the application makes it
+    // before any thread runs (platform::openFrameworkDisplay).
     initialiseLanguage();
     platform::startTypefaceScan(ui::FontLibrary::designTypefaceName,
                                 CurrentLanguageModel::getInstance()->isJapanese == 1);

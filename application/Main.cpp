@@ -22,10 +22,7 @@
 class solvarineVivavazuvApplication : public juce::JUCEApplication
 {
 public:
-    // With SZO_SIMULATED_INSTRUMENT set, the MIDI layer is a virtual system
-    // holding the simulated instrument; this must happen before anything
-    // opens a MIDI client.
-    solvarineVivavazuvApplication() { platform::midi::attachSimulatedInstrumentFromEnvironment(); }
+    solvarineVivavazuvApplication() = default;
 
     const juce::String getApplicationName() override { return "solvarine Zadov Ozodarezi"; }
     const juce::String getApplicationVersion() override { return SZO_APPLICATION_VERSION; }
@@ -47,28 +44,27 @@ public:
             return;
         }
 
-        instanceChannel = std::make_unique<platform::SingleInstanceChannel>(
-            x58316_preferences::PreferencesData::getPreferencesFolder());
-        if (!instanceChannel->isRunningInstance())
-        {
-            const auto delivery = instanceChannel->sendToRunningInstance(launch.arguments);
-            instanceChannel.reset();
-            if (delivery != platform::SingleInstanceChannel::Delivery::taken)
-                endSaying(platform::SingleInstanceChannel::describe(delivery, getApplicationName()));
-            else
-                quit();
+        const auto preferencesFolder = x58316_preferences::PreferencesData::getPreferencesFolder();
+        if (handedOverToRunningInstance(preferencesFolder, launch.arguments))
             return;
-        }
 
-        // The display is opened only now: a hand-over needs none. Without
-        // one nothing of ours has started yet, and the lock is given back,
-        // so that a later start works.
-        if (!platform::openFrameworkDisplay())
+        // The display is opened only now: a hand-over needs none. It is
+        // awaited without the lock, so that a display that answers slowly or
+        // never holds up no other start.
+        instanceChannel.reset();
+        if (!platform::openFrameworkDisplay(getApplicationName()))
         {
-            instanceChannel.reset();
             endSaying(platform::describeUnopenedDisplay(std::getenv("DISPLAY"), getApplicationName()));
             return;
         }
+        // Another start may have become the instance meanwhile.
+        if (handedOverToRunningInstance(preferencesFolder, launch.arguments))
+            return;
+        // With SZO_SIMULATED_INSTRUMENT set, the MIDI layer is a virtual
+        // system holding the simulated instrument, with a thread of its own:
+        // after the display and its desktop (see openFrameworkDisplay),
+        // before anything opens a MIDI client.
+        platform::midi::attachSimulatedInstrumentFromEnvironment();
 
         startupProcess = std::make_unique<x58316_application::ApplicationStartupProcess>();
         // Listening from the start, so that a later launch gets an answer
@@ -108,6 +104,22 @@ public:
     ~solvarineVivavazuvApplication() override { startupProcess.reset(); }
 
 private:
+    // Takes the lock of the running instance, or, when another process holds
+    // it, hands the arguments over to that one and ends this launch (true).
+    bool handedOverToRunningInstance(const juce::File& preferencesFolder, const juce::StringArray& arguments)
+    {
+        instanceChannel = std::make_unique<platform::SingleInstanceChannel>(preferencesFolder);
+        if (instanceChannel->isRunningInstance())
+            return false;
+        const auto delivery = instanceChannel->sendToRunningInstance(arguments);
+        instanceChannel.reset();
+        if (delivery != platform::SingleInstanceChannel::Delivery::taken)
+            endSaying(platform::SingleInstanceChannel::describe(delivery, getApplicationName()));
+        else
+            quit();
+        return true;
+    }
+
     // Ends this launch with status 1, saying why on standard error.
     void endSaying(const juce::String& message)
     {

@@ -5,16 +5,26 @@
 namespace platform
 {
 // Makes the framework open its connection to the display server named by
-// DISPLAY and tells whether it has one. Without one, every window, menu,
-// clipboard or screen query of the framework would crash, so nothing of that
-// kind may come before this. An unset or empty DISPLAY names no display: the
-// framework would then try ":0.0" on its own, which is not what the user
-// asked for, so it is not asked. Message thread, once at start-up.
-bool openFrameworkDisplay();
+// DISPLAY, and its desktop, and tells whether it has them. Without a
+// connection, every window, menu, clipboard or screen query of the framework
+// would crash, so nothing of that kind may come before this. An unset or
+// empty DISPLAY names no display: the framework would then try ":0.0" on its
+// own, which is not what the user asked for, so it is not asked. A server
+// that does not answer within a few seconds counts as none: nothing waits
+// for it for good. From here on, a loss of the connection ends the process
+// with status 1, after applicationName's line that says so on standard
+// error (describeLostDisplay). Message thread, once at start-up, before any
+// other thread runs: the framework's desktop starts programs through a
+// child process that allocates between fork and exec.
+bool openFrameworkDisplay(const juce::String& applicationName);
 
 // The standard-error text of a start without a display, for displayVariable
 // as the process got it (null when DISPLAY is not set). The name is outside
 // bytes: it is shown as text that cannot be mistaken for anything else (no
 // broken UTF-8, no control characters) and cut when very long.
 juce::String describeUnopenedDisplay(const char* displayVariable, const juce::String& applicationName);
+
+// The standard-error text of a display lost while the program runs, the
+// name shown as above.
+juce::String describeLostDisplay(const char* displayVariable, const juce::String& applicationName);
 } // namespace platform

@@ -8,6 +8,9 @@ SZO_BUILD_PACKAGES=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxcomposite-dev libxext-dev zlib1g-dev libpng-dev libjpeg-dev
     libexpat1-dev
+    # A display is asked for its first answer before the X library connects,
+    # by the library's own display-name rules and authority file.
+    libxcb1-dev libxau-dev
     # Typefaces the framework can read: it opens single-face TrueType and
     # OpenType files, not font collections (.ttc).
     fonts-dejavu-core fonts-ipafont-gothic
@@ -33,6 +36,9 @@ SZO_TEST_PACKAGES=(
     # A Japanese typeface without Latin letters, as many desktops have: the
     # typeface choice must pass it over.
     fonts-droid-fallback
+    # The desktop settings program the framework runs at start, as on a
+    # desktop: a test watches the program's threads when it is started.
+    libglib2.0-bin
 )
 
 szo_install_missing_packages()

@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include "data/LibraryData.h"
 #include "file/LibraryFileWriter.h"
 #include "file/ProgramFileWriter.h"
@@ -24,6 +26,8 @@
 #include "support/ForeignUserListener.h"
 #include "support/LaunchedApplication.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SecondDisplay.h"
+#include "support/SilentDisplay.h"
 #include "support/TemporaryFolder.h"
 #include "ui/CDWXResource.h"
 
@@ -737,5 +741,190 @@ TEST_F(LaunchWithoutDisplay, AHandOverToTheRunningInstanceStillOpensTheFile)
     EXPECT_EQ(*status, 0) << launched->getOutput();
     EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("handed.qarnlib")); }))
         << shown(testsupport::windowTitlesOf(running->getProcessId())) << running->getOutput();
+}
+
+// A display server that takes the connection and never answers (a frozen
+// server, a stalled forwarding): the start gives up within seconds, saying
+// which display, and does not hold the single-instance lock while it waits,
+// so that a start on a working display meanwhile becomes the running
+// instance.
+TEST_F(LaunchWithoutDisplay, ADisplayThatNeverAnswersEndsTheStartAndHoldsUpNoOtherStart)
+{
+    testsupport::SilentDisplay silent;
+    ASSERT_TRUE(silent.isListening()) << "no display number is free";
+    makeFile("wanted.qarnlib", true);
+
+    auto waiting = launchWithDisplay({ "wanted.qarnlib" }, silent.getName().c_str());
+    ASSERT_TRUE(silent.waitForConnection(startTimeoutMs)) << waiting->getOutput();
+    auto other = launch({ "wanted.qarnlib" });
+    EXPECT_TRUE(waitForWindows(*other, [](const auto& titles) { return showsOnly(titles, titleFor("wanted.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(other->getProcessId())) << other->getOutput();
+
+    const auto status = waiting->waitForExit(startTimeoutMs);
+    ASSERT_TRUE(status.has_value()) << "the start still waits for the display";
+    EXPECT_EQ(*status, 1) << waiting->getOutput();
+    EXPECT_NE(waiting->getOutput().find("the display \"" + silent.getName() + "\" could not be opened"),
+              std::string::npos)
+        << waiting->getOutput();
+    EXPECT_TRUE(other->isRunning()) << other->getOutput();
+}
+
+// The lock is not held while the display is awaited, and is taken once it
+// has answered: a start that finds another instance running by then hands
+// its command line over to it.
+TEST_F(LaunchWithoutDisplay, AStartThatWaitedForItsDisplayHandsOverToTheInstanceThatStartedMeanwhile)
+{
+    const char* workingDisplay = std::getenv("DISPLAY");
+    ASSERT_NE(workingDisplay, nullptr);
+    testsupport::SilentDisplay stalled;
+    ASSERT_TRUE(stalled.isListening()) << "no display number is free";
+    makeFile("first.qarnlib", true);
+    makeFile("second.qarnlib", true);
+
+    auto waiting = launchWithDisplay({ "second.qarnlib" }, stalled.getName().c_str());
+    ASSERT_TRUE(stalled.waitForConnection(startTimeoutMs)) << waiting->getOutput();
+    auto running = launch({ "first.qarnlib" });
+    ASSERT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("first.qarnlib")); }))
+        << running->getOutput();
+    ASSERT_TRUE(waiting->isRunning()) << "it gave up on its display before the instance had started"
+                                      << waiting->getOutput();
+
+    ASSERT_TRUE(stalled.recoverTo(workingDisplay));
+    const auto status = waiting->waitForExit(startTimeoutMs);
+    ASSERT_TRUE(status.has_value()) << "the start did not end by itself";
+    EXPECT_EQ(*status, 0) << waiting->getOutput();
+    EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("second.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(running->getProcessId())) << running->getOutput();
+}
+
+// Waits until the display has a window: the first one a program makes
+// there is among its first requests once it has connected.
+bool waitForAWindowOn(const std::string& displayName, int timeoutMs)
+{
+    ::Display* display = XOpenDisplay(displayName.c_str());
+    if (display == nullptr)
+        return false;
+    bool found = false;
+    for (int waited = 0; !found && waited < timeoutMs; waited += 5)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        found = XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0 && count > 0;
+        if (children != nullptr)
+            XFree(children);
+        if (!found)
+            juce::Thread::sleep(5);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+// The display server ends while the program runs (a crash, a session that
+// ended): the program says which display it lost and ends with status 1,
+// whether it was still starting or had shown its window.
+TEST_F(LaunchWithoutDisplay, ALostDisplayIsSaidAndEndsTheProgramWithStatus1)
+{
+    const struct
+    {
+        const char* label;
+        bool mainWindowShown;
+    } moments[] = {
+        { "as soon as it has a window on the display", false },
+        { "once its main window is shown", true },
+    };
+    for (const auto& moment : moments)
+    {
+        SCOPED_TRACE(moment.label);
+        testsupport::SecondDisplay display(1024, 768, testsupport::SecondDisplay::WindowManager::none);
+        ASSERT_TRUE(display.isReady()) << display.getProblem();
+        const auto name = display.getName();
+        auto launched = launchWithDisplay({}, name.c_str());
+        if (moment.mainWindowShown)
+        {
+            testsupport::ScopedEnvironment onThatDisplay;
+            onThatDisplay.set("DISPLAY", name.c_str());
+            ASSERT_TRUE(waitForWindows(*launched, [](const auto& titles) { return showsOnly(titles, untitled()); }))
+                << launched->getOutput();
+        }
+        else
+        {
+            ASSERT_TRUE(waitForAWindowOn(name, startTimeoutMs)) << launched->getOutput();
+        }
+
+        display.endServer();
+        const auto status = launched->waitForExit(startTimeoutMs);
+        ASSERT_TRUE(status.has_value()) << "it did not end by itself" << launched->getOutput();
+        EXPECT_EQ(*status, 1) << launched->getOutput();
+        EXPECT_NE(launched->getOutput().find("the connection to the display \"" + name + "\" was lost"),
+                  std::string::npos)
+            << launched->getOutput();
+    }
+}
+
+// The framework asks the system's settings program (by its full path)
+// whether dark mode is on and how the screens are scaled, through a child
+// process that allocates between fork and exec: forked while another thread
+// holds the allocator's lock, the child waits for it for good, holding every
+// descriptor of the program. Each such child is forked while the program has
+// one thread. The child tells: a stand-in for the settings program, shown at
+// its path in a mount namespace of the program's own, counts its parent's
+// threads.
+class FrameworkChildProcesses : public testing::Test, protected LaunchFixture
+{
+protected:
+    static constexpr const char* settingsProgram = "/usr/bin/gsettings";
+
+    // The threads of the program's own making: a thread sanitizer adds one.
+#if defined(__SANITIZE_THREAD__)
+    static constexpr int sanitizerThreads = 1;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    static constexpr int sanitizerThreads = 1;
+#else
+    static constexpr int sanitizerThreads = 0;
+#endif
+#else
+    static constexpr int sanitizerThreads = 0;
+#endif
+};
+
+TEST_F(FrameworkChildProcesses, AreForkedWhileTheProgramHasOneThread)
+{
+    if (::access(settingsProgram, X_OK) != 0)
+        GTEST_SKIP() << "no settings program here: the framework starts none";
+    const auto mountable = "unshare --mount --propagation private -- mount --bind /dev/null "
+                           + std::string(settingsProgram) + " 2>/dev/null";
+    if (::geteuid() != 0 || std::system(mountable.c_str()) != 0)
+        GTEST_SKIP() << "needs root to mount a stand-in at the settings program's path in a namespace";
+
+    const auto record = files + "/threads-at-each-start";
+    const auto standIn = files + "/settings-stand-in";
+    ASSERT_TRUE(juce::File(standIn).replaceWithText(
+        "#!/bin/sh\necho \"$(ls /proc/$PPID/task | wc -l) $*\" >> '" + record + "'\n", false, false, "\n"));
+    ASSERT_EQ(::chmod(standIn.c_str(), 0755), 0);
+    const std::vector<std::string> inItsOwnNamespace = {
+        "/usr/bin/unshare", "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
+        "mount --bind \"$0\" " + std::string(settingsProgram) + " && exec \"$@\"", standIn
+    };
+
+    // The simulated instrument runs a thread of its own from its start.
+    for (const char* instrument : { "0", "1" })
+    {
+        SCOPED_TRACE(std::string("SZO_SIMULATED_INSTRUMENT=") + instrument);
+        auto variables = environment();
+        variables["SZO_SIMULATED_INSTRUMENT"] = instrument;
+        LaunchedApplication launched({}, files, variables, inItsOwnNamespace);
+        ASSERT_TRUE(launched.hasStarted());
+        ASSERT_TRUE(waitForWindows(launched, [](const auto& titles) { return showsOnly(titles, untitled()); }))
+            << launched.getOutput();
+
+        juce::StringArray starts;
+        starts.addLines(juce::File(record).loadFileAsString().trim());
+        juce::File(record).deleteFile();
+        starts.removeEmptyStrings();
+        ASSERT_FALSE(starts.isEmpty()) << "the framework started no settings program: nothing was seen";
+        for (const auto& start : starts)
+            EXPECT_EQ(start.getIntValue(), 1 + sanitizerThreads) << "threads, then the arguments: " << start;
+    }
 }
 } // namespace

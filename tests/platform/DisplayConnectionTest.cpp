@@ -30,6 +30,26 @@ TEST(DisplayConnection, TheTextNamesTheDisplayAsReadableCharactersOnly)
         EXPECT_EQ(platform::describeUnopenedDisplay(c.variable, "App").toStdString(), c.says) << c.label;
 }
 
+TEST(DisplayConnection, ALostDisplayIsNamedTheSameReadableWay)
+{
+    const std::string replacement = "\xef\xbf\xbd";
+    const struct
+    {
+        const char* variable;
+        std::string says;
+    } cases[] = {
+        { ":7", "App: the connection to the display \":7\" was lost." },
+        { "\xff:7\n\x1b[2J", "App: the connection to the display \"" + replacement + ":7" + replacement + replacement
+                                 + "[2J\" was lost." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::describeLostDisplay(c.variable, "App").toStdString(), c.says);
+
+    const std::string longName(5000, 'x');
+    EXPECT_EQ(platform::describeLostDisplay(longName.c_str(), "App").toStdString(),
+              "App: the connection to the display \"" + std::string(100, 'x') + "...\" was lost.");
+}
+
 TEST(DisplayConnection, AVeryLongNameIsCut)
 {
     const std::string name(5000, 'x');

@@ -49,7 +49,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
 } // namespace
 
 LaunchedApplication::LaunchedApplication(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                                         const std::map<std::string, const char*>& environment)
+                                         const std::map<std::string, const char*>& environment,
+                                         const std::vector<std::string>& startedThrough)
 {
     char pattern[] = "/tmp/szo-launch-output-XXXXXX";
     const int output = ::mkstemp(pattern);
@@ -57,7 +58,8 @@ LaunchedApplication::LaunchedApplication(const std::vector<std::string>& argumen
         return;
     outputPath = pattern;
 
-    std::vector<std::string> argv { SZO_APPLICATION_PATH };
+    auto argv = startedThrough;
+    argv.push_back(SZO_APPLICATION_PATH);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto variables = environmentWith(environment);
     auto argvPointers = pointersTo(argv);

@@ -14,12 +14,16 @@ namespace testsupport
 // a shell: the arguments are any bytes, given in a working folder, with the
 // test's environment changed by the given variables (a null value removes
 // one). Its standard output and error are kept. It is killed if still
-// running when this goes.
+// running when this goes. With startedThrough, that command starts it (the
+// application's command line follows its arguments): one that changes what
+// the process sees and then executes the rest, so that the process is still
+// the application's.
 class LaunchedApplication
 {
 public:
     LaunchedApplication(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                        const std::map<std::string, const char*>& environment);
+                        const std::map<std::string, const char*>& environment,
+                        const std::vector<std::string>& startedThrough = {});
     ~LaunchedApplication();
 
     bool hasStarted() const noexcept { return processId > 0; }

@@ -121,8 +121,13 @@ bool hasEnded(pid_t process)
 }
 } // namespace
 
-SecondDisplay::SecondDisplay(int screenWidth, int screenHeight)
+SecondDisplay::SecondDisplay(int screenWidth, int screenHeight, WindowManager windowManagerWanted)
 {
+    if (windowManagerWanted == WindowManager::none)
+    {
+        ready = startServer(screenWidth, screenHeight);
+        return;
+    }
     const auto windowManagerCommandLine = commandLineOfTheTestDisplaysWindowManager(problem);
     if (windowManagerCommandLine.empty())
         return;
@@ -132,6 +137,11 @@ SecondDisplay::SecondDisplay(int screenWidth, int screenHeight)
 SecondDisplay::~SecondDisplay()
 {
     end(windowManager);
+    end(server);
+}
+
+void SecondDisplay::endServer()
+{
     end(server);
 }
 

@@ -11,14 +11,23 @@ namespace testsupport
 {
 // A display server the test starts itself, with a screen of the size it
 // asks for, and on it the window manager that runs on the test's display
-// (openbox, or the tests' stand-in that places frames late), so that a
-// program started there meets a screen other than the test display's. Both
-// processes are ended when this goes.
+// (openbox, or the tests' stand-in that places frames late) unless asked
+// for none, so that a program started there meets a screen other than the
+// test display's. Both processes are ended when this goes.
 class SecondDisplay
 {
 public:
-    SecondDisplay(int screenWidth, int screenHeight);
+    enum class WindowManager
+    {
+        asOnTheTestDisplay,
+        none
+    };
+
+    SecondDisplay(int screenWidth, int screenHeight, WindowManager windowManager = WindowManager::asOnTheTestDisplay);
     ~SecondDisplay();
+
+    // Ends the display server now: its clients lose their connections.
+    void endServer();
 
     // The display server and its window manager run.
     bool isReady() const noexcept { return ready; }
