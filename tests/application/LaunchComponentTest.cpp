@@ -15,6 +15,8 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -727,6 +729,83 @@ TEST_F(LaunchToASlowInstance, AFileHandedOverWhileTheInstanceStartsIsOpened)
     EXPECT_EQ(*status, 0) << launched->getOutput();
     EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("second.qarnlib")); }))
         << shown(testsupport::windowTitlesOf(instance)) << running->getOutput();
+}
+
+// Holds a process's main thread, its message thread, still while its other
+// threads run on, as a message thread busy for a long time does; lets it go
+// when this goes. The process must be this one's child.
+class HeldMainThread
+{
+public:
+    explicit HeldMainThread(pid_t process) : process(process)
+    {
+        held = ::ptrace(PTRACE_SEIZE, process, nullptr, nullptr) == 0
+               && ::ptrace(PTRACE_INTERRUPT, process, nullptr, nullptr) == 0;
+        int status = 0;
+        held = held && ::waitpid(process, &status, __WALL) == process && WIFSTOPPED(status);
+    }
+
+    ~HeldMainThread() { ::ptrace(PTRACE_DETACH, process, nullptr, nullptr); }
+
+    bool held = false;
+
+private:
+    pid_t process;
+};
+
+// A launch while the running instance's message thread is busy for longer
+// than a launch once waited for its answer (5 seconds): the file is handed
+// over all the same, and opened once the message thread runs again.
+TEST_F(LaunchToASlowInstance, AFileHandedOverWhileTheMessageThreadIsBusyIsOpened)
+{
+    makeFile("handed.qarnlib", true);
+    auto running = startRunningInstance();
+    ASSERT_TRUE(running->isRunning());
+
+    std::unique_ptr<LaunchedApplication> launched;
+    {
+        HeldMainThread busy(running->getProcessId());
+        ASSERT_TRUE(busy.held) << std::strerror(errno);
+        launched = launch({ "handed.qarnlib" });
+        juce::Thread::sleep(8000); // busy
+    }
+
+    const auto status = launched->waitForExit(platform::SingleInstanceChannel::startTimeoutMs
+                                              + platform::SingleInstanceChannel::answerTimeoutMs + 30000);
+    ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+    EXPECT_EQ(*status, 0) << launched->getOutput();
+    EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("handed.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(running->getProcessId())) << running->getOutput();
+}
+
+// A stuck instance: its message thread does not run for longer than the
+// instance gives it. The launch says that it did not answer, and the
+// command line is dropped: once the message thread runs again, it does not
+// handle it (it would show the damaged file's error, and refuse the next
+// launch's file while the error is open).
+TEST_F(LaunchToASlowInstance, AnInstanceWhoseMessageThreadIsStuckDoesNotAnswerAndDropsTheCommandLine)
+{
+    makeFile("damaged.qarnlib", false);
+    makeFile("later.qarnlib", true);
+    auto running = startRunningInstance();
+    ASSERT_TRUE(running->isRunning());
+    {
+        HeldMainThread stuck(running->getProcessId());
+        ASSERT_TRUE(stuck.held) << std::strerror(errno);
+        auto launched = launch({ "damaged.qarnlib" });
+        const auto status = launched->waitForExit(platform::SingleInstanceChannel::startTimeoutMs
+                                                  + platform::SingleInstanceChannel::answerTimeoutMs + 30000);
+        ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+        EXPECT_EQ(*status, 1) << launched->getOutput();
+        EXPECT_NE(launched->getOutput().find("did not answer"), std::string::npos) << launched->getOutput();
+    }
+
+    auto next = launch({ "later.qarnlib" });
+    const auto status = next->waitForExit(platform::SingleInstanceChannel::startTimeoutMs);
+    ASSERT_TRUE(status.has_value()) << "the next launch did not end by itself";
+    EXPECT_EQ(*status, 0) << next->getOutput();
+    EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("later.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(running->getProcessId())) << running->getOutput();
 }
 
 // The next instance may start only once this one has written its settings,
