@@ -16,6 +16,8 @@ namespace platform
 namespace
 {
 constexpr int idlePollMs = 100;
+// How often a start tries again for a lock that only looks share.
+constexpr int maxLockAttempts = 1000;
 constexpr int answerPollMs = 10;
 // Sent at once when a command line has arrived whole: the instance is alive
 // and the launch waits for the message thread's decision.
@@ -75,8 +77,8 @@ bool writeAll(int fd, const char* data, size_t size)
 }
 
 // Whether nobody holds the lock file at path: the instance that held it has
-// ended. The lock is taken shared and given back at once; a file that cannot
-// be opened tells nothing.
+// ended. The lock is taken shared and given back at once (a start meanwhile
+// tries again); a file that cannot be opened tells nothing.
 bool lockIsFree(const juce::String& path)
 {
     const int fd = ::open(path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -163,15 +165,26 @@ SingleInstanceChannel::SingleInstanceChannel(const juce::File& folderToUse)
         lockAttempted = false;
         return;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    for (int attempt = 0;; ++attempt)
     {
-        lockFile = fd;
-        return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            lockFile = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK)
+        {
+            lockAttempted = false;
+            break;
+        }
+        // Held by a running instance, or shared for a moment only by
+        // launches that look whether one runs: those let it go at once.
+        if (attempt == maxLockAttempts || ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+            break;
+        ::flock(fd, LOCK_UN);
+        juce::Thread::yield();
     }
-    const bool heldByAnother = (errno == EWOULDBLOCK);
     ::close(fd);
-    if (!heldByAnother)
-        lockAttempted = false;
 }
 
 SingleInstanceChannel::~SingleInstanceChannel()

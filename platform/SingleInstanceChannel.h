@@ -88,8 +88,8 @@ public:
 
     bool isRunningInstance() const noexcept { return lockFile >= 0 || !lockAttempted; }
 
-    // Whether a running instance holds the lock of folder now, found without
-    // taking the lock.
+    // Whether a running instance holds the lock of folder now. The lock is
+    // taken shared for a moment, which keeps no instance from starting.
     static bool instanceRuns(const juce::File& folder);
 
     // For a later launch: delivers the arguments to the running instance and

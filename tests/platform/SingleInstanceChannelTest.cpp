@@ -454,6 +454,27 @@ TEST(SingleInstanceChannel, TheLockIsKeptOnceListeningStopsUntilTheInstanceGoes)
     EXPECT_FALSE(SingleInstanceChannel::instanceRuns(folder.getFolder()));
 }
 
+// Launches look whether an instance runs by taking the lock shared for a
+// moment; a start in that moment still becomes the running instance.
+TEST(SingleInstanceChannel, LooksWhetherAnInstanceRunsDoNotKeepOneFromStarting)
+{
+    testsupport::TemporaryFolder folder;
+    const auto lock = folder.getFolder().getChildFile(SingleInstanceChannel::lockFileName).getFullPathName();
+    ASSERT_TRUE(juce::File(lock).create().wasOk());
+    std::atomic<bool> starting { true };
+    std::thread looking([&] {
+        while (starting)
+            SingleInstanceChannel::instanceRuns(folder.getFolder());
+    });
+    int refused = 0;
+    for (int start = 0; start < 300; ++start)
+        if (!SingleInstanceChannel(folder.getFolder()).isRunningInstance())
+            ++refused;
+    starting = false;
+    looking.join();
+    EXPECT_EQ(refused, 0) << "of 300 starts";
+}
+
 TEST(SingleInstanceChannel, IdleConnectionsDoNotHoldUpALaunch)
 {
     testsupport::TemporaryFolder folder;
