@@ -16,7 +16,8 @@ namespace platform
 namespace
 {
 constexpr int idlePollMs = 100;
-// How often a start tries again for a lock that only looks share.
+// How often a start tries again for a lock that launches only look at: they
+// take it shared for a moment.
 constexpr int maxLockAttempts = 1000;
 constexpr int answerPollMs = 10;
 // Sent at once when a command line has arrived whole: the instance is alive
