@@ -17,6 +17,15 @@
 #include "platform/midi/simulator/SimulatedInstrumentAttachment.h"
 #include "preferences/PreferencesData.h"
 
+namespace
+{
+// The single-instance lock outlives the application object: the framework
+// deletes its objects, the settings among them, which are written then, only
+// after the application has gone, and until they are written no next
+// instance may start. Released by main.
+std::unique_ptr<platform::SingleInstanceChannel> instanceChannel;
+} // namespace
+
 // The application object: one running instance per user, which opens the
 // files later launches name.
 class solvarineVivavazuvApplication : public juce::JUCEApplication
@@ -44,13 +53,16 @@ public:
             return;
         }
 
+        // Whether an instance runs is seen without taking the lock: a running
+        // instance is handed the arguments and needs no display of ours.
         const auto preferencesFolder = x58316_preferences::PreferencesData::getPreferencesFolder();
-        if (handedOverToRunningInstance(preferencesFolder, launch.arguments))
+        if (platform::SingleInstanceChannel::instanceRuns(preferencesFolder)
+            && handedOverToRunningInstance(preferencesFolder, launch.arguments))
             return;
 
-        // The display is opened only now: a hand-over needs none. It is
-        // awaited without the lock, so that a display that answers slowly or
-        // never holds up no other start.
+        // The display is opened only now. It is awaited without the lock, so
+        // that a display that answers slowly or never holds up no other
+        // start.
         instanceChannel.reset();
         if (!platform::openFrameworkDisplay(getApplicationName()))
         {
@@ -60,6 +72,12 @@ public:
         // Another start may have become the instance meanwhile.
         if (handedOverToRunningInstance(preferencesFolder, launch.arguments))
             return;
+        // Listening as soon as the lock is held: a later launch's connection
+        // waits in the kernel until this instance answers, however slow its
+        // start.
+        juce::String failure;
+        const bool listening = instanceChannel->listen(failure);
+
         // With SZO_SIMULATED_INSTRUMENT set, the MIDI layer is a virtual
         // system holding the simulated instrument, with a thread of its own:
         // after the display and its desktop (see openFrameworkDisplay),
@@ -67,12 +85,12 @@ public:
         platform::midi::attachSimulatedInstrumentFromEnvironment();
 
         startupProcess = std::make_unique<x58316_application::ApplicationStartupProcess>();
-        // Listening from the start, so that a later launch gets an answer
+        // Answering from the start, so that a later launch gets an answer
         // even while start-up shows a dialog.
-        juce::String failure;
-        if (!instanceChannel->startListening([] { return x58316_application::commandLineReadiness(); },
-                                             [this](const juce::StringArray& arguments) { openHandedOver(arguments); },
-                                             failure))
+        if (!listening
+            || !instanceChannel->startAnswering([] { return x58316_application::commandLineReadiness(); },
+                                                [this](const juce::StringArray& arguments) { openHandedOver(arguments); },
+                                                failure))
             std::fprintf(stderr, "%s cannot listen for later launches (%s); they will not reach this instance.\n",
                          getApplicationName().toRawUTF8(), failure.toRawUTF8());
 
@@ -93,9 +111,9 @@ public:
         if (startupProcess != nullptr)
             x58316_application::shutdownApplication();
         // Last: until here a later launch hears that this instance is
-        // quitting, and the lock keeps the next instance from starting while
-        // this one still writes its settings.
-        instanceChannel.reset();
+        // quitting. The lock stays (see instanceChannel).
+        if (instanceChannel != nullptr)
+            instanceChannel->stopListening();
     }
 
     void memoryWarningReceived() override {}
@@ -137,7 +155,6 @@ private:
         x58316_application::CommandLineProcessor(*startupProcess).process(arguments);
     }
 
-    std::unique_ptr<platform::SingleInstanceChannel> instanceChannel;
     std::unique_ptr<x58316_application::ApplicationStartupProcess> startupProcess;
 };
 
@@ -165,5 +182,8 @@ int main(int argc, char* argv[])
     platform::holdBackTypefaceScan();
 
     juce::JUCEApplicationBase::createInstance = &createApplication;
-    return juce::JUCEApplicationBase::main(argc, checked.data());
+    const int status = juce::JUCEApplicationBase::main(argc, checked.data());
+    // The settings are written: the next instance may start.
+    instanceChannel.reset();
+    return status;
 }

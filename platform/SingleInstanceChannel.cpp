@@ -15,9 +15,14 @@ namespace platform
 {
 namespace
 {
-const char* const lockFileName = ".instance.lock";
 constexpr int idlePollMs = 100;
+// How often a start tries again for a lock that launches only look at: they
+// take it shared for a moment.
+constexpr int maxLockAttempts = 1000;
 constexpr int answerPollMs = 10;
+// Sent at once when a command line has arrived whole: the instance is alive
+// and the launch waits for the message thread's decision.
+constexpr char arrivedAnswer = 'A';
 constexpr char takenAnswer = 'T';
 constexpr char dialogOpenAnswer = 'R';
 constexpr char endingAnswer = 'E';
@@ -73,8 +78,8 @@ bool writeAll(int fd, const char* data, size_t size)
 }
 
 // Whether nobody holds the lock file at path: the instance that held it has
-// ended. The lock is taken shared and given back at once; a file that cannot
-// be opened tells nothing.
+// ended. The lock is taken shared and given back at once (a start meanwhile
+// tries again); a file that cannot be opened tells nothing.
 bool lockIsFree(const juce::String& path)
 {
     const int fd = ::open(path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -93,6 +98,39 @@ juce::uint32 now()
 bool hasPassed(juce::uint32 deadline)
 {
     return static_cast<juce::int32>(now() - deadline) >= 0;
+}
+
+// A launch waits this much longer than the instance gives its message
+// thread: the instance, which closes the connection when its time is up,
+// speaks last, even on a slow machine.
+constexpr int answerMarginMs = 5000;
+// How long a launch looks again for an instance that closed its connection
+// unanswered: one that has quit lets its lock go at once.
+constexpr int secondLookMs = 3000;
+
+enum class Reply
+{
+    byte,   // one byte came
+    closed, // the connection was closed without one
+    none    // nothing came by the deadline
+};
+
+Reply readReply(int fd, juce::uint32 deadline, char& byte)
+{
+    for (;;)
+    {
+        const auto remaining = static_cast<juce::int32>(deadline - now());
+        pollfd waitForAnswer { fd, POLLIN, 0 };
+        const int ready = ::poll(&waitForAnswer, 1, juce::jmax(0, remaining));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return Reply::none;
+        const auto received = ::recv(fd, &byte, 1, 0);
+        if (received < 0 && errno == EINTR)
+            continue;
+        return received == 1 ? Reply::byte : Reply::closed;
+    }
 }
 } // namespace
 
@@ -121,59 +159,89 @@ SingleInstanceChannel::SingleInstanceChannel(const juce::File& folderToUse)
         return;
 
     lockAttempted = true;
-    const auto lockPath = folder.getChildFile(lockFileName).getFullPathName();
+    const auto lockPath = folder.getChildFile(SingleInstanceChannel::lockFileName).getFullPathName();
     const int fd = ::open(lockPath.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
     {
         lockAttempted = false;
         return;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    for (int attempt = 0;; ++attempt)
     {
-        lockFile = fd;
-        return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            lockFile = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK)
+        {
+            lockAttempted = false;
+            break;
+        }
+        // Held by a running instance, or shared for a moment only by
+        // launches that look whether one runs: those let it go at once.
+        if (attempt == maxLockAttempts || ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+            break;
+        ::flock(fd, LOCK_UN);
+        juce::Thread::yield();
     }
-    const bool heldByAnother = (errno == EWOULDBLOCK);
     ::close(fd);
-    if (!heldByAnother)
-        lockAttempted = false;
 }
 
 SingleInstanceChannel::~SingleInstanceChannel()
 {
-    alive->store(false);
-    if (isThreadRunning())
-    {
-        // From here on the kernel refuses new connections, and those made
-        // before stay to be accepted: the thread answers each of them before
-        // it ends, so that no launch that reached the instance is left
-        // without a word.
-        ::shutdown(listeningSocket, SHUT_RD);
-        closing.store(true);
-        waitForThreadToExit(closingReadTimeoutMs + 1000);
-    }
-    stopThread(2000);
-    if (listeningSocket >= 0)
-    {
-        ::close(listeningSocket);
-        if (ownsSocketFile)
-            ::unlink(address.filePath.c_str());
-    }
+    stopListening();
     if (lockFile >= 0)
         ::close(lockFile); // releases the lock
 }
 
+void SingleInstanceChannel::stopListening()
+{
+    if (listeningSocket < 0)
+        return;
+    // No message decides from here on, and whatever is read from now is
+    // refused as ending; only then does the kernel refuse new connections,
+    // while those made before stay to be accepted: each of them is answered
+    // before the socket closes, so that no launch that reached the instance
+    // is left without a word.
+    alive->store(false);
+    closing.store(true);
+    ::shutdown(listeningSocket, SHUT_RD);
+    if (isThreadRunning())
+        waitForThreadToExit(closingReadTimeoutMs + 1000);
+    else
+        serve(); // the instance ends before it started answering
+    stopThread(2000);
+    ::close(listeningSocket);
+    listeningSocket = -1;
+    if (ownsSocketFile)
+        ::unlink(address.filePath.c_str());
+    ownsSocketFile = false;
+}
+
+bool SingleInstanceChannel::instanceRuns(const juce::File& folder)
+{
+    const auto lockPath = folder.getChildFile(SingleInstanceChannel::lockFileName).getFullPathName();
+    const int fd = ::open(lockPath.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(const juce::StringArray& arguments,
-                                                                              int connectTimeoutMs) const
+                                                                              int waitForInstanceMs) const
 {
     const auto message = encodeHandOver(arguments);
     if (!message)
         return Delivery::tooLong;
     const auto& bytes = *message;
 
-    const auto lockPath = folder.getChildFile(lockFileName).getFullPathName();
-    const auto connectTime = static_cast<juce::uint32>(juce::jmax(0, connectTimeoutMs));
-    auto connectDeadline = now() + connectTime;
+    const auto lockPath = folder.getChildFile(SingleInstanceChannel::lockFileName).getFullPathName();
+    // Until the instance has taken in the command line: it may not listen
+    // yet, or not accept yet, while it starts.
+    auto takenInBy = now() + static_cast<juce::uint32>(juce::jmax(0, waitForInstanceMs));
     bool closedUnanswered = false;
     for (;;)
     {
@@ -187,7 +255,7 @@ SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(con
             // it has quit.
             if (lockIsFree(lockPath))
                 return Delivery::ending;
-            if (hasPassed(connectDeadline))
+            if (hasPassed(takenInBy))
                 return Delivery::noAnswer;
             juce::Thread::sleep(50); // the running instance may still be starting, or be quitting
             continue;
@@ -211,42 +279,29 @@ SingleInstanceChannel::Delivery SingleInstanceChannel::sendToRunningInstance(con
         auto result = Delivery::noAnswer;
         if (writeAll(fd, bytes.data(), bytes.size()) && ::shutdown(fd, SHUT_WR) == 0)
         {
-            // Longer than the running instance may take from accepting the
-            // connection to answering, so that an answer it gives arrives;
-            // a command line it did not answer in its time is dropped there.
-            const auto answerDeadline = now() + static_cast<juce::uint32>(readTimeoutMs + answerTimeoutMs + 1000);
             char answer = 0;
-            for (;;)
-            {
-                const auto remaining = static_cast<juce::int32>(answerDeadline - now());
-                pollfd waitForAnswer { fd, POLLIN, 0 };
-                const int ready = ::poll(&waitForAnswer, 1, juce::jmax(0, remaining));
-                if (ready < 0 && errno == EINTR)
-                    continue;
-                if (ready > 0)
-                {
-                    const auto received = ::recv(fd, &answer, 1, 0);
-                    if (received == 1)
-                        result = answer == takenAnswer        ? Delivery::taken
-                                 : answer == dialogOpenAnswer ? Delivery::dialogOpen
-                                 : answer == endingAnswer     ? Delivery::ending
-                                                              : Delivery::noAnswer;
-                    else
-                        closedUnanswered = true;
-                }
-                break;
-            }
+            auto reply = readReply(fd, takenInBy, answer);
+            // Arrived: the instance lives, and drops the command line unless
+            // its message thread decides within its time; it closes the
+            // connection then, so that this wait ends with its word.
+            if (reply == Reply::byte && answer == arrivedAnswer)
+                reply = readReply(fd, now() + static_cast<juce::uint32>(answerTimeoutMs + answerMarginMs), answer);
+            if (reply == Reply::byte)
+                result = answer == takenAnswer        ? Delivery::taken
+                         : answer == dialogOpenAnswer ? Delivery::dialogOpen
+                         : answer == endingAnswer     ? Delivery::ending
+                                                      : Delivery::noAnswer;
+            closedUnanswered = reply == Reply::closed;
         }
         ::close(fd);
         if (!closedUnanswered)
             return result;
         // A second look: an instance that has just quit no longer listens.
-        connectDeadline = now() + connectTime;
+        takenInBy = now() + static_cast<juce::uint32>(secondLookMs);
     }
 }
 
-bool SingleInstanceChannel::startListening(ReadinessCheck readinessToUse, CommandLineHandler handlerToUse,
-                                           juce::String& failure)
+bool SingleInstanceChannel::listen(juce::String& failure)
 {
     if (lockFile < 0 || listeningSocket >= 0)
     {
@@ -277,6 +332,17 @@ bool SingleInstanceChannel::startListening(ReadinessCheck readinessToUse, Comman
         ownsSocketFile = true;
     }
     listeningSocket = fd;
+    return true;
+}
+
+bool SingleInstanceChannel::startAnswering(ReadinessCheck readinessToUse, CommandLineHandler handlerToUse,
+                                           juce::String& failure)
+{
+    if (listeningSocket < 0 || closing.load() || isThreadRunning())
+    {
+        failure = "this instance does not listen";
+        return false;
+    }
     readiness = std::move(readinessToUse);
     handler = std::move(handlerToUse);
     if (!startThread())
@@ -285,6 +351,12 @@ bool SingleInstanceChannel::startListening(ReadinessCheck readinessToUse, Comman
         return false;
     }
     return true;
+}
+
+bool SingleInstanceChannel::startListening(ReadinessCheck readinessToUse, CommandLineHandler handlerToUse,
+                                           juce::String& failure)
+{
+    return listen(failure) && startAnswering(std::move(readinessToUse), std::move(handlerToUse), failure);
 }
 
 juce::String SingleInstanceChannel::describe(Delivery delivery, const juce::String& applicationName)
@@ -312,6 +384,11 @@ juce::String SingleInstanceChannel::describe(Delivery delivery, const juce::Stri
 
 void SingleInstanceChannel::run()
 {
+    serve();
+}
+
+void SingleInstanceChannel::serve()
+{
     bool closingSeen = false;
     while (!threadShouldExit())
     {
@@ -331,7 +408,9 @@ void SingleInstanceChannel::run()
         {
             const bool reading = connection->verdict == nullptr;
             answerAwaited = answerAwaited || !reading;
-            waits.push_back({ reading ? connection->fd : -1, POLLIN, 0 });
+            // While the message thread decides, only the sender's hang-up
+            // is watched for (it is always reported).
+            waits.push_back({ connection->fd, static_cast<short>(reading ? POLLIN : 0), 0 });
         }
 
         const int ready = ::poll(waits.data(), waits.size(), answerAwaited ? answerPollMs : idlePollMs);
@@ -344,7 +423,7 @@ void SingleInstanceChannel::run()
             auto& connection = *connections[i];
             const bool readable = ready > 0 && (waits[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
             const bool keep = connection.verdict == nullptr ? (!readable || readFrom(connection)) && !hasPassed(connection.deadline)
-                                                            : answer(connection);
+                                                            : answer(connection, readable);
             if (!keep)
                 connections.erase(connections.begin() + static_cast<long>(i));
         }
@@ -405,12 +484,17 @@ bool SingleInstanceChannel::readFrom(Connection& connection)
         return false;
     connection.received.clear();
     connection.verdict = std::make_shared<std::atomic<int>>(pending);
-    connection.deadline = now() + static_cast<juce::uint32>(answerTimeoutMs);
     if (closing.load())
     {
         connection.verdict->store(refusedForEnding);
         return true;
     }
+    // The sender learns at once that a live instance has its command line,
+    // and waits for the message thread as long as that may take. One that
+    // has gone already is not answered, nor its command line handled.
+    if (!writeAll(connection.fd, &arrivedAnswer, 1))
+        return false;
+    connection.deadline = now() + static_cast<juce::uint32>(answerTimeoutMs);
     const bool posted = juce::MessageManager::callAsync(
         [flag = alive, verdict = connection.verdict, readinessNow = readiness, deliver = handler,
          arguments = *arguments] {
@@ -431,11 +515,18 @@ bool SingleInstanceChannel::readFrom(Connection& connection)
     return true;
 }
 
-bool SingleInstanceChannel::answer(Connection& connection)
+bool SingleInstanceChannel::answer(Connection& connection, bool senderGone)
 {
     int state = connection.verdict->load();
     if (state == pending)
     {
+        // Nobody waits for the answer: unless the message thread decides in
+        // this very moment, the command line is dropped.
+        if (senderGone)
+        {
+            connection.verdict->compare_exchange_strong(state, abandoned);
+            return false;
+        }
         // The instance is going: no message will decide any more.
         if (closing.load())
             connection.verdict->compare_exchange_strong(state, refusedForEnding);

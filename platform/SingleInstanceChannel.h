@@ -27,6 +27,14 @@ namespace platform
 // has taken the command line on its message thread, and a command line whose
 // sender was not told "taken" is never handled. Idle or slow senders do not
 // hold up others.
+//
+// A live instance gets the command line however slow it is: it listens from
+// the moment it holds the lock, so that the kernel keeps connections until it
+// accepts them, and tells a launch as soon as the command line has arrived
+// whole; the launch then waits for the message thread's decision. Only an
+// instance that is stuck is reported as not answering: one that has not
+// taken in the command line within startTimeoutMs of the launch, or whose
+// message thread has not come to it within answerTimeoutMs.
 class SingleInstanceChannel : private juce::Thread
 {
 public:
@@ -52,13 +60,21 @@ public:
         tooLong          // more than maxCommandLineBytes or maxArguments: nothing was sent
     };
 
+    // The lock's file in the preferences folder.
+    static constexpr const char* lockFileName = ".instance.lock";
     static constexpr int maxCommandLineBytes = static_cast<int>(maxHandOverBytes);
     static constexpr int maxArguments = maxHandOverArguments;
     static constexpr int maxConnections = 16;
     // A sender has this long from its connection to the end of its command line.
     static constexpr int readTimeoutMs = 2000;
-    // The message thread has this long to take or refuse a command line.
-    static constexpr int answerTimeoutMs = 2000;
+    // How long a launch waits for the running instance to take in its
+    // command line: a starting instance accepts connections only once its
+    // start has come far enough, which a slow machine may take seconds for.
+    static constexpr int startTimeoutMs = 30000;
+    // The message thread has this long to take or refuse a command line that
+    // has arrived: it may be busy for seconds on a slow machine (starting,
+    // reading a file); one that does not come to it in this time is stuck.
+    static constexpr int answerTimeoutMs = 30000;
     // Once this goes, a sender has at most this long left to finish its
     // command line: the quit waits for it.
     static constexpr int closingReadTimeoutMs = 500;
@@ -67,31 +83,51 @@ public:
     // When the lock cannot be made at all (an unwritable folder), this
     // instance counts as the running one: it is better to start than to refuse.
     explicit SingleInstanceChannel(const juce::File& folder);
+    // Stops listening (see stopListening), then gives the lock back.
     ~SingleInstanceChannel() override;
 
     bool isRunningInstance() const noexcept { return lockFile >= 0 || !lockAttempted; }
 
-    // For a later launch: delivers the arguments to the running instance,
-    // retrying the connection for up to connectTimeoutMs while it is still
-    // starting, then waiting for its answer. Never call it on the message
-    // thread of the running instance itself. An instance that lets the lock
-    // go meanwhile, or that closes the connection unanswered and then no
-    // longer listens, has quit: the launch hears that it is ending.
-    Delivery sendToRunningInstance(const juce::StringArray& arguments, int connectTimeoutMs = 3000) const;
+    // Whether a running instance holds the lock of folder now. The lock is
+    // taken shared for a moment, which keeps no instance from starting.
+    static bool instanceRuns(const juce::File& folder);
 
-    // For the running instance: listens until destruction. Each command line
-    // received whole and well formed goes to the message thread (any other
-    // bytes are dropped unanswered); when readiness() says it takes it there,
-    // the sender is told it was taken and handler is called with it,
-    // otherwise the sender is told why it was refused. Once the message loop
-    // has been told to stop, the sender is told the instance is ending: no
-    // message will decide any more. When this goes, new connections are
-    // refused at once, and every connection made before, accepted or still
-    // waiting to be, is read to the end of its command line (for at most
-    // closingReadTimeoutMs) and told the instance is ending, before the
-    // socket closes and the lock is given back. False, with the reason in
+    // For a later launch: delivers the arguments to the running instance and
+    // waits for its answer. Until the instance has taken in the command line
+    // (it may be starting), for up to waitForInstanceMs from now; once it has,
+    // for as long as its message thread may take (answerTimeoutMs). Never call
+    // it on the message thread of the running instance itself. An instance
+    // that lets the lock go meanwhile, or that closes the connection
+    // unanswered and then no longer listens, has quit: the launch hears that
+    // it is ending.
+    Delivery sendToRunningInstance(const juce::StringArray& arguments, int waitForInstanceMs = startTimeoutMs) const;
+
+    // For the running instance, as soon as it holds the lock: takes the
+    // folder's address, where later launches' connections now wait in the
+    // kernel until startAnswering takes them in. False, with the reason in
     // failure, when it cannot listen.
+    bool listen(juce::String& failure);
+
+    // For the running instance once it listens: a thread of its own answers
+    // until stopListening. Each command line received whole and well formed
+    // goes to the message thread (any other bytes are dropped unanswered);
+    // when readiness() says it takes it there, the sender is told it was
+    // taken and handler is called with it, otherwise the sender is told why
+    // it was refused. Once the message loop has been told to stop, the
+    // sender is told the instance is ending: no message will decide any
+    // more. False, with the reason in failure, when it cannot answer.
+    bool startAnswering(ReadinessCheck readiness, CommandLineHandler handler, juce::String& failure);
+
+    // listen, then startAnswering.
     bool startListening(ReadinessCheck readiness, CommandLineHandler handler, juce::String& failure);
+
+    // New connections are refused from now on, and every connection made
+    // before, accepted or still waiting to be, is read to the end of its
+    // command line (for at most closingReadTimeoutMs) and told the instance
+    // is ending; then the socket closes. The lock stays until destruction:
+    // the instance may still be writing its settings. Before the message
+    // loop's objects go.
+    void stopListening();
 
     // How a launch's result reads for the user; empty for taken.
     static juce::String describe(Delivery delivery, const juce::String& applicationName);
@@ -107,9 +143,15 @@ private:
     void startClosing();
     // False when the connection is finished and is to be closed.
     bool readFrom(Connection& connection);
-    bool answer(Connection& connection);
+    // senderGone: the sender has closed its end; a command line not yet
+    // decided is then dropped.
+    bool answer(Connection& connection, bool senderGone);
     // Sends the decided verdict, if any, to the sender.
     static void tellVerdict(Connection& connection);
+    // Answers connections until the channel is closing and each one made
+    // before has been answered: on the listening thread, or on the calling
+    // thread when the instance ends before it started answering.
+    void serve();
 
     juce::File folder;
     SingleInstanceAddress address;

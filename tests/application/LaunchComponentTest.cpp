@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <future>
 #include <poll.h>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -586,13 +593,16 @@ TEST_F(LaunchExitStatus, ARunningInstanceShowingADialogRefusesTheCommandLine)
         << "the file was opened after all";
 }
 
+// A stuck instance: it takes the connection and the command line, and never
+// says a word. The launch gives up once its bound for an instance to take
+// in a command line is up.
 TEST_F(LaunchExitStatus, AListenerThatNeverAnswersFailsTheLaunch)
 {
     makeFile("valid.qarnlib", true);
     const auto listener = holdTheInstanceWithASilentListener();
 
     auto launched = launch({ "valid.qarnlib" });
-    expectFailedLaunch(*launched, "did not answer", 20000);
+    expectFailedLaunch(*launched, "did not answer", platform::SingleInstanceChannel::startTimeoutMs + 30000);
     EXPECT_EQ(listener->accepted, 1);
     EXPECT_GT(listener->bytesRead, 0) << "the command line was sent";
 }
@@ -654,6 +664,193 @@ TEST_F(LaunchExitStatus, AnotherUsersListenerGetsNothingAndTheLaunchFails)
     expectFailedLaunch(*launched, "Another user's process");
 
     EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
+}
+
+// Whether process holds a lock on the file at path, as the system's table of
+// locks says: a look there takes no lock itself, which could keep a starting
+// instance from taking its own.
+bool holdsLock(pid_t process, const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line
+    // has "->" before its kind. The instance's lock is exclusive (WRITE); a
+    // start only looks at it with a shared one (READ) for a moment.
+    while (std::getline(locks, line))
+    {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, file;
+        long holder = 0;
+        fields >> number >> kind >> mode >> access >> holder >> file;
+        const auto inode = file.substr(file.rfind(':') + 1);
+        if (kind == "FLOCK" && access == "WRITE" && holder == process && inode == std::to_string(status.st_ino))
+            return true;
+    }
+    return false;
+}
+
+ino_t inodeOf(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The running instance on a busy machine, which may hold a process still for
+// seconds.
+class LaunchToASlowInstance : public testing::Test, protected LaunchFixture
+{
+protected:
+    std::string lockPath() const
+    {
+        return settingsFolder().getChildFile(platform::SingleInstanceChannel::lockFileName).getFullPathName().toStdString();
+    }
+};
+
+// A launch while the instance starts, held still from the moment it holds
+// the lock for longer than a launch once waited for it (3 seconds for it to
+// listen, 5 for its answer): the launch hands its file over all the same,
+// ends with 0, and the instance opens the file once it runs again.
+TEST_F(LaunchToASlowInstance, AFileHandedOverWhileTheInstanceStartsIsOpened)
+{
+    makeFile("first.qarnlib", true);
+    makeFile("second.qarnlib", true);
+    auto running = launch({ "first.qarnlib" });
+    const auto instance = running->getProcessId();
+    for (int waited = 0; waited < startTimeoutMs && running->isRunning() && !holdsLock(instance, lockPath()); ++waited)
+        juce::Thread::sleep(1);
+    ASSERT_TRUE(holdsLock(instance, lockPath())) << running->getOutput();
+    ASSERT_EQ(::kill(instance, SIGSTOP), 0);
+
+    auto launched = launch({ "second.qarnlib" });
+    juce::Thread::sleep(8000); // the machine holds the instance still
+    ASSERT_EQ(::kill(instance, SIGCONT), 0);
+
+    const auto status = launched->waitForExit(platform::SingleInstanceChannel::startTimeoutMs
+                                              + platform::SingleInstanceChannel::answerTimeoutMs + 30000);
+    ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+    EXPECT_EQ(*status, 0) << launched->getOutput();
+    EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("second.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(instance)) << running->getOutput();
+}
+
+// Holds a process's main thread, its message thread, still while its other
+// threads run on, as a message thread busy for a long time does; lets it go
+// when this goes. The process must be this one's child.
+class HeldMainThread
+{
+public:
+    explicit HeldMainThread(pid_t process) : process(process)
+    {
+        held = ::ptrace(PTRACE_SEIZE, process, nullptr, nullptr) == 0
+               && ::ptrace(PTRACE_INTERRUPT, process, nullptr, nullptr) == 0;
+        int status = 0;
+        held = held && ::waitpid(process, &status, __WALL) == process && WIFSTOPPED(status);
+    }
+
+    ~HeldMainThread() { ::ptrace(PTRACE_DETACH, process, nullptr, nullptr); }
+
+    bool held = false;
+
+private:
+    pid_t process;
+};
+
+// A launch while the running instance's message thread is busy for longer
+// than a launch once waited for its answer (5 seconds): the file is handed
+// over all the same, and opened once the message thread runs again.
+TEST_F(LaunchToASlowInstance, AFileHandedOverWhileTheMessageThreadIsBusyIsOpened)
+{
+    makeFile("handed.qarnlib", true);
+    auto running = startRunningInstance();
+    ASSERT_TRUE(running->isRunning());
+
+    std::unique_ptr<LaunchedApplication> launched;
+    {
+        HeldMainThread busy(running->getProcessId());
+        ASSERT_TRUE(busy.held) << std::strerror(errno);
+        launched = launch({ "handed.qarnlib" });
+        juce::Thread::sleep(8000); // busy
+    }
+
+    const auto status = launched->waitForExit(platform::SingleInstanceChannel::startTimeoutMs
+                                              + platform::SingleInstanceChannel::answerTimeoutMs + 30000);
+    ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+    EXPECT_EQ(*status, 0) << launched->getOutput();
+    EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("handed.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(running->getProcessId())) << running->getOutput();
+}
+
+// A stuck instance: its message thread does not run for longer than the
+// instance gives it. The launch says that it did not answer, and the
+// command line is dropped: once the message thread runs again, it does not
+// handle it (it would show the damaged file's error, and refuse the next
+// launch's file while the error is open).
+TEST_F(LaunchToASlowInstance, AnInstanceWhoseMessageThreadIsStuckDoesNotAnswerAndDropsTheCommandLine)
+{
+    makeFile("damaged.qarnlib", false);
+    makeFile("later.qarnlib", true);
+    auto running = startRunningInstance();
+    ASSERT_TRUE(running->isRunning());
+    {
+        HeldMainThread stuck(running->getProcessId());
+        ASSERT_TRUE(stuck.held) << std::strerror(errno);
+        auto launched = launch({ "damaged.qarnlib" });
+        const auto status = launched->waitForExit(platform::SingleInstanceChannel::startTimeoutMs
+                                                  + platform::SingleInstanceChannel::answerTimeoutMs + 30000);
+        ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+        EXPECT_EQ(*status, 1) << launched->getOutput();
+        EXPECT_NE(launched->getOutput().find("did not answer"), std::string::npos) << launched->getOutput();
+    }
+
+    auto next = launch({ "later.qarnlib" });
+    const auto status = next->waitForExit(platform::SingleInstanceChannel::startTimeoutMs);
+    ASSERT_TRUE(status.has_value()) << "the next launch did not end by itself";
+    EXPECT_EQ(*status, 0) << next->getOutput();
+    EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("later.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(running->getProcessId())) << running->getOutput();
+}
+
+// The next instance may start only once this one has written its settings,
+// or the two would write the same file: a quit keeps the lock until then.
+// The test takes the lock as the next launch does, the moment it is given
+// back, and holds the quitting instance still right then: its settings are
+// written already.
+TEST_F(LaunchToASlowInstance, TheLockIsGivenBackOnlyOnceTheSettingsAreWritten)
+{
+    auto running = startRunningInstance();
+    ASSERT_TRUE(running->isRunning());
+    const auto instance = running->getProcessId();
+    const auto preferences = settingsFolder()
+                                 .getChildFile(x58316_preferences::PreferencesData::fileName)
+                                 .getFullPathName()
+                                 .toStdString();
+    const auto before = inodeOf(preferences);
+    ASSERT_NE(before, 0u);
+    const int lock = ::open(lockPath().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+
+    auto givenBack = std::async(std::launch::async, [lock, instance] {
+        const bool taken = ::flock(lock, LOCK_EX) == 0;
+        ::kill(instance, SIGSTOP);
+        return taken;
+    });
+    ASSERT_EQ(::kill(instance, SIGINT), 0); // a quit, as from its terminal
+    const bool released = givenBack.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!released)
+        running.reset(); // its end gives the lock back
+    ASSERT_TRUE(released) << "the quit never gave the lock back";
+    EXPECT_TRUE(givenBack.get());
+    const auto after = inodeOf(preferences);
+    ::kill(instance, SIGCONT);
+    ::close(lock);
+    EXPECT_NE(after, before) << "the lock was given back before the settings were written";
+
+    const auto status = running->waitForExit(20000);
+    ASSERT_TRUE(status.has_value()) << "the quit did not end the instance";
+    EXPECT_EQ(*status, 0) << running->getOutput();
 }
 
 // A display number no X server serves: neither its socket file nor its

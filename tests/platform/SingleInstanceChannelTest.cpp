@@ -54,6 +54,8 @@ int sendRawBytes(const juce::File& folder, const std::string& bytes)
         pollfd ready { fd, POLLIN, 0 };
         if (::poll(&ready, 1, 0) > 0)
             result = ::recv(fd, &answer, 1, 0) == 1 ? answer : -2;
+        if (result == 'A') // arrived: the decision follows
+            result = -1;
     }
     ::close(fd);
     return result;
@@ -78,15 +80,26 @@ void sendAll(int fd, const std::string& bytes)
     }
 }
 
-// The answer byte on a connection whose command line has gone out, -2 when
-// it was closed without one, -1 when nothing came in time.
+// The answer byte on a connection whose command line has gone out, past
+// the word that it arrived; -2 when it was closed without one, -1 when
+// nothing came in time. The message loop turns meanwhile, so that a command
+// line handed to it would be handled.
 int answerOn(int fd)
 {
-    pollfd ready { fd, POLLIN, 0 };
-    if (::poll(&ready, 1, 8000) <= 0)
-        return -1;
-    char answer = 0;
-    return ::recv(fd, &answer, 1, 0) == 1 ? answer : -2;
+    for (int waited = 0; waited < 8000; waited += 10)
+    {
+        pollfd ready { fd, POLLIN, 0 };
+        if (::poll(&ready, 1, 0) > 0)
+        {
+            char answer = 0;
+            if (::recv(fd, &answer, 1, 0) != 1)
+                return -2;
+            if (answer != 'A')
+                return answer;
+        }
+        testsupport::pumpMessages(10);
+    }
+    return -1;
 }
 
 // Whether a new connection to address is refused now (or nothing is there).
@@ -137,6 +150,9 @@ public:
         return connection >= 0;
     }
 
+    // Writes a byte of the answer on the connection taken.
+    void say(char byte) { ::send(connection, &byte, 1, MSG_NOSIGNAL); }
+
     void closeConnectionUnanswered()
     {
         ::close(connection);
@@ -163,6 +179,7 @@ private:
     int connection = -1;
 };
 
+// A running instance; what it handles is kept in a log that may outlive it.
 class ListeningInstance
 {
 public:
@@ -171,14 +188,15 @@ public:
         juce::String failure;
         listening = channel.isRunningInstance()
                     && channel.startListening([this] { return readiness(); },
-                                              [this](const juce::StringArray& arguments) { received.push_back(arguments); },
+                                              [log = handled](const juce::StringArray& arguments) { log->push_back(arguments); },
                                               failure);
     }
 
+    std::shared_ptr<std::vector<juce::StringArray>> handled = std::make_shared<std::vector<juce::StringArray>>();
+    std::vector<juce::StringArray>& received = *handled;
+    std::function<Readiness()> readiness = [] { return Readiness::takes; };
     SingleInstanceChannel channel;
     bool listening = false;
-    std::function<Readiness()> readiness = [] { return Readiness::takes; };
-    std::vector<juce::StringArray> received;
 };
 
 TEST(SingleInstanceChannel, ALaterLaunchHandsItsCommandLineToTheRunningInstance)
@@ -270,12 +288,191 @@ TEST(SingleInstanceChannel, ACommandLineNotAnsweredInTimeIsReportedSoAndNeverHan
     ListeningInstance running(folder.getFolder());
     ASSERT_TRUE(running.listening);
 
-    // The message thread is busy for the whole of the launch's wait.
+    // The message thread is stuck: it does not run for the whole of the
+    // time the instance gives it.
     const auto delivery = SingleInstanceChannel(folder.getFolder()).sendToRunningInstance({ "/a/late.qarnlib" });
     EXPECT_EQ(delivery, Delivery::noAnswer);
 
     testsupport::pumpMessages(200); // the hand-over's message comes now
     EXPECT_TRUE(running.received.empty());
+}
+
+// A later launch on a thread of its own, as in another process.
+std::future<Delivery> launchInBackground(const juce::File& folder, const juce::StringArray& arguments)
+{
+    return std::async(std::launch::async, [folder, arguments] {
+        return SingleInstanceChannel(folder).sendToRunningInstance(arguments);
+    });
+}
+
+// Turns the message loop until the launch has its answer.
+Delivery answerOf(std::future<Delivery>& launch)
+{
+    while (launch.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        testsupport::pumpMessages(10);
+    return launch.get();
+}
+
+// A slow machine: the instance holds the lock but listens, or takes in
+// connections, only seconds later, or its message thread does not run for
+// seconds after the command line arrived; each for longer than a launch once
+// waited (3 seconds for the instance to listen, 5 for its answer). The launch
+// waits for it, and its command line is taken and handled.
+TEST(SingleInstanceChannel, ALaunchWaitsForASlowInstanceAndItsCommandLineIsTaken)
+{
+    enum Slowness
+    {
+        listensLate,
+        answersLate,
+        messageThreadBusy
+    };
+    const struct
+    {
+        const char* label;
+        Slowness slowness;
+    } cases[] = {
+        { "holds the lock and listens only later", listensLate },
+        { "listens and takes in connections only later", answersLate },
+        { "its message thread is busy", messageThreadBusy },
+    };
+    constexpr int slowMs = 6000;
+    for (const auto& c : cases)
+    {
+        testsupport::TemporaryFolder folder;
+        SingleInstanceChannel running(folder.getFolder());
+        ASSERT_TRUE(running.isRunningInstance()) << c.label;
+        std::vector<juce::StringArray> handled;
+        juce::String failure;
+        const auto startAnswering = [&] {
+            return running.startAnswering([] { return Readiness::takes; },
+                                          [&handled](const juce::StringArray& arguments) { handled.push_back(arguments); },
+                                          failure);
+        };
+        if (c.slowness != listensLate)
+            ASSERT_TRUE(running.listen(failure)) << c.label << failure;
+        if (c.slowness == messageThreadBusy)
+            ASSERT_TRUE(startAnswering()) << c.label << failure;
+
+        auto launch = launchInBackground(folder.getFolder(), { "/a/slow.qarnlib" });
+        if (c.slowness == messageThreadBusy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(slowMs)); // busy, handling nothing
+        else
+            testsupport::pumpMessages(slowMs); // still starting
+        if (c.slowness == listensLate)
+            ASSERT_TRUE(running.listen(failure)) << c.label << failure;
+        if (c.slowness != messageThreadBusy)
+            ASSERT_TRUE(startAnswering()) << c.label << failure;
+
+        EXPECT_EQ(answerOf(launch), Delivery::taken) << c.label;
+        EXPECT_EQ(handled, std::vector<juce::StringArray> { { "/a/slow.qarnlib" } }) << c.label;
+    }
+}
+
+// A stuck instance: it holds the lock and takes in the connection, then says
+// nothing, or says that the command line arrived and never decides on it.
+// The launch says that it did not answer, once the bounds are up.
+TEST(SingleInstanceChannel, AStuckInstanceIsReportedAsNotAnswering)
+{
+    const struct
+    {
+        const char* label;
+        bool saysItArrived;
+    } cases[] = {
+        { "silent", false },
+        { "says the command line arrived", true },
+    };
+    // Far beyond both bounds of the launch: one that waits for good fails.
+    const auto forGood = std::chrono::milliseconds(SingleInstanceChannel::startTimeoutMs
+                                                   + SingleInstanceChannel::answerTimeoutMs + 30000);
+    for (const auto& c : cases)
+    {
+        testsupport::TemporaryFolder folder;
+        ScriptedInstance running(folder.getFolder());
+        ASSERT_TRUE(running.listening) << c.label;
+        SingleInstanceChannel launch(folder.getFolder());
+        ASSERT_FALSE(launch.isRunningInstance());
+        auto delivery = std::async(std::launch::async, [&launch] { return launch.sendToRunningInstance({ "/a/b.qarnlib" }); });
+
+        ASSERT_TRUE(running.takeConnection()) << c.label;
+        if (c.saysItArrived)
+            running.say('A');
+        ASSERT_EQ(delivery.wait_for(forGood), std::future_status::ready) << c.label;
+        EXPECT_EQ(delivery.get(), Delivery::noAnswer) << c.label;
+    }
+}
+
+// The instance ends before it took in the connections waiting for it (its
+// display could not be opened): each is told that it is ending.
+TEST(SingleInstanceChannel, ConnectionsWaitingForAnInstanceThatEndsBeforeAnsweringAreToldItIsEnding)
+{
+    testsupport::TemporaryFolder folder;
+    auto running = std::make_unique<SingleInstanceChannel>(folder.getFolder());
+    juce::String failure;
+    ASSERT_TRUE(running->listen(failure)) << failure;
+    const auto address = platform::singleInstanceAddressFor(folder.getFolder());
+    const auto commandLine = platform::encodeHandOver({ "/a/waiting.qarnlib" });
+    ASSERT_TRUE(commandLine.has_value());
+    std::vector<int> waiting;
+    for (int i = 0; i < 3; ++i)
+    {
+        waiting.push_back(connectSilently(address));
+        ASSERT_GE(waiting.back(), 0);
+        sendAll(waiting.back(), *commandLine);
+        ::shutdown(waiting.back(), SHUT_WR);
+    }
+
+    running.reset();
+    for (size_t i = 0; i < waiting.size(); ++i)
+        EXPECT_EQ(answerOn(waiting[i]), 'E') << "waiting connection " << i;
+    EXPECT_FALSE(SingleInstanceChannel::instanceRuns(folder.getFolder())) << "the lock was kept";
+    for (const int fd : waiting)
+        ::close(fd);
+}
+
+// An instance that no longer listens may still be writing its settings: it
+// keeps the lock until it goes, and a launch meanwhile waits for that and
+// hears that it is quitting, instead of starting beside it.
+TEST(SingleInstanceChannel, TheLockIsKeptOnceListeningStopsUntilTheInstanceGoes)
+{
+    testsupport::TemporaryFolder folder;
+    EXPECT_FALSE(SingleInstanceChannel::instanceRuns(folder.getFolder()));
+    auto running = std::make_unique<ListeningInstance>(folder.getFolder());
+    ASSERT_TRUE(running->listening);
+    EXPECT_TRUE(SingleInstanceChannel::instanceRuns(folder.getFolder()));
+
+    running->channel.stopListening();
+    const auto address = platform::singleInstanceAddressFor(folder.getFolder());
+    EXPECT_TRUE(refusesConnections(address));
+    EXPECT_TRUE(SingleInstanceChannel::instanceRuns(folder.getFolder()));
+    SingleInstanceChannel launch(folder.getFolder());
+    ASSERT_FALSE(launch.isRunningInstance()) << "a second instance could start";
+    auto delivery = std::async(std::launch::async, [&launch] { return launch.sendToRunningInstance({ "/a/b.qarnlib" }); });
+
+    running.reset();
+    ASSERT_EQ(delivery.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(delivery.get(), Delivery::ending);
+    EXPECT_FALSE(SingleInstanceChannel::instanceRuns(folder.getFolder()));
+}
+
+// Launches look whether an instance runs by taking the lock shared for a
+// moment; a start in that moment still becomes the running instance.
+TEST(SingleInstanceChannel, LooksWhetherAnInstanceRunsDoNotKeepOneFromStarting)
+{
+    testsupport::TemporaryFolder folder;
+    const auto lock = folder.getFolder().getChildFile(SingleInstanceChannel::lockFileName).getFullPathName();
+    ASSERT_TRUE(juce::File(lock).create().wasOk());
+    std::atomic<bool> starting { true };
+    std::thread looking([&] {
+        while (starting)
+            SingleInstanceChannel::instanceRuns(folder.getFolder());
+    });
+    int refused = 0;
+    for (int start = 0; start < 300; ++start)
+        if (!SingleInstanceChannel(folder.getFolder()).isRunningInstance())
+            ++refused;
+    starting = false;
+    looking.join();
+    EXPECT_EQ(refused, 0) << "of 300 starts";
 }
 
 TEST(SingleInstanceChannel, IdleConnectionsDoNotHoldUpALaunch)
@@ -429,6 +626,7 @@ TEST(SingleInstanceChannel, EveryConnectionMadeBeforeTheInstanceGoesIsToldItIsEn
     testsupport::TemporaryFolder folder;
     auto running = std::make_unique<ListeningInstance>(folder.getFolder());
     ASSERT_TRUE(running->listening);
+    const auto handled = running->handled;
     const auto address = platform::singleInstanceAddressFor(folder.getFolder());
     const auto commandLine = platform::encodeHandOver({ "/a/left.qarnlib" });
     ASSERT_TRUE(commandLine.has_value());
@@ -476,6 +674,7 @@ TEST(SingleInstanceChannel, EveryConnectionMadeBeforeTheInstanceGoesIsToldItIsEn
         EXPECT_EQ(answerOn(waiting[i]), 'E') << "waiting connection " << i;
     going.get();
     testsupport::pumpMessages(100); // nothing of theirs is handled afterwards (the instance is gone)
+    EXPECT_EQ(*handled, std::vector<juce::StringArray> { { "/a/before.qarnlib" } });
 
     for (const int fd : accepted)
         ::close(fd);
