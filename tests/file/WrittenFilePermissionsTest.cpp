@@ -158,9 +158,14 @@ TEST(WrittenFilePermissions, EveryKindOfFileWeSaveKeepsAPrivateFilePrivate)
           [&](const juce::File& f) { return x58316_file::TuneScaleFileWriter(library.getTuneScaleData(0)).write(f); } },
         { "user octave", "o.qarntuno",
           [&](const juce::File& f) { return x58316_file::TuneOctFileWriter(library.getTuneOctData(0)).write(f); } },
-        { "Scala file of a scale", "s.scl", [](const juce::File& f) { return x58316_file::ScaleScalaFileWriter().write(f); } },
-        { "Scala file of an octave", "o.scl", [](const juce::File& f) { return x58316_file::OctScalaFileWriter().write(f); } },
-        { "keyboard map", "s.kbm", [](const juce::File& f) { return x58316_file::ScaleScalaFileWriter::writeKeyboardMap(f); } },
+        { "Scala file of a scale", "s.scl",
+          [&](const juce::File& f) { return x58316_file::ScaleScalaFileWriter(library.getTuneScaleData(0)).write(f); } },
+        { "Scala file of an octave", "o.scl",
+          [&](const juce::File& f) { return x58316_file::OctScalaFileWriter(library.getTuneOctData(0)).write(f); } },
+        { "keyboard map", "s.kbm",
+          [&](const juce::File& f) {
+              return x58316_file::ScaleScalaFileWriter(library.getTuneScaleData(0)).writeKeyboardMap(f);
+          } },
     };
     for (const auto& kind : kinds)
     {
