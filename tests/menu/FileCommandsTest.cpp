@@ -5,8 +5,6 @@
 #include <functional>
 
 #include "application/ApplicationFileOperationsFixture.h"
-#include "data/CurrentTuneOctData.h"
-#include "data/CurrentTuneScaleData.h"
 #include "data/TuningEditState.h"
 #include "file/OctScalaFileWriter.h"
 #include "file/ProgramFileWriter.h"
@@ -24,6 +22,7 @@
 
 using namespace x58316_menu;
 using testsupport::firstDifference;
+using testsupport::selectTuningAsTheEditorDoes;
 using testsupport::ScriptedFileChooser;
 using x58316_data::LibraryData;
 using x58316_data::TuneNote;
@@ -82,17 +81,6 @@ juce::StringArray mapNumbers(const juce::File& file)
         if (!line.startsWith("!") && line.trim().isNotEmpty())
             numbers.add(line.trim());
     return numbers;
-}
-
-// Another tuning selected as the tuning editor selects it: the edit buffer
-// of its kind is loaded with it.
-void selectTuningAsTheEditorDoes(uint8_t tuningIndex)
-{
-    x58316_data::selectedTuningIndex = tuningIndex;
-    if (tuningIndex < 6)
-        x58316_data::CurrentTuneOctData::getInstance()->loadTuneOct(tuningIndex);
-    else
-        x58316_data::CurrentTuneScaleData::getInstance()->loadTuneScale(tuningIndex - 6);
 }
 
 using Command = bool (*)(ApplicationMenuCommands&);
