@@ -556,10 +556,13 @@ TEST_F(FileCommandDialogs, SavePresetWritesTheProgramsAsTheyWereWhenItWasAskedFo
     x58316_data::PresetData written;
     ASSERT_EQ(x58316_file::PresetFileReader(written).read(folder.getFile("Winter.qarnpreset")),
               file::ReadError::noError);
-    for (int i = 0; i < LibraryData::numPrograms; ++i)
+    int firstOther = -1;
+    for (int i = 0; i < LibraryData::numPrograms && firstOther < 0; ++i)
     {
         const auto& program = written.getProgramData(i);
-        EXPECT_EQ(std::memcmp(program.image, atCommand.getProgramData(i).image, sizeof(program.image)), 0) << i;
-        EXPECT_EQ(program.hash, atCommand.getProgramData(i).hash) << i;
+        const auto& stored = atCommand.getProgramData(i);
+        if (std::memcmp(program.image, stored.image, sizeof(program.image)) != 0 || program.hash != stored.hash)
+            firstOther = i;
     }
+    EXPECT_EQ(firstOther, -1) << "the first program that is not as it was when Save Preset was given";
 }
