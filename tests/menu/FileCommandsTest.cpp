@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "application/ApplicationFileOperationsFixture.h"
+#include "data/InitializeProgramDataAction.h"
 #include "data/TuningEditState.h"
+#include "file/LibraryFileWriter.h"
 #include "file/OctScalaFileWriter.h"
 #include "file/ProgramFileWriter.h"
 #include "file/ScaleScalaFileWriter.h"
@@ -549,4 +551,33 @@ TEST_F(FileCommands, ALoadOrImportGoesWhereTheSelectionWasWhenTheCommandWasGiven
         EXPECT_EQ(firstDifference(library(), atCommand), "") << "one step";
         undoManager().clearUndoHistory();
     }
+}
+
+// The document changes while the Save As chooser is open: the file holds the
+// document as it was when Save As was given, and the change stays unsaved
+// until it is undone.
+TEST_F(FileCommands, SaveAsWritesTheDocumentAsItWasWhenGivenAndALaterChangeStaysUnsaved)
+{
+    const auto edit = [](int program) {
+        undoManager().beginNewTransaction("ClearProgramData");
+        undoManager().perform(new x58316_action::InitializeProgramDataAction(program));
+    };
+    edit(1);
+    const LibraryData atCommand = library();
+    const auto chosen = folder.getFile("Doc.qarnlib");
+    ScriptedFileChooser chooser({ chosen });
+    chooser.whileOpen = [&] { edit(4); };
+
+    ASSERT_TRUE(performFileSaveAs(commands));
+
+    testsupport::TemporaryFolder expected;
+    ASSERT_EQ(x58316_file::LibraryFileWriter(atCommand).write(expected.getFile("Doc.qarnlib")), file::WriteError::noError);
+    EXPECT_TRUE(testsupport::readBytes(chosen) == testsupport::readBytes(expected.getFile("Doc.qarnlib")))
+        << "the file holds another document than the one at the command";
+    EXPECT_EQ(lastSavedFile(), chosen.getFullPathName());
+    EXPECT_TRUE(isEdited()) << "the change made while the chooser was open is not in the file";
+
+    ASSERT_TRUE(undoManager().undo());
+    EXPECT_EQ(firstDifference(library(), atCommand), "");
+    EXPECT_FALSE(isEdited()) << "back where the document was saved";
 }
