@@ -12,7 +12,6 @@
 #include "data/PresetData.h"
 #include "data/SetTuneOctDataAction.h"
 #include "data/SetTuneScaleDataAction.h"
-#include "data/TuningEditState.h"
 #include "data/UserTuning.h"
 #include "file/FileExtensions.h"
 #include "file/OctScalaFileWriter.h"
