@@ -15,10 +15,10 @@ extern int32_t scalaDegreeCount;
 extern float scalaPitches[ScalaScale::maximumDegrees];
 
 // Imports a Scala scale file (".scl") into the given user tuning (the one
-// selected when the import was asked for). The keyboard
-// map in effect (TuneMapState.h) places the degrees on the keys when its
-// octave degree equals the scale's count; a map for another count is
-// cleared and the degrees are laid out in order from key 0.
+// selected when the import was asked for). The keyboard map in effect
+// (TuneMapState.h) places the degrees on the keys when its octave degree
+// equals the scale's count; a map for another count is cleared and the
+// degrees are laid out in order from key 0.
 //
 // Every note is computed first; only then is the tuning changed, as one
 // undoable edit ("PasteTuneScale" or "PasteTuneOct") whose redo applies the

@@ -9,9 +9,10 @@
 #include "ui/DefaultLookAndFeel.h"
 
 // The content of the tuning import dialog (470 x 144): import a Scala scale
-// (".scl") into the user tuning it was opened for, import a keyboard map (".kbm")
-// for later Scala imports, see which map is in effect and clear it. OK ends
-// the dialog with 1, Escape and the close button with 0. Message thread only.
+// (".scl") into the user tuning it was opened for, import a keyboard map
+// (".kbm") for later Scala imports, see which map is in effect and clear it.
+// OK ends the dialog with 1, Escape and the close button with 0. Message
+// thread only.
 //
 // The imports are given as actions, each choosing its file and importing
 // it; an action answers noError when it imported or the user chose no file.
