@@ -33,10 +33,33 @@ x58316_data::LibraryData& documentLibrary()
     return x58316_data::DataCenter::getInstance()->getLibraryData();
 }
 
-void markDocumentSavedAs(const juce::File& file)
+// The document equals the file as it stood at that position of the undo
+// history.
+void markDocumentSavedAs(const juce::File& file, application::DataEditStatus::HistoryPosition position)
 {
     application::LastSavedFileStatus::getInstance()->setLastSavedFile(file.getFullPathName());
-    application::DataEditStatus::getInstance()->markSaved();
+    application::DataEditStatus::getInstance()->markSavedAt(position);
+}
+
+application::DataEditStatus::HistoryPosition currentHistoryPosition()
+{
+    return application::DataEditStatus::getInstance()->getHistoryPosition();
+}
+
+// Writes the library, the document as it stood at that position of the undo
+// history, to the file resolved as saveLibraryFile resolves it.
+file::WriteError writeDocumentAsItStood(const juce::File& named, const x58316_data::LibraryData& library,
+                                        application::DataEditStatus::HistoryPosition position)
+{
+    const auto resolved = platform::resolveFileName(named.getFullPathName());
+    if (!resolved)
+        return file::WriteError::openFile;
+    const auto& file = *resolved;
+    x58316_file::LibraryFileWriter writer(library);
+    const auto result = writer.write(file);
+    if (result == file::WriteError::noError)
+        markDocumentSavedAs(file, position);
+    return result;
 }
 
 // The text of the first child of entry whose tag is "File" (ignoring case).
@@ -78,22 +101,14 @@ file::ReadError loadLibraryFile(const juce::File& named)
     documentLibrary() = loaded;
     data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
     x58316_data::CurrentProgramData::getInstance()->libraryChanged();
-    markDocumentSavedAs(file);
+    markDocumentSavedAs(file, currentHistoryPosition());
     application::ApplicationUndoManager::getInstance()->clearUndoHistory();
     return file::ReadError::noError;
 }
 
 file::WriteError saveLibraryFile(const juce::File& named)
 {
-    const auto resolved = platform::resolveFileName(named.getFullPathName());
-    if (!resolved)
-        return file::WriteError::openFile;
-    const auto& file = *resolved;
-    x58316_file::LibraryFileWriter writer(documentLibrary());
-    const auto result = writer.write(file);
-    if (result == file::WriteError::noError)
-        markDocumentSavedAs(file);
-    return result;
+    return writeDocumentAsItStood(named, documentLibrary(), currentHistoryPosition());
 }
 
 file::ReadError loadProgramFile(const juce::File& file, int programIndex)
@@ -168,11 +183,15 @@ bool saveLibraryAs()
     if (ui::ModalDialogState::getInstance()->isModal())
         return false;
 
+    // What is saved is the document as it is now; a change made while the
+    // chooser is open stays a change not saved.
+    const auto saved = std::make_unique<x58316_data::LibraryData>(documentLibrary());
+    const auto position = currentHistoryPosition();
     const auto chosen = ui::chooseFileToSave("FileSaveLibraryTitle", x58316_file::FileExtensions::library);
     if (!chosen)
         return false;
 
-    const auto result = saveLibraryFile(*chosen);
+    const auto result = writeDocumentAsItStood(*chosen, *saved, position);
     if (result != file::WriteError::noError)
         showWriteErrorDialog(result);
     return result == file::WriteError::noError;

@@ -47,8 +47,9 @@ bool saveLibrary();
 
 // Asks for a file name (".qarnlib" is added to a name without it, and an
 // existing file of that name is replaced only when the user agrees) and
-// saves there. Shows a failure. False while another modal dialog is open,
-// when cancelled, or when the write failed.
+// saves there the document as it was when asked: a change made while the
+// chooser is open leaves the document edited. Shows a failure. False while
+// another modal dialog is open, when cancelled, or when the write failed.
 bool saveLibraryAs();
 
 // The first selected program, or -1 when none is selected.

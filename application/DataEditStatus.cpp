@@ -18,8 +18,13 @@ void DataEditStatus::setEdited(bool newEdited)
 
 void DataEditStatus::markSaved()
 {
-    savedPosition = historyPosition;
-    setEdited(false);
+    markSavedAt(historyPosition);
+}
+
+void DataEditStatus::markSavedAt(HistoryPosition position)
+{
+    savedPosition = position;
+    setEdited(historyPosition != savedPosition);
 }
 
 void DataEditStatus::historyMovedTo(HistoryPosition position)

@@ -44,6 +44,11 @@ public:
     // while the undo history stands at the current position.
     void markSaved();
 
+    // As markSaved, for a save of the document as it stood at an earlier
+    // position of the history (where it stood when Save As was given): the
+    // document counts as unedited exactly while the history stands there.
+    void markSavedAt(HistoryPosition position);
+
     // Called by the edit actions after each perform and undo; sets the mark
     // unless the history is back at the position of the last markSaved().
     void historyMovedTo(HistoryPosition position);

@@ -1,7 +1,5 @@
 #include "file/OctScalaFileWriter.h"
 
-#include "data/DataCenter.h"
-#include "data/TuningEditState.h"
 #include "file/ScalaExportText.h"
 #include "file/TextScalaFileWriter.h"
 
@@ -15,9 +13,6 @@ const juce::String OctScalaFileWriter::mapEntryName("ScalaO.MapO_bin");
 
 file::WriteError OctScalaFileWriter::write(const juce::File& file)
 {
-    const auto& octave = x58316_data::DataCenter::getInstance()->getLibraryData().getTuneOctData(
-        x58316_data::selectedUserOctaveIndex());
-
     const auto text = ScalaExportText::scaleText(octave.notes, x58316_data::tuneOctNumNotes, true, octExportOffset);
     TextScalaFileWriter writer;
     writer.addScalaDataEntry(scaleEntryName, text);
@@ -25,10 +20,11 @@ file::WriteError OctScalaFileWriter::write(const juce::File& file)
     return writer.writeScalaFile(file);
 }
 
-file::WriteError OctScalaFileWriter::writeKeyboardMap(const juce::File& file)
+file::WriteError OctScalaFileWriter::writeKeyboardMap(const juce::File& file) const
 {
+    const auto offsetCents = (float) ScalaExportText::centsOf(octave.notes[0], true);
     TextScalaFileWriter writer;
-    writer.addMapDataEntry(mapEntryName, ScalaExportText::keyboardMapText(octExportOffset, x58316_data::tuneOctNumNotes));
+    writer.addMapDataEntry(mapEntryName, ScalaExportText::keyboardMapText(offsetCents, x58316_data::tuneOctNumNotes));
     writer.addMapFileInformation(fileInformationName);
     return writer.writeMapFile(file);
 }

@@ -1,7 +1,5 @@
 #include "file/ScaleScalaFileWriter.h"
 
-#include "data/DataCenter.h"
-#include "data/TuningEditState.h"
 #include "file/ScalaExportText.h"
 #include "file/TextScalaFileWriter.h"
 
@@ -15,9 +13,6 @@ const juce::String ScaleScalaFileWriter::mapEntryName("ScalaS.MapS_bin");
 
 file::WriteError ScaleScalaFileWriter::write(const juce::File& file)
 {
-    const auto& scale = x58316_data::DataCenter::getInstance()->getLibraryData().getTuneScaleData(
-        x58316_data::selectedUserScaleIndex());
-
     const auto text = ScalaExportText::scaleText(scale.notes, x58316_data::tuneScaleNumNotes, false, scaleExportOffset);
     TextScalaFileWriter writer;
     writer.addScalaDataEntry(scaleEntryName, text);
@@ -25,10 +20,11 @@ file::WriteError ScaleScalaFileWriter::write(const juce::File& file)
     return writer.writeScalaFile(file);
 }
 
-file::WriteError ScaleScalaFileWriter::writeKeyboardMap(const juce::File& file)
+file::WriteError ScaleScalaFileWriter::writeKeyboardMap(const juce::File& file) const
 {
+    const auto offsetCents = (float) ScalaExportText::centsOf(scale.notes[0], false);
     TextScalaFileWriter writer;
-    writer.addMapDataEntry(mapEntryName, ScalaExportText::keyboardMapText(scaleExportOffset, x58316_data::tuneScaleNumNotes));
+    writer.addMapDataEntry(mapEntryName, ScalaExportText::keyboardMapText(offsetCents, x58316_data::tuneScaleNumNotes));
     writer.addMapFileInformation(fileInformationName);
     return writer.writeMapFile(file);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TuneScaleData.h"
 #include "file/FileWriter.h"
 
 namespace x58316_file
@@ -7,10 +8,9 @@ namespace x58316_file
 // Cents of note 0 of the user scale last exported (set by every export).
 extern float scaleExportOffset;
 
-// Exports the selected user scale of the document library (user scale 1
-// while a user octave is selected) as a Scala scale file of 128 degrees, in
-// cents above its note 0, and keeps the cents of note 0 for the keyboard
-// map written after it.
+// Exports the user scale it is given as a Scala scale file of 128 degrees,
+// in cents above its note 0, and keeps the cents of note 0 in
+// scaleExportOffset.
 class ScaleScalaFileWriter : public file::FileWriter
 {
 public:
@@ -18,9 +18,14 @@ public:
     static const juce::String scaleEntryName;      // "ScalaS.ScalaS_bin"
     static const juce::String mapEntryName;        // "ScalaS.MapS_bin"
 
+    explicit ScaleScalaFileWriter(const x58316_data::TuneScaleData& exportedScale) : scale(exportedScale) {}
+
     file::WriteError write(const juce::File& file) override;
 
-    // The keyboard map that puts the scale last exported back at its pitch.
-    static file::WriteError writeKeyboardMap(const juce::File& file);
+    // The keyboard map that puts the scale's note 0 back at its pitch.
+    file::WriteError writeKeyboardMap(const juce::File& file) const;
+
+private:
+    const x58316_data::TuneScaleData& scale;
 };
 } // namespace x58316_file

@@ -12,7 +12,7 @@
 #include "data/PresetData.h"
 #include "data/SetTuneOctDataAction.h"
 #include "data/SetTuneScaleDataAction.h"
-#include "data/TuningEditState.h"
+#include "data/UserTuning.h"
 #include "file/FileExtensions.h"
 #include "file/OctScalaFileWriter.h"
 #include "file/PresetFileWriter.h"
@@ -85,17 +85,17 @@ juce::String patternOf(const juce::StringArray& extensions)
     return patterns.joinIntoString(";");
 }
 
-std::optional<juce::File> chooseScalaScaleFile()
+std::optional<juce::File> chooseScalaScaleFile(const x58316_data::UserTuning& target)
 {
-    return ApplicationMenuCommands::chooseFile(
-        x58316_data::isUserOctaveSelected() ? "FileImportTuneOctTitle" : "FileImportTuneScaleTitle",
-        "*" + x58316_file::FileExtensions::scalaScale, ui::FileChoiceFlags::open);
+    return ApplicationMenuCommands::chooseFile(target.isOctave ? "FileImportTuneOctTitle" : "FileImportTuneScaleTitle",
+                                               "*" + x58316_file::FileExtensions::scalaScale,
+                                               ui::FileChoiceFlags::open);
 }
 
-std::optional<juce::File> chooseKeyboardMapFile()
+std::optional<juce::File> chooseKeyboardMapFile(const x58316_data::UserTuning& target)
 {
     return ApplicationMenuCommands::chooseFile(
-        x58316_data::isUserOctaveSelected() ? "FileImportTuneMapOctTitle" : "FileImportTuneMapScaleTitle",
+        target.isOctave ? "FileImportTuneMapOctTitle" : "FileImportTuneMapScaleTitle",
         "*" + x58316_file::FileExtensions::scalaKeyboardMapping, ui::FileChoiceFlags::open);
 }
 
@@ -194,21 +194,21 @@ bool performFileSaveProgram(ApplicationMenuCommands&)
     const int program = getFirstSelectedProgram();
     if (program < 0)
         return true;
+    const auto saved = documentLibrary().getProgramData(program);
     if (const auto chosen = ui::chooseFileToSave("FileSaveProgramTitle", x58316_file::FileExtensions::program))
-        reportWrite(x58316_file::ProgramFileWriter(documentLibrary().getProgramData(program)).write(*chosen));
+        reportWrite(x58316_file::ProgramFileWriter(saved).write(*chosen));
     return true;
 }
 
 bool performFileLoadTuning(ApplicationMenuCommands&)
 {
-    if (x58316_data::isUserOctaveSelected())
+    const auto target = x58316_data::UserTuning::selected();
+    if (target.isOctave)
         loadTuning<x58316_data::TuneOctData, x58316_file::TuneOctFileReader, x58316_action::SetTuneOctDataAction>(
-            "FileLoadTuneOctTitle", x58316_file::FileExtensions::tuneOctFiles, "LoadTuneOct",
-            x58316_data::selectedUserOctaveIndex());
+            "FileLoadTuneOctTitle", x58316_file::FileExtensions::tuneOctFiles, "LoadTuneOct", target.index);
     else
         loadTuning<x58316_data::TuneScaleData, x58316_file::TuneScaleFileReader, x58316_action::SetTuneScaleDataAction>(
-            "FileLoadTuneScaleTitle", x58316_file::FileExtensions::tuneScaleFiles, "LoadTuneScale",
-            x58316_data::selectedUserScaleIndex());
+            "FileLoadTuneScaleTitle", x58316_file::FileExtensions::tuneScaleFiles, "LoadTuneScale", target.index);
     return true;
 }
 
@@ -216,20 +216,17 @@ bool performFileSaveTuning(ApplicationMenuCommands&)
 {
     // What is written is the tuning as the library holds it, not the edit
     // buffer.
-    if (x58316_data::isUserOctaveSelected())
+    const auto target = x58316_data::UserTuning::selected();
+    if (target.isOctave)
     {
+        const auto saved = documentLibrary().getTuneOctData(target.index);
         if (const auto chosen = ui::chooseFileToSave("FileSaveTuneOctTitle", x58316_file::FileExtensions::tuneOct))
-            reportWrite(x58316_file::TuneOctFileWriter(
-                            documentLibrary().getTuneOctData(x58316_data::selectedUserOctaveIndex()))
-                            .write(*chosen));
+            reportWrite(x58316_file::TuneOctFileWriter(saved).write(*chosen));
+        return true;
     }
-    else if (const auto chosen =
-                 ui::chooseFileToSave("FileSaveTuneScaleTitle", x58316_file::FileExtensions::tuneScale))
-    {
-        reportWrite(
-            x58316_file::TuneScaleFileWriter(documentLibrary().getTuneScaleData(x58316_data::selectedUserScaleIndex()))
-                .write(*chosen));
-    }
+    const auto saved = documentLibrary().getTuneScaleData(target.index);
+    if (const auto chosen = ui::chooseFileToSave("FileSaveTuneScaleTitle", x58316_file::FileExtensions::tuneScale))
+        reportWrite(x58316_file::TuneScaleFileWriter(saved).write(*chosen));
     return true;
 }
 
@@ -237,9 +234,10 @@ bool performFileImportTuningWindow(ApplicationMenuCommands& commands)
 {
     // The dialog shows a failed import over itself: an alert of ours would
     // refuse to open while the dialog is modal.
+    const auto target = x58316_data::UserTuning::selected();
     auto content = std::make_unique<TuningImportComponent>(
-        TuningImportComponent::makeScalaImport([] { return chosenOrNone(chooseScalaScaleFile()); }),
-        TuningImportComponent::makeMapImport([] { return chosenOrNone(chooseKeyboardMapFile()); }));
+        TuningImportComponent::makeScalaImport(target, [target] { return chosenOrNone(chooseScalaScaleFile(target)); }),
+        TuningImportComponent::makeMapImport([target] { return chosenOrNone(chooseKeyboardMapFile(target)); }));
     return showWithDialogLookAndFeel(commands, std::move(content), "ImportTuningDialogTitle");
 }
 
@@ -299,16 +297,9 @@ bool performFileImportVoicingEditorFile(ApplicationMenuCommands&)
 
 bool performFileSavePreset(ApplicationMenuCommands&)
 {
-    const auto chosen = ui::chooseFileToSave("FileSavePresetTitle", x58316_file::FileExtensions::preset);
-    if (!chosen)
-        return true;
-    const auto information = x58316_ui::askForPresetInformation();
-    if (!information)
-        return true;
-
-    // The preset carries the programs' sounds only, not their texts.
+    // The preset carries the programs' sounds only, not their texts: those
+    // of the document as it is when the command is given.
     x58316_data::PresetData preset;
-    preset.information = *information;
     for (int i = 0; i < x58316_data::PresetData::numPrograms; ++i)
     {
         const auto& source = documentLibrary().getProgramData(i);
@@ -316,6 +307,14 @@ bool performFileSavePreset(ApplicationMenuCommands&)
         std::memcpy(target.image, source.image, sizeof(target.image));
         target.hash = source.hash;
     }
+
+    const auto chosen = ui::chooseFileToSave("FileSavePresetTitle", x58316_file::FileExtensions::preset);
+    if (!chosen)
+        return true;
+    const auto information = x58316_ui::askForPresetInformation();
+    if (!information)
+        return true;
+    preset.information = *information;
     reportWrite(x58316_file::PresetFileWriter(preset).write(*chosen));
     return true;
 }
@@ -330,40 +329,42 @@ bool performFileExit(ApplicationMenuCommands&)
 
 bool performFileTuningTemplate(ApplicationMenuCommands& commands)
 {
-    // Every choice in the dialog is applied by the dialog itself.
-    return showWithDialogLookAndFeel(commands, std::make_unique<TuningTemplateComponent>(),
-                                     "TuningTemplateDialogTitle");
+    // Every choice in the dialog is applied by the dialog itself, to the
+    // tuning selected now.
+    return showWithDialogLookAndFeel(
+        commands, std::make_unique<TuningTemplateComponent>(x58316_data::UserTuning::selected()),
+        "TuningTemplateDialogTitle");
 }
 
 void importScalaTuning()
 {
-    const auto chosen = chooseScalaScaleFile();
+    const auto target = x58316_data::UserTuning::selected();
+    const auto chosen = chooseScalaScaleFile(target);
     if (!chosen)
         return;
-    reportRead(x58316_file::ScalaDataImporter().read(*chosen));
+    reportRead(x58316_file::ScalaDataImporter(target).read(*chosen));
 }
 
 void importTuningMap()
 {
-    const auto chosen = chooseKeyboardMapFile();
+    const auto chosen = chooseKeyboardMapFile(x58316_data::UserTuning::selected());
     if (!chosen)
         return;
     reportRead(x58316_file::readTuneMapFile(*chosen));
 }
 
-void exportTuning()
+namespace
 {
-    if (ui::ModalDialogState::getInstance()->isModal())
-        return;
-
-    const bool octave = x58316_data::isUserOctaveSelected();
+// Writes the Scala scale file, then asks for the keyboard map's file and
+// writes the map; no map is asked for when the scale could not be written.
+template <class Writer>
+void exportScalaFiles(Writer& writer, bool octave)
+{
     const auto scaleFile = ui::chooseFileToSave(
         octave ? "FileExportTuneOctScalaTitle" : "FileExportTuneScaleScalaTitle", x58316_file::FileExtensions::scalaScale);
     if (!scaleFile)
         return;
-    // The writer keeps the cents of note 0, from which the map is made.
-    const auto scaleResult = octave ? x58316_file::OctScalaFileWriter().write(*scaleFile)
-                                    : x58316_file::ScaleScalaFileWriter().write(*scaleFile);
+    const auto scaleResult = writer.write(*scaleFile);
     if (scaleResult != file::WriteError::noError)
     {
         showWriteErrorDialog(scaleResult);
@@ -374,7 +375,27 @@ void exportTuning()
                                               x58316_file::FileExtensions::scalaKeyboardMapping);
     if (!mapFile)
         return;
-    reportWrite(octave ? x58316_file::OctScalaFileWriter::writeKeyboardMap(*mapFile)
-                       : x58316_file::ScaleScalaFileWriter::writeKeyboardMap(*mapFile));
+    reportWrite(writer.writeKeyboardMap(*mapFile));
+}
+} // namespace
+
+void exportTuning()
+{
+    if (ui::ModalDialogState::getInstance()->isModal())
+        return;
+
+    const auto target = x58316_data::UserTuning::selected();
+    if (target.isOctave)
+    {
+        const auto exported = documentLibrary().getTuneOctData(target.index);
+        x58316_file::OctScalaFileWriter writer(exported);
+        exportScalaFiles(writer, true);
+    }
+    else
+    {
+        const auto exported = documentLibrary().getTuneScaleData(target.index);
+        x58316_file::ScaleScalaFileWriter writer(exported);
+        exportScalaFiles(writer, false);
+    }
 }
 } // namespace x58316_menu

@@ -11,6 +11,7 @@
 #include "data/SetTuneOctDataAction.h"
 #include "data/SetTuneScaleDataAction.h"
 #include "data/TuningEditState.h"
+#include "data/UserTuning.h"
 #include "menu/ApplicationMenuCommands.h"
 #include "menu/ConfirmWrite.h"
 #include "midi/ReceiveLibraryProcess.h"
@@ -54,11 +55,15 @@ bool performMidiReceiveLibrary(ApplicationMenuCommands&)
     return true;
 }
 
+// The writes send what was selected and stored when the command was given,
+// whatever changes while the write warning is open or while they run.
+
 bool performMidiWriteLibrary(ApplicationMenuCommands&)
 {
+    const auto written = std::make_unique<x58316_data::LibraryData>(library());
     if (!confirmWrite())
         return true;
-    ApplicationMenuCommands::runForegroundOperation(std::make_unique<x58316_midi::WriteLibraryProcess>(&library()));
+    ApplicationMenuCommands::runForegroundOperation(std::make_unique<x58316_midi::WriteLibraryProcess>(written.get()));
     return true;
 }
 
@@ -80,11 +85,12 @@ bool performMidiReceiveProgram(ApplicationMenuCommands&)
 
 bool performMidiWriteProgram(ApplicationMenuCommands&)
 {
+    const std::vector<int> programs = ui::SelectedProgramStatus::getInstance()->getSelection();
+    const auto written = std::make_unique<x58316_data::LibraryData>(library());
     if (!confirmWrite())
         return true;
-    const std::vector<int> programs = ui::SelectedProgramStatus::getInstance()->getSelection();
     ApplicationMenuCommands::runForegroundOperation(
-        std::make_unique<x58316_midi::WriteSelectedProgramProcess>(programs, &library()));
+        std::make_unique<x58316_midi::WriteSelectedProgramProcess>(programs, written.get()));
     return true;
 }
 
@@ -116,38 +122,42 @@ bool performMidiReceiveTuning(ApplicationMenuCommands&)
 
 bool performMidiWriteTuning(ApplicationMenuCommands&)
 {
-    if (!confirmWrite())
-        return true;
-    if (x58316_data::isUserOctaveSelected())
+    const auto target = x58316_data::UserTuning::selected();
+    if (target.isOctave)
     {
-        const int octave = x58316_data::selectedUserOctaveIndex();
-        ApplicationMenuCommands::runForegroundOperation(
-            std::make_unique<x58316_midi::TransmitTuneOctProcess>(octave, &library().getTuneOctData(octave)));
+        const auto written = library().getTuneOctData(target.index);
+        if (confirmWrite())
+            ApplicationMenuCommands::runForegroundOperation(
+                std::make_unique<x58316_midi::TransmitTuneOctProcess>(target.index, &written));
     }
     else
     {
-        const int scale = x58316_data::selectedUserScaleIndex();
-        ApplicationMenuCommands::runForegroundOperation(
-            std::make_unique<x58316_midi::TransmitTuneScaleProcess>(scale, &library().getTuneScaleData(scale)));
+        const auto written = library().getTuneScaleData(target.index);
+        if (confirmWrite())
+            ApplicationMenuCommands::runForegroundOperation(
+                std::make_unique<x58316_midi::TransmitTuneScaleProcess>(target.index, &written));
     }
     return true;
 }
 
 bool performMidiTransCurrentTuning(ApplicationMenuCommands&)
 {
-    if (!confirmWrite())
-        return true;
-    if (x58316_data::isUserOctaveSelected())
+    const auto target = x58316_data::UserTuning::selected();
+    if (target.isOctave)
     {
+        const auto sent = library().getTuneOctData(target.index);
+        if (!confirmWrite())
+            return true;
         x58316_data::CurrentTuneOctData::getInstance();
-        x58316_data::CurrentDataHandOver::queueCurrentTuneOct(
-            library().getTuneOctData(x58316_data::selectedUserOctaveIndex()));
+        x58316_data::CurrentDataHandOver::queueCurrentTuneOct(sent);
     }
     else
     {
+        const auto sent = library().getTuneScaleData(target.index);
+        if (!confirmWrite())
+            return true;
         x58316_data::CurrentTuneScaleData::getInstance();
-        x58316_data::CurrentDataHandOver::queueCurrentTuneScale(
-            library().getTuneScaleData(x58316_data::selectedUserScaleIndex()));
+        x58316_data::CurrentDataHandOver::queueCurrentTuneScale(sent);
     }
     return true;
 }

@@ -40,9 +40,12 @@ inline std::vector<SavedFileKind> everyKindOfSavedFile()
           [](const juce::File& f) { return TuneScaleFileWriter(library.getTuneScaleData(0)).write(f); } },
         { "user octave", "o.qarntuno",
           [](const juce::File& f) { return TuneOctFileWriter(library.getTuneOctData(0)).write(f); } },
-        { "Scala file of a scale", "s.scl", [](const juce::File& f) { return ScaleScalaFileWriter().write(f); } },
-        { "Scala file of an octave", "o.scl", [](const juce::File& f) { return OctScalaFileWriter().write(f); } },
-        { "keyboard map", "s.kbm", [](const juce::File& f) { return ScaleScalaFileWriter::writeKeyboardMap(f); } },
+        { "Scala file of a scale", "s.scl",
+          [](const juce::File& f) { return ScaleScalaFileWriter(library.getTuneScaleData(0)).write(f); } },
+        { "Scala file of an octave", "o.scl",
+          [](const juce::File& f) { return OctScalaFileWriter(library.getTuneOctData(0)).write(f); } },
+        { "keyboard map", "s.kbm",
+          [](const juce::File& f) { return ScaleScalaFileWriter(library.getTuneScaleData(0)).writeKeyboardMap(f); } },
     };
 }
 } // namespace testsupport

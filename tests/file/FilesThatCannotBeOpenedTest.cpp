@@ -39,7 +39,7 @@ const Reader readers[] = {
     { "preset", [](const juce::File& f) { x58316_data::PresetData d; return x58316_file::PresetFileReader(d).read(f); }, true },
     { "user scale", [](const juce::File& f) { x58316_data::TuneScaleData d; return x58316_file::TuneScaleFileReader(d).read(f); }, true },
     { "user octave", [](const juce::File& f) { x58316_data::TuneOctData d; return x58316_file::TuneOctFileReader(d).read(f); }, true },
-    { "Scala file", [](const juce::File& f) { return x58316_file::ScalaDataImporter().read(f); }, false },
+    { "Scala file", [](const juce::File& f) { return x58316_file::ScalaDataImporter({ false, 0 }).read(f); }, false },
     { "keyboard map", [](const juce::File& f) { return x58316_file::readTuneMapFile(f); }, false },
     { "older editor's library",
       [](const juce::File& f) {

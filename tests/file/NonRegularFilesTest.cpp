@@ -105,7 +105,7 @@ TEST(SpecialFilesInPlaceOfOurFiles, ChosenForAnImportAreRefusedAsFilesThatCannot
         const auto chosen = folder.getFile("chosen");
         ASSERT_EQ(special.make(chosen.getFullPathName().toStdString()), 0) << special.what;
 
-        EXPECT_EQ(x58316_file::ScalaDataImporter().read(chosen), file::ReadError::openFile) << special.what;
+        EXPECT_EQ(x58316_file::ScalaDataImporter({ false, 0 }).read(chosen), file::ReadError::openFile) << special.what;
         EXPECT_EQ(x58316_file::readTuneMapFile(chosen), file::ReadError::openFile) << special.what;
         x58316_data::LibraryData library;
         EXPECT_EQ(x58316_file::VoicingEditorLibraryDataImporter(library).read(chosen), file::ReadError::openFile)

@@ -87,7 +87,10 @@ protected:
         return file;
     }
 
-    ReadError import(const std::string& text) { return ScalaDataImporter().read(write("import.scl", text)); }
+    ReadError import(const std::string& text)
+    {
+        return ScalaDataImporter(x58316_data::UserTuning::selected()).read(write("import.scl", text));
+    }
 
     ReadError readMap(const std::string& text) { return x58316_file::readTuneMapFile(write("map.kbm", text)); }
 
@@ -219,8 +222,8 @@ TEST_F(ScalaImport, AFailedImportChangesNothing)
     }
 
     const auto before = snapshot();
-    EXPECT_EQ(ScalaDataImporter().read(folder.getFile("missing.scl")), ReadError::openFile);
-    EXPECT_EQ(ScalaDataImporter().read(folder.getFolder()), ReadError::openFile);
+    EXPECT_EQ(ScalaDataImporter({ false, 0 }).read(folder.getFile("missing.scl")), ReadError::openFile);
+    EXPECT_EQ(ScalaDataImporter({ false, 0 }).read(folder.getFolder()), ReadError::openFile);
     expectUnchanged(before, "unopenable files");
 }
 
@@ -275,7 +278,7 @@ TEST_F(ScalaImport, ExportedFilesAreExactAndImportBackWithinACent)
     x58316_data::selectedTuningIndex = 6 + 1;
 
     const auto scl = folder.getFile("Equal.scl");
-    ASSERT_EQ(x58316_file::ScaleScalaFileWriter().write(scl), file::WriteError::noError);
+    ASSERT_EQ(x58316_file::ScaleScalaFileWriter(scale).write(scl), file::WriteError::noError);
     std::string expected = "! Equal.scl\r\n!\r\n Export solvarine Vivavazuv juce::File\r\n128\r\n!\r\n";
     for (int k = 1; k <= 127; ++k)
         expected += " " + std::to_string(k * 100) + ".000000\r\n";
@@ -294,9 +297,10 @@ TEST_F(ScalaImport, ExportedFilesAreExactAndImportBackWithinACent)
 
     const auto octScl = folder.getFile("Octave.scl");
     const auto octKbm = folder.getFile("Octave.kbm");
-    ASSERT_EQ(x58316_file::OctScalaFileWriter().write(octScl), file::WriteError::noError);
+    x58316_file::OctScalaFileWriter octaveWriter(octave);
+    ASSERT_EQ(octaveWriter.write(octScl), file::WriteError::noError);
     EXPECT_EQ(x58316_file::octExportOffset, -1200.0f);
-    ASSERT_EQ(x58316_file::OctScalaFileWriter::writeKeyboardMap(octKbm), file::WriteError::noError);
+    ASSERT_EQ(octaveWriter.writeKeyboardMap(octKbm), file::WriteError::noError);
     EXPECT_TRUE(juce::String(testsupport::readBytes(octKbm)).startsWith(
         "! Octave.kbm\r\n! Export solvarine Vivavazuv juce::File\r\n! Size of map:\r\n12\r\n"));
     EXPECT_TRUE(juce::String(testsupport::readBytes(octKbm)).contains(
@@ -305,8 +309,7 @@ TEST_F(ScalaImport, ExportedFilesAreExactAndImportBackWithinACent)
     // Back into another octave through the exported map.
     ASSERT_EQ(x58316_file::readTuneMapFile(octKbm), ReadError::noError);
     EXPECT_EQ(x58316_file::tuneMapFileName, "Octave.kbm");
-    x58316_data::selectedTuningIndex = 0;
-    ASSERT_EQ(ScalaDataImporter().read(octScl), ReadError::noError);
+    ASSERT_EQ(ScalaDataImporter({ true, 0 }).read(octScl), ReadError::noError);
     for (int k = 0; k < 12; ++k)
         EXPECT_NEAR(x58316_file::ScalaExportText::centsOf(library().getTuneOctData(0).notes[k], true),
                     x58316_file::ScalaExportText::centsOf(notes[k], true), 1)

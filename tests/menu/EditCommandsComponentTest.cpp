@@ -363,6 +363,8 @@ TEST_P(ProgramTuningCommand, ShowsTheProgramsScaleSetAndStoresTheChoiceAsOneStep
             for (int i = 0; i < list->getNumItems(); ++i)
                 if (list->getItemText(i) == c.chosenEntry)
                     list->setSelectedItemIndex(i, juce::sendNotificationSync);
+        // Another program selected while the dialog is open takes nothing.
+        select({ 2 });
         testsupport::endDialog(dialog, c.button, testsupport::DialogClose::escape);
     });
     EXPECT_TRUE(performEditProgramTuning(commands)) << "handled whatever the answer";

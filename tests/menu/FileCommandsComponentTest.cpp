@@ -450,3 +450,119 @@ TEST_F(FileCommandDialogs, ImportingAGoodPresetIsNotReportedAsFailingBecauseOfAn
     ASSERT_EQ(presets.size(), 1u);
     EXPECT_EQ(presets[0].information.dataID, "new");
 }
+
+// Another tuning is selected while the dialog is open (from the tuning
+// editor, the instrument, a hand-over): each import and template choice made
+// in the dialog still goes to the tuning selected when it was asked for, and
+// the edit buffer, which holds the tuning selected now, keeps it.
+TEST_F(FileCommandDialogs, TheTuningDialogsActOnTheTuningSelectedWhenTheyWereAskedFor)
+{
+    const auto equal = write("equal.scl", "! equal.scl\n!\nTwelve\n12\n!\n100.\n200.\n300.\n400.\n500.\n600.\n700.\n"
+                                          "800.\n900.\n1000.\n1100.\n2/1\n");
+    // Equal temperament from key 0 for the import; a template's own notes.
+    uint8_t equalOctave[36] = {}, equalScale[384] = {};
+    for (int k = 0; k < 12; ++k)
+        equalOctave[k * 3] = (uint8_t) k;
+    for (int k = 0; k < 128; ++k)
+        equalScale[k * 3] = (uint8_t) k;
+    const auto* template8 = reinterpret_cast<const uint8_t*>(x58316_data::tuningTemplates[7]);
+
+    struct Case
+    {
+        const char* what;
+        bool import; // else the template dialog
+        uint8_t tuning, tuningWhileOpen;
+        const uint8_t* expectedNotes;
+    };
+    const Case cases[] = {
+        { "Scala import into user octave 3, user scale 2 selected", true, 2, 6 + 1, equalOctave },
+        { "Scala import into user scale 1, user scale 2 selected", true, 6, 6 + 1, equalScale },
+        { "template into user scale 5, user scale 1 selected", false, 6 + 4, 6, template8 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testsupport::selectTuningAsTheEditorDoes(c.tuning);
+        const LibraryData atCommand = library();
+        ScriptedFileChooser chooser({ equal });
+        uint8_t scaleBuffer[384], octaveBuffer[36];
+        const auto selectAnother = [&] {
+            testsupport::selectTuningAsTheEditorDoes(c.tuningWhileOpen);
+            std::memcpy(scaleBuffer, x58316_data::editTuneScaleNotes, sizeof(scaleBuffer));
+            std::memcpy(octaveBuffer, x58316_data::editTuneOctNotes, sizeof(octaveBuffer));
+        };
+        testsupport::NestedDialogScript script({
+            [&](juce::Component& window) {
+                if (c.import)
+                {
+                    auto* dialog = testsupport::findComponentOfClass<TuningImportComponent>(window);
+                    if (dialog == nullptr)
+                        return false;
+                    selectAnother();
+                    dialog->getScalaImportButton().triggerClick();
+                    return true;
+                }
+                auto* dialog = testsupport::findComponentOfClass<TuningTemplateComponent>(window);
+                if (dialog == nullptr)
+                    return false;
+                selectAnother();
+                dialog->getTemplateList().setSelectedId(8);
+                return true;
+            },
+            [&](juce::Component&) { return undoManager().canUndo(); },
+            [&](juce::Component& window) { return testsupport::pressEscape(window), true; },
+        });
+
+        EXPECT_TRUE(c.import ? performFileImportTuningWindow(commands) : performFileTuningTemplate(commands));
+
+        EXPECT_TRUE(script.isComplete());
+        auto expected = atCommand;
+        const bool octave = c.tuning < 6;
+        auto* notes = octave ? expected.getTuneOctData(c.tuning).getNoteBytes()
+                             : expected.getTuneScaleData(c.tuning - 6).getNoteBytes();
+        const size_t size = octave ? 36 : 384;
+        std::memcpy(notes, c.expectedNotes, size);
+        (octave ? expected.getTuneOctData(c.tuning).hash : expected.getTuneScaleData(c.tuning - 6).hash) =
+            testsupport::md5Of(notes, size);
+        EXPECT_EQ(firstDifference(library(), expected), "");
+        EXPECT_EQ(std::memcmp(x58316_data::editTuneScaleNotes, scaleBuffer, sizeof(scaleBuffer)), 0);
+        EXPECT_EQ(std::memcmp(x58316_data::editTuneOctNotes, octaveBuffer, sizeof(octaveBuffer)), 0);
+        if (c.import)
+        {
+            ASSERT_EQ(chooser.requests.size(), 1u);
+            EXPECT_EQ(chooser.requests[0].title, text(octave ? "FileImportTuneOctTitle" : "FileImportTuneScaleTitle"));
+        }
+        undoManager().clearUndoHistory();
+    }
+}
+
+// The document changes while the chooser and the information dialog are
+// open: the preset holds the programs as they were when it was asked for.
+TEST_F(FileCommandDialogs, SavePresetWritesTheProgramsAsTheyWereWhenItWasAskedFor)
+{
+    const LibraryData atCommand = library();
+    ScriptedFileChooser chooser({ folder.getFile("Winter.qarnpreset") });
+    chooser.whileOpen = [] { testsupport::fillDistinctly(library(), "changed"); };
+    WhenModalDialogShows driver([&](juce::DialogWindow& dialog) {
+        auto* information = testsupport::findComponentOfClass<PresetInformationEditComponent>(dialog);
+        ASSERT_NE(information, nullptr);
+        testsupport::fillDistinctly(library(), "changed again");
+        information->getDataIDEditor().setText("Winter", true);
+        testsupport::endDialog(dialog, "OK", testsupport::DialogClose::escape);
+    });
+
+    EXPECT_TRUE(performFileSavePreset(commands));
+
+    x58316_data::PresetData written;
+    ASSERT_EQ(x58316_file::PresetFileReader(written).read(folder.getFile("Winter.qarnpreset")),
+              file::ReadError::noError);
+    int firstOther = -1;
+    for (int i = 0; i < LibraryData::numPrograms && firstOther < 0; ++i)
+    {
+        const auto& program = written.getProgramData(i);
+        const auto& stored = atCommand.getProgramData(i);
+        if (std::memcmp(program.image, stored.image, sizeof(program.image)) != 0 || program.hash != stored.hash)
+            firstOther = i;
+    }
+    EXPECT_EQ(firstOther, -1) << "the first program that is not as it was when Save Preset was given";
+}

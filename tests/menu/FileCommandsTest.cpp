@@ -5,17 +5,26 @@
 #include <functional>
 
 #include "application/ApplicationFileOperationsFixture.h"
+#include "data/InitializeProgramDataAction.h"
 #include "data/TuningEditState.h"
+#include "file/LibraryFileWriter.h"
+#include "file/OctScalaFileWriter.h"
+#include "file/ProgramFileWriter.h"
+#include "file/ScaleScalaFileWriter.h"
 #include "file/TuneMapState.h"
+#include "file/TuneOctFileWriter.h"
+#include "file/TuneScaleFileWriter.h"
 #include "menu/ApplicationMenuCommands.h"
 #include "menu/FileCommands.h"
 #include "support/FolderEntries.h"
+#include "support/HandBuiltZip.h"
 #include "support/OlderEditorLibraryFile.h"
 #include "support/ScriptedFileChooser.h"
 #include "ui/CDWXResource.h"
 
 using namespace x58316_menu;
 using testsupport::firstDifference;
+using testsupport::selectTuningAsTheEditorDoes;
 using testsupport::ScriptedFileChooser;
 using x58316_data::LibraryData;
 using x58316_data::TuneNote;
@@ -75,6 +84,8 @@ juce::StringArray mapNumbers(const juce::File& file)
             numbers.add(line.trim());
     return numbers;
 }
+
+using Command = bool (*)(ApplicationMenuCommands&);
 
 // Twelve equal semitones.
 const char* const equalScale = "! equal.scl\n!\nTwelve equal\n12\n!\n100.\n200.\n300.\n400.\n500.\n600.\n700.\n"
@@ -373,4 +384,200 @@ TEST_F(FileCommands, TheOlderEditorsLibraryReplacesACleanDocumentWithoutAnUndoSt
     EXPECT_FALSE(isEdited());
     EXPECT_FALSE(undoManager().canUndo());
     EXPECT_EQ(lastSavedFile(), "");
+}
+
+// Another tuning or program is selected, or the document changes, while the
+// chooser is open (from the tuning editor, a hand-over, the instrument): the
+// command still writes what was selected when it was given, as it was then.
+TEST_F(FileCommands, ASaveOrExportWritesWhatWasSelectedWhenTheCommandWasGiven)
+{
+    struct Case
+    {
+        const char* command;
+        Command perform;
+        uint8_t tuning;
+        int program;
+        std::function<void()> whileOpen;
+        std::vector<const char*> answers;
+        // Writes the expected files, named as answered, into the folder.
+        std::function<void(const LibraryData& atCommand, const juce::File& folder)> writeExpected;
+    };
+    const Case cases[] = {
+        { "save user scale 1, then user scale 2 selected", performFileSaveTuning, 6,
+          0, [] { selectTuningAsTheEditorDoes(7); }, { "t.qarntuns" },
+          [](const LibraryData& l, const juce::File& f) {
+              x58316_file::TuneScaleFileWriter(l.getTuneScaleData(0)).write(f.getChildFile("t.qarntuns"));
+          } },
+        { "save user octave 3, then user scale 5 selected", performFileSaveTuning, 2,
+          0, [] { selectTuningAsTheEditorDoes(6 + 4); }, { "t.qarntuno" },
+          [](const LibraryData& l, const juce::File& f) {
+              x58316_file::TuneOctFileWriter(l.getTuneOctData(2)).write(f.getChildFile("t.qarntuno"));
+          } },
+        { "save user scale 4, which changes", performFileSaveTuning, 6 + 3,
+          0, [] { testsupport::fillDistinctly(library(), "changed"); }, { "t.qarntuns" },
+          [](const LibraryData& l, const juce::File& f) {
+              x58316_file::TuneScaleFileWriter(l.getTuneScaleData(3)).write(f.getChildFile("t.qarntuns"));
+          } },
+        { "export user scale 1, then user scale 2 selected", performFileExportTuning, 6,
+          0, [] { selectTuningAsTheEditorDoes(7); }, { "t.scl", "t.kbm" },
+          [](const LibraryData& l, const juce::File& f) {
+              x58316_file::ScaleScalaFileWriter writer(l.getTuneScaleData(0));
+              writer.write(f.getChildFile("t.scl"));
+              writer.writeKeyboardMap(f.getChildFile("t.kbm"));
+          } },
+        { "export user octave 6, then user octave 1 selected", performFileExportTuning, 5,
+          0, [] { selectTuningAsTheEditorDoes(0); }, { "t.scl", "t.kbm" },
+          [](const LibraryData& l, const juce::File& f) {
+              x58316_file::OctScalaFileWriter writer(l.getTuneOctData(5));
+              writer.write(f.getChildFile("t.scl"));
+              writer.writeKeyboardMap(f.getChildFile("t.kbm"));
+          } },
+        { "save program 4, then program 6 selected", performFileSaveProgram, 6,
+          3, [] { ui::SelectedProgramStatus::getInstance()->setSelection({ 5 }); }, { "p.qarnprog" },
+          [](const LibraryData& l, const juce::File& f) {
+              x58316_file::ProgramFileWriter(l.getProgramData(3)).write(f.getChildFile("p.qarnprog"));
+          } },
+        { "save program 4, which changes", performFileSaveProgram, 6,
+          3, [] { testsupport::fillDistinctly(library(), "changed"); }, { "p.qarnprog" },
+          [](const LibraryData& l, const juce::File& f) {
+              x58316_file::ProgramFileWriter(l.getProgramData(3)).write(f.getChildFile("p.qarnprog"));
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        testsupport::fillDistinctly(library(), "document");
+        selectTuningAsTheEditorDoes(c.tuning);
+        select({ c.program });
+        const LibraryData atCommand = library();
+        testsupport::TemporaryFolder answered, expected;
+        std::vector<std::optional<juce::File>> answers;
+        for (const auto* name : c.answers)
+            answers.push_back(answered.getFile(name));
+        ScriptedFileChooser chooser(answers);
+        chooser.whileOpen = c.whileOpen;
+
+        ASSERT_TRUE(c.perform(commands));
+
+        ASSERT_EQ(chooser.requests.size(), c.answers.size());
+        c.writeExpected(atCommand, expected.getFolder());
+        for (const auto* name : c.answers)
+        {
+            ASSERT_TRUE(answered.getFile(name).existsAsFile()) << name;
+            EXPECT_TRUE(testsupport::readBytes(answered.getFile(name)) == testsupport::readBytes(expected.getFile(name)))
+                << name << " holds other data than the selection's at the command";
+        }
+    }
+}
+
+// The same while a file is read into a place: the tuning or program selected
+// when the command was given takes it, as one undoable step, and the edit
+// buffer, which holds the tuning selected now, keeps it.
+TEST_F(FileCommands, ALoadOrImportGoesWhereTheSelectionWasWhenTheCommandWasGiven)
+{
+    LibraryData fromFiles;
+    testsupport::fillDistinctly(fromFiles, "file");
+    const auto equal = write("equal.scl", equalScale);
+    const auto scaleFile = folder.getFile("in.qarntuns");
+    ASSERT_EQ(x58316_file::TuneScaleFileWriter(fromFiles.getTuneScaleData(2)).write(scaleFile), file::WriteError::noError);
+    const auto programFile = folder.getFile("in.qarnprog");
+    ASSERT_EQ(x58316_file::ProgramFileWriter(fromFiles.getProgramData(9)).write(programFile), file::WriteError::noError);
+
+    // Equal temperament laid out from key 0: every note on its own key.
+    const auto equalNotes = [](int numNotes) {
+        std::vector<TuneNote> notes;
+        for (int k = 0; k < numNotes; ++k)
+            notes.push_back({ (uint8_t) k, 0, 0 });
+        return notes;
+    };
+    struct Case
+    {
+        const char* command;
+        Command perform;
+        uint8_t tuning, tuningWhileOpen;
+        int program, programWhileOpen;
+        juce::File answer;
+        const char* transaction;
+        std::function<void(LibraryData&)> expectedChange;
+    };
+    const Case cases[] = {
+        { "Scala into user scale 1, then user scale 2 selected", performFileImportTuning, 6, 7, 0, 0, equal,
+          "PasteTuneScale",
+          [&](LibraryData& l) {
+              auto& scale = l.getTuneScaleData(0);
+              const auto notes = equalNotes(128);
+              std::copy(notes.begin(), notes.end(), scale.notes);
+              scale.hash = testsupport::md5Of(scale.notes, 384);
+          } },
+        { "Scala into user octave 2, then user scale 3 selected", performFileImportTuning, 1, 6 + 2, 0, 0, equal,
+          "PasteTuneOct",
+          [&](LibraryData& l) {
+              auto& octave = l.getTuneOctData(1);
+              const auto notes = equalNotes(12);
+              std::copy(notes.begin(), notes.end(), octave.notes);
+              octave.hash = testsupport::md5Of(octave.notes, 36);
+          } },
+        { "load into user scale 6, then user scale 1 selected", performFileLoadTuning, 11, 6, 0, 0, scaleFile,
+          "LoadTuneScale", [&](LibraryData& l) { l.getTuneScaleData(5) = fromFiles.getTuneScaleData(2); } },
+        { "load into program 8, then program 2 selected", performFileLoadProgram, 6, 6, 7, 1, programFile,
+          "LoadProgram", [&](LibraryData& l) { l.getProgramData(7) = fromFiles.getProgramData(9); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        selectTuningAsTheEditorDoes(c.tuning);
+        select({ c.program });
+        const LibraryData atCommand = library();
+        uint8_t scaleBuffer[384], octaveBuffer[36];
+        ScriptedFileChooser chooser({ c.answer });
+        chooser.whileOpen = [&] {
+            selectTuningAsTheEditorDoes(c.tuningWhileOpen);
+            select({ c.programWhileOpen });
+            std::memcpy(scaleBuffer, x58316_data::editTuneScaleNotes, sizeof(scaleBuffer));
+            std::memcpy(octaveBuffer, x58316_data::editTuneOctNotes, sizeof(octaveBuffer));
+        };
+
+        ASSERT_TRUE(c.perform(commands));
+
+        ASSERT_EQ(chooser.requests.size(), 1u);
+        auto expected = atCommand;
+        c.expectedChange(expected);
+        EXPECT_EQ(firstDifference(library(), expected), "");
+        EXPECT_EQ(std::memcmp(x58316_data::editTuneScaleNotes, scaleBuffer, sizeof(scaleBuffer)), 0);
+        EXPECT_EQ(std::memcmp(x58316_data::editTuneOctNotes, octaveBuffer, sizeof(octaveBuffer)), 0);
+        EXPECT_EQ(undoManager().getUndoDescription(), c.transaction);
+
+        ASSERT_TRUE(undoManager().undo());
+        EXPECT_EQ(firstDifference(library(), atCommand), "") << "one step";
+        undoManager().clearUndoHistory();
+    }
+}
+
+// The document changes while the Save As chooser is open: the file holds the
+// document as it was when Save As was given, and the change stays unsaved
+// until it is undone.
+TEST_F(FileCommands, SaveAsWritesTheDocumentAsItWasWhenGivenAndALaterChangeStaysUnsaved)
+{
+    const auto edit = [](int program) {
+        undoManager().beginNewTransaction("ClearProgramData");
+        undoManager().perform(new x58316_action::InitializeProgramDataAction(program));
+    };
+    edit(1);
+    const LibraryData atCommand = library();
+    const auto chosen = folder.getFile("Doc.qarnlib");
+    ScriptedFileChooser chooser({ chosen });
+    chooser.whileOpen = [&] { edit(4); };
+
+    ASSERT_TRUE(performFileSaveAs(commands));
+
+    testsupport::TemporaryFolder expected;
+    ASSERT_EQ(x58316_file::LibraryFileWriter(atCommand).write(expected.getFile("Doc.qarnlib")), file::WriteError::noError);
+    EXPECT_TRUE(testsupport::readBytes(chosen) == testsupport::readBytes(expected.getFile("Doc.qarnlib")))
+        << "the file holds another document than the one at the command";
+    EXPECT_EQ(lastSavedFile(), chosen.getFullPathName());
+    EXPECT_TRUE(isEdited()) << "the change made while the chooser was open is not in the file";
+
+    ASSERT_TRUE(undoManager().undo());
+    EXPECT_EQ(firstDifference(library(), atCommand), "");
+    EXPECT_FALSE(isEdited()) << "back where the document was saved";
 }

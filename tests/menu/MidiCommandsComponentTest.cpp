@@ -26,7 +26,7 @@ namespace
 using Command = bool (*)(x58316_menu::ApplicationMenuCommands&);
 
 // Watches the modal windows a command shows, as the user would: answers the
-// write warning, notes the progress dialog, presses its Cancel once the
+// write warning (after running whileWarningShows, when set), notes the progress dialog, presses its Cancel once the
 // instrument has seen enough requests, and confirms a failure with OK. The
 // progress dialog closes by itself once the operation has succeeded, which
 // may be at once when the operation ran while the window was being shown:
@@ -42,8 +42,9 @@ public:
         cancel,
     };
 
-    ModalWindowWatcher(WarningAnswer answer, std::function<bool()> cancelWhen)
-        : warningAnswer(answer), shouldCancel(std::move(cancelWhen))
+    ModalWindowWatcher(WarningAnswer answer, std::function<bool()> cancelWhen,
+                       std::function<void()> whileWarningShows = {})
+        : warningAnswer(answer), shouldCancel(std::move(cancelWhen)), whileWarning(std::move(whileWarningShows))
     {
         ui::ModalDialogState::getInstance()->addListener(this);
         startTimer(5);
@@ -73,6 +74,8 @@ private:
         {
             handled.add(window);
             seen.push_back("warning");
+            if (whileWarning)
+                whileWarning();
             const auto key = warningAnswer == WarningAnswer::ok ? "CommonOK" : "CommonCancel";
             EXPECT_TRUE(testsupport::clickButton(*window, CDWXResource::getString(key)));
             return;
@@ -112,6 +115,7 @@ private:
 
     WarningAnswer warningAnswer;
     std::function<bool()> shouldCancel;
+    std::function<void()> whileWarning;
     juce::Array<juce::Component*> handled;
     juce::Component* progress = nullptr;
     bool cancelled = false;
@@ -154,9 +158,9 @@ protected:
 
     // Runs the command and answers what shows; the windows seen, in order.
     Seen run(Command command, ModalWindowWatcher::WarningAnswer answer = ModalWindowWatcher::WarningAnswer::ok,
-             std::function<bool()> cancelWhen = {})
+             std::function<bool()> cancelWhen = {}, std::function<void()> whileWarningShows = {})
     {
-        ModalWindowWatcher watcher(answer, std::move(cancelWhen));
+        ModalWindowWatcher watcher(answer, std::move(cancelWhen), std::move(whileWarningShows));
         EXPECT_TRUE(command(commands)) << "every MIDI command counts as handled";
         EXPECT_FALSE(MidiCommunicationManager::getInstance()->isSuspended()) << "suspended only while it runs";
         if (!watcher.seen.empty() && watcher.seen.front() == "progress")
@@ -412,4 +416,76 @@ TEST_F(MidiCommands, TransCurrentTuningHandsTheSelectedTuningOverWithoutADialog)
     EXPECT_TRUE(sameBytes(handOvers.scales[0].getNoteBytes(), library().getTuneScaleData(1).getNoteBytes(), 384));
     EXPECT_TRUE(x58316_data::CurrentTuneOctData::hasInstance());
     EXPECT_TRUE(x58316_data::CurrentTuneScaleData::hasInstance());
+}
+
+// Another program or tuning is selected, or the document changes, while the
+// write warning is open (from the main window, the instrument, a
+// hand-over): what reaches the instrument is what was selected and stored
+// when the command was given.
+TEST_F(MidiCommands, AWriteSendsWhatWasSelectedAndStoredWhenItWasGiven)
+{
+    struct Case
+    {
+        const char* what;
+        Command command;
+        std::vector<int> programs;
+        uint8_t tuning;
+        std::vector<int> programsWhileOpen;
+        uint8_t tuningWhileOpen;
+    };
+    const Case cases[] = {
+        { "Write Programs", &x58316_menu::performMidiWriteProgram, { 41, 2 }, 6, { 5 }, 6 },
+        { "Write Tuning of user octave 4", &x58316_menu::performMidiWriteTuning, { 0 }, 3, { 0 }, 6 + 5 },
+        { "Write Tuning of user scale 2", &x58316_menu::performMidiWriteTuning, { 0 }, 6 + 1, { 0 }, 6 + 2 },
+        { "Write All", &x58316_menu::performMidiWriteLibrary, { 0 }, 6, { 0 }, 6 },
+        { "Trans Current Tuning of user scale 3", &x58316_menu::performMidiTransCurrentTuning, { 0 }, 6 + 2, { 0 }, 4 },
+    };
+    setWarnBeforeWriting(true);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testsupport::fillDistinctly(library(), c.what);
+        ui::SelectedProgramStatus::getInstance()->setSelection(c.programs);
+        testsupport::selectTuningAsTheEditorDoes(c.tuning);
+        const LibraryData atCommand = library();
+        bench.getInstrument().clearRequestLog();
+        handOvers = {};
+        const auto initial = bench.getInstrument().getMemory();
+
+        const auto seen = run(c.command, ModalWindowWatcher::WarningAnswer::ok, {}, [&] {
+            ui::SelectedProgramStatus::getInstance()->setSelection(c.programsWhileOpen);
+            testsupport::selectTuningAsTheEditorDoes(c.tuningWhileOpen);
+            testsupport::fillDistinctly(library(), "changed");
+        });
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), "warning");
+
+        // The instrument's memory as the command given then leaves it.
+        const bool everything = c.command == &x58316_menu::performMidiWriteLibrary;
+        const bool programs = c.command == &x58316_menu::performMidiWriteProgram;
+        const bool tuning = c.command == &x58316_menu::performMidiWriteTuning;
+        auto expected = initial;
+        for (int n = 0; n < LibraryData::numPrograms; ++n)
+            if (everything || (programs && (n == 41 || n == 2)))
+                std::memcpy(expected.programs[(size_t) n].data(), atCommand.getProgramData(n).image, 448);
+        for (int n = 0; n < LibraryData::numTuneScales; ++n)
+            if (everything || (tuning && c.tuning == 6 + n))
+                std::memcpy(expected.userScales[(size_t) n].data(), atCommand.getTuneScaleData(n).getNoteBytes(), 384);
+        for (int n = 0; n < LibraryData::numTuneOcts; ++n)
+            if (everything || (tuning && c.tuning == n))
+                std::memcpy(expected.userOctaves[(size_t) n].data(), atCommand.getTuneOctData(n).getNoteBytes(), 36);
+        const auto memory = bench.getInstrument().getMemory();
+        EXPECT_TRUE(memory.programs == expected.programs);
+        EXPECT_TRUE(memory.userScales == expected.userScales);
+        EXPECT_TRUE(memory.userOctaves == expected.userOctaves);
+        if (programs)
+            EXPECT_EQ(requested(SimulatedRequest::programDump), (std::vector<int> { 41, 2 }));
+
+        if (c.command == &x58316_menu::performMidiTransCurrentTuning)
+        {
+            EXPECT_TRUE(handOvers.octaves.empty());
+            ASSERT_EQ(handOvers.scales.size(), 1u);
+            EXPECT_TRUE(sameBytes(handOvers.scales[0].getNoteBytes(), atCommand.getTuneScaleData(2).getNoteBytes(), 384));
+        }
+    }
 }

@@ -137,6 +137,18 @@ inline std::string firstStaleHash(const x58316_data::LibraryData& library)
     return {};
 }
 
+// Another user tuning selected (0-5 a user octave, 6-11 a user scale) as the
+// tuning editor selects it: the edit buffer of its kind is loaded with it.
+inline void selectTuningAsTheEditorDoes(uint8_t tuningIndex)
+{
+    x58316_data::selectedTuningIndex = tuningIndex;
+    if (tuningIndex < x58316_data::firstUserScaleTuningIndex)
+        x58316_data::CurrentTuneOctData::getInstance()->loadTuneOct(tuningIndex);
+    else
+        x58316_data::CurrentTuneScaleData::getInstance()->loadTuneScale(tuningIndex
+                                                                         - x58316_data::firstUserScaleTuningIndex);
+}
+
 // Keeps what the data model hands to the instrument's transmitters.
 struct HandOverRecorder : x58316_data::CurrentDataHandOver::Recorder
 {

@@ -13,7 +13,9 @@ namespace testsupport
 // Answers the program's file choosers in place of the user, while it lives:
 // each chooser takes the next scripted answer (a file, or nothing for
 // Cancel; Cancel too when the script has run out). Records what each chooser
-// asked for and whether the modal-dialog flag was set while it was open.
+// asked for and whether the modal-dialog flag was set while it was open, and
+// runs whileOpen (when set) before each answer: what changes in the program
+// while a chooser is open.
 class ScriptedFileChooser : public ui::FileChooserAnswerer
 {
 public:
@@ -29,6 +31,8 @@ public:
     {
         requests.push_back(request);
         modalWhileOpen.push_back(ui::ModalDialogState::getInstance()->isModal());
+        if (whileOpen)
+            whileOpen();
         if (answers.empty())
             return std::nullopt;
         auto next = answers.front();
@@ -38,6 +42,7 @@ public:
 
     std::vector<ui::FileChooserRequest> requests;
     std::vector<bool> modalWhileOpen;
+    std::function<void()> whileOpen;
 
 private:
     std::deque<std::optional<juce::File>> answers;

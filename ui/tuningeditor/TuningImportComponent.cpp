@@ -8,13 +8,14 @@
 #include "ui/DialogWidgetStyle.h"
 #include "ui/ProgramDialog.h"
 
-TuningImportComponent::ImportAction TuningImportComponent::makeScalaImport(FileChoice chooseFile)
+TuningImportComponent::ImportAction TuningImportComponent::makeScalaImport(const x58316_data::UserTuning& target,
+                                                                          FileChoice chooseFile)
 {
-    return [chooseFile = std::move(chooseFile)] {
+    return [target, chooseFile = std::move(chooseFile)] {
         const auto file = chooseFile();
         if (file == juce::File())
             return file::ReadError::noError;
-        return x58316_file::ScalaDataImporter().read(file);
+        return x58316_file::ScalaDataImporter(target).read(file);
     };
 }
 

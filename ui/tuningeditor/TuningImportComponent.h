@@ -4,13 +4,15 @@
 
 #include <functional>
 
+#include "data/UserTuning.h"
 #include "file/ReadError.h"
 #include "ui/DefaultLookAndFeel.h"
 
 // The content of the tuning import dialog (470 x 144): import a Scala scale
-// (".scl") into the user tuning being edited, import a keyboard map (".kbm")
-// for later Scala imports, see which map is in effect and clear it. OK ends
-// the dialog with 1, Escape and the close button with 0. Message thread only.
+// (".scl") into the user tuning it was opened for, import a keyboard map
+// (".kbm") for later Scala imports, see which map is in effect and clear it.
+// OK ends the dialog with 1, Escape and the close button with 0. Message
+// thread only.
 //
 // The imports are given as actions, each choosing its file and importing
 // it; an action answers noError when it imported or the user chose no file.
@@ -22,8 +24,9 @@ public:
     // The file the user chose; a default File when they chose none.
     using FileChoice = std::function<juce::File()>;
 
-    // The Scala import of the chosen file into the selected user tuning.
-    static ImportAction makeScalaImport(FileChoice chooseFile);
+    // The Scala import of the chosen file into the given user tuning (the
+    // one selected when the dialog was asked for).
+    static ImportAction makeScalaImport(const x58316_data::UserTuning& target, FileChoice chooseFile);
     // The keyboard map read from the chosen file into the map in effect.
     static ImportAction makeMapImport(FileChoice chooseFile);
 

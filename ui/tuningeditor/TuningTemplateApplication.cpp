@@ -2,10 +2,8 @@
 
 #include <cstdio>
 
-#include "data/CurrentTuneOctData.h"
-#include "data/CurrentTuneScaleData.h"
 #include "data/DataChangeBroadcaster.h"
-#include "data/TuningEditState.h"
+#include "data/TuneOctData.h"
 #include "data/TuningTemplates.h"
 
 namespace x58316_ui
@@ -19,7 +17,7 @@ void reportInvalidTemplate(int templateIndex)
     std::printf("Preset Numbre is invalid:%03d\n", templateIndex);
 }
 
-bool applyToUserScale(int selectedId)
+bool applyToUserScale(int selectedId, const x58316_data::UserTuning& target)
 {
     const int templateIndex = selectedId - 1;
     if (templateIndex < 0 || templateIndex >= x58316_data::numTuningTemplates)
@@ -27,13 +25,12 @@ bool applyToUserScale(int selectedId)
         reportInvalidTemplate(templateIndex);
         return false;
     }
-    auto* current = x58316_data::CurrentTuneScaleData::getInstance();
-    current->pasteTuningTemplate(templateIndex);
-    current->changed();
+    x58316_data::pasteUserTuningNotes(target,
+                                      reinterpret_cast<const uint8_t*>(x58316_data::tuningTemplates[templateIndex]));
     return true;
 }
 
-bool applyToUserOctave(int selectedId)
+bool applyToUserOctave(int selectedId, const x58316_data::UserTuning& target)
 {
     if (selectedId > x58316_data::numTuningTemplates || selectedId < 0)
     {
@@ -42,18 +39,17 @@ bool applyToUserOctave(int selectedId)
     }
     const int templateIndex = selectedId == 0 ? 0 : selectedId - 1;
     const auto& notes = x58316_data::tuningTemplates[templateIndex];
+    uint8_t octave[x58316_data::tuneOctNotesSize];
     for (int i = 0; i < x58316_data::tuneOctNumNotes; ++i)
     {
         const auto& note = notes[firstOctaveKey + i];
-        // The offset is kept as its 8-bit two's complement; committing the
-        // buffer keeps the low 7 bits.
-        x58316_data::editTuneOctNotes[i * 3] = (uint8_t) foldTemplateSemitoneIntoOctave(note.note);
-        x58316_data::editTuneOctNotes[i * 3 + 1] = note.centH;
-        x58316_data::editTuneOctNotes[i * 3 + 2] = note.centL;
+        // The offset is kept as its 8-bit two's complement; the paste keeps
+        // the low 7 bits.
+        octave[i * 3] = (uint8_t) foldTemplateSemitoneIntoOctave(note.note);
+        octave[i * 3 + 1] = note.centH;
+        octave[i * 3 + 2] = note.centL;
     }
-
-    x58316_data::CurrentTuneOctData::commitEditBufferAsUndoStep();
-    x58316_data::CurrentTuneOctData::getInstance()->changed();
+    x58316_data::pasteUserTuningNotes(target, octave);
     return true;
 }
 } // namespace
@@ -68,10 +64,9 @@ int foldTemplateSemitoneIntoOctave(int semitone)
     return offset;
 }
 
-bool applyTuningTemplate(int selectedId)
+bool applyTuningTemplate(int selectedId, const x58316_data::UserTuning& target)
 {
-    const bool isUserScale = !x58316_data::isUserOctaveSelected();
-    const bool applied = isUserScale ? applyToUserScale(selectedId) : applyToUserOctave(selectedId);
+    const bool applied = target.isOctave ? applyToUserOctave(selectedId, target) : applyToUserScale(selectedId, target);
     data::DataChangeBroadcaster::getInstance()->triggerAsyncUpdate();
     return applied;
 }

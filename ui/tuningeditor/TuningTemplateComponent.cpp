@@ -5,8 +5,9 @@
 #include "ui/ProgramDialog.h"
 #include "ui/tuningeditor/TuningTemplateApplication.h"
 
-TuningTemplateComponent::TuningTemplateComponent()
-    : templateList(std::make_unique<ui::ReselectableComboBox>("new combo box")),
+TuningTemplateComponent::TuningTemplateComponent(const x58316_data::UserTuning& tuning)
+    : target(tuning),
+      templateList(std::make_unique<ui::ReselectableComboBox>("new combo box")),
       okButton(std::make_unique<juce::TextButton>("new button"))
 {
     addAndMakeVisible(*templateList);
@@ -42,7 +43,7 @@ void TuningTemplateComponent::resized() {}
 void TuningTemplateComponent::comboBoxChanged(juce::ComboBox* box)
 {
     if (box == templateList.get())
-        x58316_ui::applyTuningTemplate(templateList->getSelectedId());
+        x58316_ui::applyTuningTemplate(templateList->getSelectedId(), target);
 }
 
 void TuningTemplateComponent::buttonClicked(juce::Button* button)

@@ -2,13 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "data/UserTuning.h"
 #include "ui/DefaultLookAndFeel.h"
 #include "ui/ReselectableComboBox.h"
 
 // The content of the tuning template dialog (250 x 100): a list of the 23
 // factory tunings and OK. Every choice in the list applies that template to
-// the user tuning being edited at once, as its own undo step (the same
-// template chosen twice applies twice); OK ends the
+// the user tuning the dialog was opened for at once, as its own undo step
+// (the same template chosen twice applies twice); OK ends the
 // dialog with 1, Escape and the close button with 0, keeping what was
 // applied. Message thread only.
 class TuningTemplateComponent : public juce::Component,
@@ -16,7 +17,7 @@ class TuningTemplateComponent : public juce::Component,
                                 public juce::Button::Listener
 {
 public:
-    TuningTemplateComponent();
+    explicit TuningTemplateComponent(const x58316_data::UserTuning& target);
     ~TuningTemplateComponent() override;
 
     void paint(juce::Graphics& g) override;
@@ -28,6 +29,7 @@ public:
     juce::TextButton& getOkButton() noexcept { return *okButton; }
 
 private:
+    const x58316_data::UserTuning target;
     x58316_ui::DefaultLookAndFeel lookAndFeel;
     std::unique_ptr<ui::ReselectableComboBox> templateList;
     std::unique_ptr<juce::TextButton> okButton;

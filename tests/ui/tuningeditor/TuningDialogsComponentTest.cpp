@@ -77,7 +77,7 @@ TEST_F(TuningDialogs, TemplateChoicesApplyAtOnceAndStayWhateverEndsTheDialog)
     for (const auto& c : cases)
     {
         x58316_data::selectedTuningIndex = 7; // user scale 2
-        TuningTemplateComponent dialog;
+        TuningTemplateComponent dialog({ false, 1 });
         EXPECT_EQ(dialog.getWidth(), 250);
         EXPECT_EQ(dialog.getHeight(), 100);
         EXPECT_EQ(dialog.getTemplateList().getNumItems(), 23);
@@ -119,7 +119,7 @@ TEST_F(TuningDialogs, TheSameTemplateChosenTwiceInThePopupAppliesTwice)
     x58316_data::selectedTuningIndex = 7; // user scale 2
     // The pointer away from where the popup opens, so only the keys choose.
     juce::Desktop::setMousePosition({ 1, 1 });
-    TuningTemplateComponent dialog;
+    TuningTemplateComponent dialog({ false, 1 });
     auto& list = dialog.getTemplateList();
 
     const auto isPopup = [](juce::Component& foremost) {
@@ -179,7 +179,7 @@ TEST_F(TuningDialogs, TheImportDialogShowsTheMapInEffectAndClearsIt)
 {
     const auto map = write("Twelve.kbm", twelveKeyMap);
     int mapChoices = 0;
-    TuningImportComponent dialog(TuningImportComponent::makeScalaImport([] { return juce::File(); }),
+    TuningImportComponent dialog(TuningImportComponent::makeScalaImport({ false, 0 }, [] { return juce::File(); }),
                                  TuningImportComponent::makeMapImport([&] {
                                      ++mapChoices;
                                      return map;
@@ -238,7 +238,7 @@ TEST_F(TuningDialogs, ImportFailuresAreShownOverTheOpenDialogAndChangeNothing)
     {
         const auto file = c.content != nullptr ? write(c.fileName, c.content) : folder.getFile(c.fileName);
         const LibraryData before = library();
-        TuningImportComponent dialog(TuningImportComponent::makeScalaImport([&] { return file; }),
+        TuningImportComponent dialog(TuningImportComponent::makeScalaImport({ false, 0 }, [&] { return file; }),
                                      TuningImportComponent::makeMapImport([&] { return file; }));
 
         juce::String alertTitle, alertMessage;
@@ -282,7 +282,7 @@ TEST_F(TuningDialogs, AScalaImportFromTheDialogChangesTheEditedTuningAsOneStep)
     x58316_data::selectedTuningIndex = 2; // user octave 3
     const auto scale = write("equal.scl", "! equal.scl\n!\nTwelve equal\n12\n!\n100.\n200.\n300.\n400.\n500.\n"
                                           "600.\n700.\n800.\n900.\n1000.\n1100.\n2/1\n");
-    TuningImportComponent dialog(TuningImportComponent::makeScalaImport([&] { return scale; }), nullptr);
+    TuningImportComponent dialog(TuningImportComponent::makeScalaImport({ true, 2 }, [&] { return scale; }), nullptr);
     testsupport::NestedDialogScript script({
         [&](juce::Component&) { return dialog.getScalaImportButton().triggerClick(), true; },
         [&](juce::Component&) { return undoManager().canUndo(); },

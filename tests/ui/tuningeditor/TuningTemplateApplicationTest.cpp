@@ -60,14 +60,15 @@ TEST_F(TuningTemplateApplication, AUserScaleTakesTheWholeTemplateAsOneUndoStepPe
     x58316_data::selectedTuningIndex = 8; // user scale 3
     const LibraryData before = library();
 
-    ASSERT_TRUE(x58316_ui::applyTuningTemplate(3)); // "Pure Minor"
+    ASSERT_TRUE(x58316_ui::applyTuningTemplate(3, x58316_data::UserTuning::selected())); // "Pure Minor"
     const auto& scale = library().getTuneScaleData(2);
     EXPECT_EQ(std::memcmp(scale.getNoteBytes(), x58316_data::tuningTemplates[2], x58316_data::TuneScaleData::notesSize), 0);
     EXPECT_EQ(undoManager().getUndoDescription(), "PasteTuneScale");
     const LibraryData afterFirst = library();
 
-    ASSERT_TRUE(x58316_ui::applyTuningTemplate(3)); // the same choice again is a step of its own
-    ASSERT_TRUE(x58316_ui::applyTuningTemplate(21)); // "QJ001"
+    // The same choice again is a step of its own.
+    ASSERT_TRUE(x58316_ui::applyTuningTemplate(3, x58316_data::UserTuning::selected()));
+    ASSERT_TRUE(x58316_ui::applyTuningTemplate(21, x58316_data::UserTuning::selected())); // "QJ001"
     EXPECT_EQ(std::memcmp(scale.getNoteBytes(), x58316_data::tuningTemplates[20], x58316_data::TuneScaleData::notesSize), 0);
 
     testsupport::pumpMessages(20);
@@ -85,7 +86,7 @@ TEST_F(TuningTemplateApplication, AUserOctaveTakesKeysSixtyToSeventyOneFolded)
     x58316_data::selectedTuningIndex = 4; // user octave 5
     for (int t = 0; t < x58316_data::numTuningTemplates; ++t)
     {
-        ASSERT_TRUE(x58316_ui::applyTuningTemplate(t + 1)) << t;
+        ASSERT_TRUE(x58316_ui::applyTuningTemplate(t + 1, x58316_data::UserTuning::selected())) << t;
         EXPECT_EQ(undoManager().getUndoDescription(), "PasteTuneOct") << t;
         const auto* bytes = library().getTuneOctData(4).getNoteBytes();
         for (int i = 0; i < 12; ++i)
@@ -106,7 +107,7 @@ TEST_F(TuningTemplateApplication, AUserOctaveTakesKeysSixtyToSeventyOneFolded)
     // Nothing chosen counts as the first template, equal temperament: each
     // key sits its own number of semitones above C.
     testsupport::fillDistinctly(library(), "again");
-    ASSERT_TRUE(x58316_ui::applyTuningTemplate(0));
+    ASSERT_TRUE(x58316_ui::applyTuningTemplate(0, x58316_data::UserTuning::selected()));
     const auto* bytes = library().getTuneOctData(4).getNoteBytes();
     for (int i = 0; i < 12; ++i)
     {
@@ -135,7 +136,9 @@ TEST_F(TuningTemplateApplication, AnIdOutsideTheListChangesNothingAndSaysSo)
     {
         x58316_data::selectedTuningIndex = c.tuningIndex;
         bool applied = true;
-        EXPECT_EQ(printedBy([&] { applied = x58316_ui::applyTuningTemplate(c.id); }), c.printed) << c.id;
+        EXPECT_EQ(printedBy([&] { applied = x58316_ui::applyTuningTemplate(c.id, x58316_data::UserTuning::selected()); }),
+                  c.printed)
+            << c.id;
         EXPECT_FALSE(applied) << c.id;
         EXPECT_EQ(firstDifference(library(), before), "") << c.id;
         EXPECT_FALSE(undoManager().canUndo()) << c.id;
