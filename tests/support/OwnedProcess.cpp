@@ -43,10 +43,17 @@ struct Plan
     int report = -1;
 };
 
-void closeRange(unsigned first, unsigned last)
+// The descriptors from first to last closed, or with cloexec only marked
+// to close at an exec; one by one where the system cannot do it at once.
+void closeRange(unsigned first, unsigned last, unsigned flags = 0)
 {
-    if (first <= last)
-        ::syscall(SYS_close_range, first, last, 0);
+    if (first > last || ::syscall(SYS_close_range, first, last, flags) == 0)
+        return;
+    for (unsigned descriptor = first; descriptor <= std::min(last, 65535u); ++descriptor)
+        if (flags == CLOSE_RANGE_CLOEXEC)
+            ::fcntl((int) descriptor, F_SETFD, FD_CLOEXEC);
+        else
+            ::close((int) descriptor);
 }
 
 // Closes every descriptor above the standard ones but the two given.
@@ -90,8 +97,7 @@ void writeWhole(int descriptor, std::int32_t value)
     int highestTarget = STDERR_FILENO;
     for (int i = 0; i < plan.count; ++i)
         highestTarget = std::max(highestTarget, plan.targets[i]);
-    if (::syscall(SYS_close_range, (unsigned) highestTarget + 1, UINT_MAX, CLOSE_RANGE_CLOEXEC) != 0)
-        fail();
+    closeRange((unsigned) highestTarget + 1, UINT_MAX, CLOSE_RANGE_CLOEXEC);
     // Signals this process ignores stay ignored through an exec; the program
     // gets the defaults.
     struct sigaction byDefault {};
@@ -146,6 +152,12 @@ void endGroup(const Plan& plan, pid_t program, bool& programReported)
     // What the program leaves behind comes here, not to the system's first
     // process, and is ended with the group.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // A signal meant for the test (Ctrl+C at a terminal reaches its whole
+    // process group) ends the test, and so the program, through this.
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    for (const int signal : { SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE })
+        ::sigaction(signal, &ignored, nullptr);
     int execReport[2] { -1, -1 };
     if (::pipe2(execReport, O_CLOEXEC) != 0)
     {
