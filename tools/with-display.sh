@@ -11,6 +11,11 @@
 # --stand-in-window-manager (or its older name --silent-window-manager), the
 # program given (one of the tests' stand-ins in tests/windowmanager) runs
 # instead; the command then sees SZO_STAND_IN_WINDOW_MANAGER=1.
+#
+# When the command ends (or this script is ended by a signal), every process
+# it left behind is ended too, however far it got from the command (a program
+# a killed test had started, and what that program started), then the window
+# manager and the display server.
 set -euo pipefail
 
 with_window_manager=0
