@@ -21,11 +21,13 @@ namespace testsupport
 LaunchedApplication::LaunchedApplication(const std::vector<std::string>& arguments, const std::string& workingFolder,
                                          const std::map<std::string, const char*>& environment)
 {
+    // The file has no name from the start, so that nothing is left behind
+    // even when the test process is killed.
     char pattern[] = "/tmp/szo-launch-output-XXXXXX";
-    const int output = ::mkstemp(pattern);
+    output = ::mkostemp(pattern, O_CLOEXEC);
     if (output < 0)
         return;
-    outputPath = pattern;
+    ::unlink(pattern);
 
     OwnedProcess::Start start;
     start.commandLine = { SZO_APPLICATION_PATH };
@@ -37,14 +39,13 @@ LaunchedApplication::LaunchedApplication(const std::vector<std::string>& argumen
     start.workingFolder = workingFolder;
     start.descriptors = { { output, STDOUT_FILENO }, { output, STDERR_FILENO } };
     process = std::make_unique<OwnedProcess>(start);
-    ::close(output);
 }
 
 LaunchedApplication::~LaunchedApplication()
 {
     process.reset();
-    if (!outputPath.empty())
-        ::unlink(outputPath.c_str());
+    if (output >= 0)
+        ::close(output);
 }
 
 bool LaunchedApplication::isRunning()
@@ -62,8 +63,11 @@ std::optional<int> LaunchedApplication::waitForExit(int timeoutMs)
 
 std::string LaunchedApplication::getOutput() const
 {
-    std::ifstream file(outputPath, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; output >= 0 && (got = ::pread(output, buffer, sizeof buffer, (off_t) text.size())) > 0;)
+        text.append(buffer, (size_t) got);
+    return text;
 }
 
 namespace

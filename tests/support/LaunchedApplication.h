@@ -38,7 +38,7 @@ public:
 
 private:
     std::unique_ptr<OwnedProcess> process;
-    std::string outputPath;
+    int output = -1;
 
     JUCE_DECLARE_NON_COPYABLE(LaunchedApplication)
 };
