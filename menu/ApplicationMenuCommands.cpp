@@ -42,8 +42,18 @@ void ApplicationMenuCommands::getCommandInfo(juce::CommandID commandID, juce::Ap
 
 bool ApplicationMenuCommands::perform(const InvocationInfo& info)
 {
-    if (ui::ModalDialogState::getInstance()->isModal())
+    auto* dialogs = ui::ModalDialogState::getInstance();
+    if (dialogs->isModal())
+    {
+        // Given as a dialog closes (the user's key comes with the close):
+        // run once the dialog has gone, as if given then.
+        if (dialogs->isClosing())
+            dialogs->runOnceNoDialogIsOpen([alive = std::weak_ptr<bool>(alive), this, id = info.commandID] {
+                if (alive.lock() != nullptr)
+                    perform(InvocationInfo(id));
+            });
         return true;
+    }
     const int id = info.commandID;
     if (id < firstCommandId || id > lastCommandId || !actions[(size_t) id])
         return false;

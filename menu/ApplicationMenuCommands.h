@@ -66,6 +66,9 @@ public:
 private:
     x58316_ui::DefaultLookAndFeel dialogLookAndFeel;
     std::array<Action, lastCommandId + 1> actions;
+    // Lives as long as this: a command held back until a dialog has gone
+    // runs only if this is still there.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     JUCE_DECLARE_NON_COPYABLE(ApplicationMenuCommands)
 };

@@ -10,7 +10,10 @@ namespace x58316_menu
 CommandEnablingState CommandEnablingState::current()
 {
     CommandEnablingState state;
-    state.modalDialogOpen = ui::ModalDialogState::getInstance()->isModal();
+    // A dialog that is closing holds back no command: the command runs once
+    // the dialog has gone (ApplicationMenuCommands::perform).
+    const auto* dialogs = ui::ModalDialogState::getInstance();
+    state.modalDialogOpen = dialogs->isModal() && !dialogs->isClosing();
     state.numSelectedPrograms = ui::SelectedProgramStatus::getInstance()->getSelection().size();
     auto* undoManager = application::ApplicationUndoManager::getInstance();
     state.canUndo = undoManager->canUndo();

@@ -11,6 +11,11 @@
 # --stand-in-window-manager (or its older name --silent-window-manager), the
 # program given (one of the tests' stand-ins in tests/windowmanager) runs
 # instead; the command then sees SZO_STAND_IN_WINDOW_MANAGER=1.
+#
+# When the command ends (or this script is ended by a signal), every process
+# it left behind is ended too, however far it got from the command (a program
+# a killed test had started, and what that program started), then the window
+# manager and the display server.
 set -euo pipefail
 
 with_window_manager=0
@@ -26,21 +31,45 @@ fi
 source "$(dirname "$0")/steps.sh"
 
 display_pipe="$(mktemp -u /tmp/szo-display-XXXXXX)"
-# Ends every process started here that still runs (the display server and
-# each window manager started, a retry's included), newest first, so the
-# window managers end before their server; whatever failed, and without
-# stopping at one that has ended by itself meanwhile.
+# Everything the command starts carries this mark in its environment, through
+# any number of forks and whoever adopts it when its parent ends first. Its
+# name is this run's own, so that a run inside the command keeps it too.
+run_mark="SZO_WITH_DISPLAY_RUN_$$_$(basename "$display_pipe" | tr -c 'A-Za-z0-9\n' _)=1"
+
+# The processes that carry the mark.
+marked_processes()
+{
+    grep -l -s -z -x -F "$run_mark" /proc/[0-9]*/environ 2>/dev/null | cut -d / -f 3
+}
+
+# Ends every process the command left behind (a program a test started and
+# could not end, because the test process died or was killed, and what that
+# program started), then every process started here that still runs (the
+# display server and each window manager started, a retry's included),
+# newest first, so the window managers end before their server; whatever
+# failed, and without stopping at one that has ended by itself meanwhile.
 cleanup()
 {
     set +e
     rm -f "$display_pipe"
-    local process
+    local process left
+    for _ in $(seq 1 50); do
+        left="$(marked_processes)"
+        [ -n "$left" ] || break
+        # shellcheck disable=SC2086 # one number a word
+        kill -KILL $left 2>/dev/null
+        sleep 0.1
+    done
     for process in $(jobs -pr | tac); do
         kill "$process" 2>/dev/null
     done
     wait 2>/dev/null
 }
 trap cleanup EXIT
+# A signal that ends this script ends the command's processes too.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 mkfifo "$display_pipe"
 
 # shellcheck disable=SC2086 # the options are separate words
@@ -88,6 +117,10 @@ if [ -n "$silent_window_manager" ]; then
     export SZO_STAND_IN_WINDOW_MANAGER=1
 fi
 
+# In the background, so that a signal to this script is handled at once
+# rather than once the command has ended; with this script's standard input.
 status=0
-"$@" || status=$?
+env "$run_mark" "$@" <&0 &
+command_process=$!
+wait "$command_process" || status=$?
 exit "$status"

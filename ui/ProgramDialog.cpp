@@ -1,6 +1,7 @@
 #include "ui/ProgramDialog.h"
 
 #include "platform/WindowPlace.h"
+#include "ui/ModalDialogState.h"
 #include "ui/AskingWindow.h"
 
 namespace ui
@@ -38,6 +39,10 @@ int runModalDialog(juce::Component& dialog)
     platform::WindowPlace place(dialog);
     // Shown while another window of ours is modal, the dialog belongs to it.
     place.show([&dialog](juce::ComponentPeer&) { belongToModalWindow(dialog); });
+    dialog.enterModalState(true);
+    // From here until the loop returns: once the dialog is no longer modal,
+    // it is closing.
+    const ModalDialogState::ShownDialog shown(dialog);
     return dialog.runModalLoop();
 }
 

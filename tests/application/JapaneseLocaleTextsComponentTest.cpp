@@ -5,8 +5,10 @@
 #include "preferences/PreferencesData.h"
 #include "support/ApplicationServices.h"
 #include "support/ComponentSnapshot.h"
+#include "support/ExternalTools.h"
 #include "support/GlyphPictures.h"
 #include "support/GlyphSubstitution.h"
+#include "support/HelperProcess.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryFolder.h"
@@ -44,12 +46,12 @@ juce::StringArray fontPackagesOfTheSetUp()
 
 juce::StringArray fontFilesOfPackage(const juce::String& package)
 {
-    juce::ChildProcess query;
     juce::StringArray files;
-    if (!query.start(juce::StringArray { "dpkg-query", "-L", package }))
+    const auto query = testsupport::runTool({ "dpkg-query", "-L", package });
+    if (!query.started)
         return files;
     juce::StringArray lines;
-    lines.addLines(query.readAllProcessOutput());
+    lines.addLines(query.output);
     for (const auto& line : lines)
         if (line.startsWith("/usr/share/fonts/") && juce::File(line).hasFileExtension("ttf;otf;ttc;pfb;pcf"))
             files.add(line);
@@ -90,14 +92,11 @@ testing::AssertionResult runInJapaneseLocale(const char* helperTest, const juce:
     environment.set("LANG", "ja_JP.UTF-8");
     environment.set("JUCE_FONT_PATH", fontFolder.isEmpty() ? nullptr : fontFolder.toRawUTF8());
 
-    const auto self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
-    juce::ChildProcess helper;
-    if (!helper.start(juce::StringArray { self.getFullPathName(), juce::String("--gtest_filter=") + helperTest,
-                                          "--gtest_also_run_disabled_tests" }))
+    testsupport::HelperProcess helper(helperTest, {});
+    if (!helper.hasStarted())
         return testing::AssertionFailure() << "the helper did not start";
-    const auto output = helper.readAllProcessOutput();
-    if (!helper.waitForProcessToFinish(60000) || helper.getExitCode() != 0 || !output.contains("[  PASSED  ] 1 test"))
-        return testing::AssertionFailure() << helperTest << " failed:\n" << output;
+    if (!helper.finishedWell(60000))
+        return testing::AssertionFailure() << helperTest << " failed (its report is above)";
     return testing::AssertionSuccess();
 }
 

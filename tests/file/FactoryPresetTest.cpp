@@ -7,6 +7,7 @@
 #include "data/PresetData.h"
 #include "file/PresetFileManager.h"
 #include "file/PresetFileReader.h"
+#include "support/ExternalTools.h"
 #include "support/HandBuiltZip.h"
 #include "support/TemporaryFolder.h"
 
@@ -49,10 +50,9 @@ TEST(FactoryPreset, TheGeneratorWritesTheSameBytesEveryTime)
 {
     testsupport::TemporaryFolder folder;
     const auto output = folder.getFile("again.qarnpreset");
-    juce::ChildProcess generator;
-    ASSERT_TRUE(generator.start(juce::StringArray { SZO_FACTORY_PRESET_GENERATOR, output.getFullPathName() }));
-    ASSERT_TRUE(generator.waitForProcessToFinish(60000));
-    ASSERT_EQ(generator.getExitCode(), 0u);
+    const auto generator = testsupport::runTool({ SZO_FACTORY_PRESET_GENERATOR, output.getFullPathName() }, 60000);
+    ASSERT_TRUE(generator.started);
+    ASSERT_EQ(generator.exitCode, 0) << generator.output;
 
     EXPECT_EQ(testsupport::readBytes(output),
               testsupport::readBytes(x58316_file::PresetFileManager::findFactoryPresetFile()));

@@ -7,7 +7,9 @@
 #include "application/DebugModeModel.h"
 #include "menu/ApplicationMenuManager.h"
 #include "preferences/PreferencesData.h"
+#include "support/DialogContentRun.h"
 #include "support/MessageLoop.h"
+#include "support/ModalDialogDriver.h"
 #include "ui/CDWXResource.h"
 #include "ui/ModalDialogState.h"
 #include "ui/SelectedProgramStatus.h"
@@ -248,4 +250,52 @@ TEST_F(MenuManager, TheCommandStatesAreRefreshedWhenWhatTheyDependOnChanges)
         EXPECT_TRUE(testsupport::pumpMessagesUntil([&] { return refreshes.count > 0; }, 2000)) << what;
         commandManager().removeListener(&refreshes);
     }
+}
+
+// A key the user presses at the main window just as a dialog goes runs its
+// command once the dialog is gone, rather than doing nothing. The dialog's
+// window is hidden and the main window takes keys again some time before the
+// dialog's modal loop returns: on a slow machine the key comes in the same
+// batch of the display server's events as the close.
+TEST_F(MenuManager, AKeyPressedAsADialogClosesRunsItsCommandOnceTheDialogIsGone)
+{
+    const struct
+    {
+        const char* what;
+        juce::KeyPress key;
+        int command;
+    } cases[] = {
+        { "Preferences", { ',', cmd, 0 }, 33 },
+        { "Quit", { 'q', cmd, 0 }, 16 },
+    };
+    testsupport::prepareDialogFonts();
+    juce::DocumentWindow mainWindow("main", juce::Colours::grey, 0, true);
+    mainWindow.addKeyListener(commandManager().getKeyMappings());
+    mainWindow.setBounds(100, 100, 400, 300);
+    mainWindow.setVisible(true);
+    ASSERT_NE(mainWindow.getPeer(), nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> dialogOpenWhenRun;
+        manager().getCommands().setActionForTesting(c.command, [&](auto&) {
+            dialogOpenWhenRun.push_back(ui::ModalDialogState::getInstance()->isModal());
+            return true;
+        });
+        testsupport::WhenModalDialogShows closeThenPress([&](juce::DialogWindow& dialog) {
+            testsupport::pressEscape(dialog);
+            mainWindow.getPeer()->handleKeyPress(c.key);
+        });
+        auto content = std::make_unique<juce::Component>();
+        content->setSize(200, 100);
+        x58316_menu::ApplicationMenuCommands::showCommandDialog(std::move(content), "PreferencesDialogTitle");
+        ASSERT_TRUE(closeThenPress.dialogWasShown());
+        EXPECT_FALSE(closeThenPress.dialogHadToBeForcedClosed()) << "Escape did not close the dialog";
+
+        EXPECT_TRUE(testsupport::pumpMessagesUntil([&] { return !dialogOpenWhenRun.empty(); }))
+            << "the key did nothing";
+        EXPECT_EQ(dialogOpenWhenRun, std::vector<bool> { false }) << "not run once, after the dialog";
+    }
+    mainWindow.removeKeyListener(commandManager().getKeyMappings());
 }

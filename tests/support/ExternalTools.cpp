@@ -1,6 +1,9 @@
 #include "support/ExternalTools.h"
+#include "support/OwnedProcess.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace testsupport
 {
@@ -24,16 +27,27 @@ bool toolIsInstalled(const juce::String& program)
 ToolRun runTool(const juce::StringArray& commandLine, int timeoutMilliseconds)
 {
     ToolRun run;
-    juce::ChildProcess process;
-    if (!process.start(commandLine, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    // The output goes to a file: a pipe read only at the end could fill.
+    const juce::TemporaryFile outputFile(".tool-output");
+    const int output = ::open(outputFile.getFile().getFullPathName().toRawUTF8(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (output < 0)
+        return run;
+    OwnedProcess::Start start;
+    for (const auto& argument : commandLine)
+        start.commandLine.push_back(argument.toStdString());
+    start.descriptors = { { output, STDOUT_FILENO }, { output, STDERR_FILENO } };
+    // Ended with whatever it started when it takes too long.
+    OwnedProcess process(start);
+    ::close(output);
+    if (!process.hasStarted())
         return run;
 
     run.started = true;
-    run.output = process.readAllProcessOutput();
-    if (process.waitForProcessToFinish(timeoutMilliseconds))
-        run.exitCode = (int) process.getExitCode();
-    else
-        process.kill();
+    if (process.waitForEnd(timeoutMilliseconds) && process.getExitStatus())
+        run.exitCode = *process.getExitStatus();
+    process.end();
+    run.output = outputFile.getFile().loadFileAsString();
     return run;
 }
 

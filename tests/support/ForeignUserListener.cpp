@@ -1,6 +1,8 @@
 #include "support/ForeignUserListener.h"
 
+#include <csignal>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,10 +14,17 @@ namespace
 constexpr uid_t nobody = 65534;
 
 // In the child of a threaded process: system calls only.
-[[noreturn]] void listenAsNobody(const platform::SingleInstanceAddress& address, int waitMs, int ready, int report)
+[[noreturn]] void listenAsNobody(const platform::SingleInstanceAddress& address, int waitMs, int ready, int report,
+                                 pid_t test)
 {
-    if (::setuid(nobody) != 0)
+    // Ends with the test, however it ends (a change of user clears the
+    // request, so it comes after); the test's other descriptors, which
+    // tell other processes that the test has ended, are not held here.
+    if (::setuid(nobody) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test)
         ::_exit(2);
+    for (int descriptor = STDERR_FILENO + 1; descriptor < 1024; ++descriptor)
+        if (descriptor != ready && descriptor != report)
+            ::close(descriptor);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0 || ::listen(fd, 4) != 0)
         ::_exit(3);
@@ -48,9 +57,10 @@ ForeignUserListener::ForeignUserListener(const platform::SingleInstanceAddress& 
         ::close(readyPipe[1]);
         return;
     }
+    const pid_t test = ::getpid();
     process = ::fork();
     if (process == 0)
-        listenAsNobody(address, waitMs, readyPipe[1], reportPipe[1]);
+        listenAsNobody(address, waitMs, readyPipe[1], reportPipe[1], test);
     // Only the child holds the writing ends: a child that ends early is seen.
     ::close(readyPipe[1]);
     ::close(reportPipe[1]);

@@ -13,106 +13,63 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace testsupport
 {
-namespace
-{
-std::vector<std::string> environmentWith(const std::map<std::string, const char*>& changes)
-{
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable != nullptr; ++variable)
-    {
-        const std::string entry(*variable);
-        if (changes.find(entry.substr(0, entry.find('='))) == changes.end())
-            variables.push_back(entry);
-    }
-    for (const auto& [name, value] : changes)
-        if (value != nullptr)
-            variables.push_back(name + "=" + value);
-    return variables;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& strings)
-{
-    std::vector<char*> pointers;
-    for (auto& text : strings)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-} // namespace
-
 LaunchedApplication::LaunchedApplication(const std::vector<std::string>& arguments, const std::string& workingFolder,
                                          const std::map<std::string, const char*>& environment,
                                          const std::vector<std::string>& startedThrough)
 {
+    // The file has no name from the start, so that nothing is left behind
+    // even when the test process is killed.
     char pattern[] = "/tmp/szo-launch-output-XXXXXX";
-    const int output = ::mkstemp(pattern);
+    output = ::mkostemp(pattern, O_CLOEXEC);
     if (output < 0)
         return;
-    outputPath = pattern;
+    ::unlink(pattern);
 
-    auto argv = startedThrough;
-    argv.push_back(SZO_APPLICATION_PATH);
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    auto variables = environmentWith(environment);
-    auto argvPointers = pointersTo(argv);
-    auto environmentPointers = pointersTo(variables);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
-    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    pid_t child = -1;
-    if (posix_spawn(&child, argv[0].c_str(), &actions, nullptr, argvPointers.data(), environmentPointers.data()) == 0)
-        processId = child;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(output);
+    OwnedProcess::Start start;
+    start.commandLine = startedThrough;
+    start.commandLine.push_back(SZO_APPLICATION_PATH);
+    start.commandLine.insert(start.commandLine.end(), arguments.begin(), arguments.end());
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    for (const auto& [name, value] : environment)
+        changes.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    start.environment = environmentWith(changes);
+    start.workingFolder = workingFolder;
+    start.descriptors = { { output, STDOUT_FILENO }, { output, STDERR_FILENO } };
+    process = std::make_unique<OwnedProcess>(start);
 }
 
 LaunchedApplication::~LaunchedApplication()
 {
-    if (processId > 0 && isRunning())
-    {
-        ::kill(processId, SIGKILL);
-        ::waitpid(processId, nullptr, 0);
-    }
-    if (!outputPath.empty())
-        ::unlink(outputPath.c_str());
+    process.reset();
+    if (output >= 0)
+        ::close(output);
 }
 
 bool LaunchedApplication::isRunning()
 {
-    if (processId <= 0 || ended)
-        return false;
-    int status = 0;
-    const auto result = ::waitpid(processId, &status, WNOHANG);
-    if (result == 0 || (result < 0 && errno == EINTR))
-        return true;
-    ended = true;
-    if (result == processId && WIFEXITED(status))
-        exitStatus = WEXITSTATUS(status);
-    return false;
+    return process != nullptr && process->isRunning();
 }
 
 std::optional<int> LaunchedApplication::waitForExit(int timeoutMs)
 {
-    for (int waited = 0; isRunning() && waited < timeoutMs; waited += 10)
-        juce::Thread::sleep(10);
-    return exitStatus;
+    if (process == nullptr)
+        return std::nullopt;
+    process->waitForEnd(timeoutMs);
+    return process->getExitStatus();
 }
 
 std::string LaunchedApplication::getOutput() const
 {
-    std::ifstream file(outputPath, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; output >= 0 && (got = ::pread(output, buffer, sizeof buffer, (off_t) text.size())) > 0;)
+        text.append(buffer, (size_t) got);
+    return text;
 }
 
 namespace

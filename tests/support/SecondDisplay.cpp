@@ -8,11 +8,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace testsupport
 {
@@ -89,35 +85,21 @@ std::vector<std::string> environmentWithDisplay(const std::string& display = {})
     return environment;
 }
 
-pid_t spawn(const std::vector<std::string>& commandLine, const std::vector<std::string>& environment,
-            posix_spawn_file_actions_t& actions)
+// Started so that it ends with the test; SIGTERM first, so that a display
+// server removes its socket and lock file.
+std::unique_ptr<OwnedProcess> start(const std::vector<std::string>& commandLine,
+                                    const std::vector<std::string>& environment,
+                                    std::vector<std::pair<int, int>> descriptors = {})
 {
-    std::vector<char*> arguments;
-    for (const auto& argument : commandLine)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    std::vector<char*> variables;
-    for (const auto& variable : environment)
-        variables.push_back(const_cast<char*>(variable.c_str()));
-    variables.push_back(nullptr);
-    pid_t child = -1;
-    if (posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), variables.data()) != 0)
-        return -1;
-    return child;
-}
-
-void end(pid_t& process)
-{
-    if (process <= 0)
-        return;
-    ::kill(process, SIGTERM);
-    ::waitpid(process, nullptr, 0);
-    process = -1;
-}
-
-bool hasEnded(pid_t process)
-{
-    return ::waitpid(process, nullptr, WNOHANG) == process;
+    OwnedProcess::Start start;
+    start.commandLine = commandLine;
+    start.environment = environment;
+    start.descriptors = std::move(descriptors);
+    start.endSignal = SIGTERM;
+    auto process = std::make_unique<OwnedProcess>(start);
+    if (!process->hasStarted())
+        process.reset();
+    return process;
 }
 } // namespace
 
@@ -136,13 +118,14 @@ SecondDisplay::SecondDisplay(int screenWidth, int screenHeight, WindowManager wi
 
 SecondDisplay::~SecondDisplay()
 {
-    end(windowManager);
-    end(server);
+    // The window manager before its server.
+    windowManager.reset();
+    server.reset();
 }
 
 void SecondDisplay::endServer()
 {
-    end(server);
+    server.reset();
 }
 
 bool SecondDisplay::startServer(int screenWidth, int screenHeight)
@@ -154,18 +137,12 @@ bool SecondDisplay::startServer(int screenWidth, int screenHeight)
         problem = "no pipe";
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-    server = spawn({ "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp" }, environmentWithDisplay(),
-                   actions);
-    posix_spawn_file_actions_destroy(&actions);
+    server = start({ "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp" }, environmentWithDisplay(),
+                   { { numberPipe[1], 3 } });
     ::close(numberPipe[1]);
     std::string number;
-    for (bool done = false; server > 0 && !done;)
+    for (bool done = false; server != nullptr && !done;)
     {
         pollfd readable { numberPipe[0], POLLIN, 0 };
         char digit = 0;
@@ -192,10 +169,6 @@ bool SecondDisplay::startWindowManager(const std::vector<std::string>& commandLi
         problem = "the new display cannot be opened";
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // A window manager manages windows once it names itself on the root. On a
     // busy machine one may fail to open a display just made and end: it is
     // started again then, a few times.
@@ -204,17 +177,16 @@ bool SecondDisplay::startWindowManager(const std::vector<std::string>& commandLi
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) startTimeoutMs;
     while (!running && juce::Time::getMillisecondCounter() < deadline)
     {
-        if (windowManager <= 0 || hasEnded(windowManager))
+        if (windowManager == nullptr || !windowManager->isRunning())
         {
             if (starts++ == 5)
                 break;
-            windowManager = spawn(commandLine, environment, actions);
+            windowManager = start(commandLine, environment);
         }
         running = windowManagerName(display).has_value();
         if (!running)
             juce::Thread::sleep(20);
     }
-    posix_spawn_file_actions_destroy(&actions);
     XCloseDisplay(display);
     if (!running)
         problem = "the window manager did not start on the new display";

@@ -2,8 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-#include <sys/types.h>
+#include "support/OwnedProcess.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace testsupport
 // asks for, and on it the window manager that runs on the test's display
 // (openbox, or the tests' stand-in that places frames late) unless asked
 // for none, so that a program started there meets a screen other than the
-// test display's. Both processes are ended when this goes.
+// test display's. Both processes are ended when this goes, or when the test
+// process dies.
 class SecondDisplay
 {
 public:
@@ -40,8 +42,8 @@ private:
     bool startServer(int screenWidth, int screenHeight);
     bool startWindowManager(const std::vector<std::string>& commandLine);
 
-    pid_t server = -1;
-    pid_t windowManager = -1;
+    std::unique_ptr<OwnedProcess> server;
+    std::unique_ptr<OwnedProcess> windowManager;
     std::string name;
     bool ready = false;
     juce::String problem;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks tools/with-display.sh: the display server and the window manager it
-# starts end with it, whatever failed, and the server keeps what its clients
-# left when the last of them leaves.
+# starts end with it, whatever failed, so does every process the command left
+# behind, and the server keeps what its clients left when the last of them
+# leaves.
 #
 #   with-display-test.sh <path of with-display.sh>
 set -uo pipefail
@@ -36,7 +37,14 @@ cat >"$work/failing-command" <<SCRIPT
 "$work/note-server" "\$PPID"
 exit 3
 SCRIPT
-chmod +x "$work/note-server" "$work/failing-window-manager" "$work/failing-command"
+# A command that starts a process which outlives its parent (as a program a
+# test started does when the test is killed), then is killed itself.
+cat >"$work/killed-command" <<SCRIPT
+#!/usr/bin/env bash
+( /bin/sleep 1000 & echo "\$!" >"$work/left-behind" )
+kill -KILL "\$\$"
+SCRIPT
+chmod +x "$work/note-server" "$work/failing-window-manager" "$work/failing-command" "$work/killed-command"
 
 # Runs with-display.sh with the arguments and checks its exit status and that
 # no display server of its is left (one that is left is ended here).
@@ -65,6 +73,26 @@ check_ends_everything()
 check_ends_everything "a window manager that fails to start" failure \
     --stand-in-window-manager "$work/failing-window-manager" true
 check_ends_everything "a command that fails" 3 "$work/failing-command"
+
+# Whether the process has ended: gone, or a zombie nobody has reaped yet.
+has_ended()
+{
+    local state
+    state="$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 1)"
+    [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ]
+}
+
+rm -f "$work/left-behind"
+status=0
+"$with_display" "$work/killed-command" >/dev/null 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "a killed command: with-display.sh succeeded"
+left_behind="$(cat "$work/left-behind" 2>/dev/null)"
+if [ -z "$left_behind" ]; then
+    fail "a killed command: it never started its process"
+elif ! has_ended "$left_behind"; then
+    fail "a killed command: the process it left behind still runs"
+    kill -KILL "$left_behind"
+fi
 
 # A reset would clear the root window's properties.
 kept="$("$with_display" bash -c \
