@@ -93,6 +93,22 @@ bool CurrentTuneOctData::setTuneOctToTuningList(int octaveIndex)
     return true;
 }
 
+bool CurrentTuneOctData::writeNotesToTuningList(int octaveIndex, const uint8_t* notes)
+{
+    if (! isUserOctaveIndex(octaveIndex))
+    {
+        std::printf("setTuneOctToTuningList:%03d\n", octaveIndex);
+        return false;
+    }
+
+    auto& target = DataCenter::getInstance()->getLibraryData().getTuneOctData(octaveIndex);
+    auto* bytes = target.getNoteBytes();
+    for (int i = 0; i < TuneOctData::notesSize; ++i)
+        bytes[i] = notes[i] & sevenBits;
+    target.updateHash();
+    return true;
+}
+
 void CurrentTuneOctData::commitEditBufferAsUndoStep()
 {
     auto* undoManager = application::ApplicationUndoManager::getInstance();

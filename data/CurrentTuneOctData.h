@@ -48,6 +48,13 @@ public:
     // 0-5 prints a diagnostic and changes nothing (false).
     static bool setTuneOctToTuningList(int octaveIndex);
 
+    // Writes `notes` (36 bytes, bit 7 cleared) into library user octave
+    // `octaveIndex` and rehashes it; its texts stay. For a octave other than the
+    // selected one: the edit buffer, which holds the selected tuning, is left
+    // alone, and nothing is queued or announced. An index outside 0-5 prints
+    // a diagnostic and changes nothing (false).
+    static bool writeNotesToTuningList(int octaveIndex, const uint8_t* notes);
+
     // Commits the edit buffer to the selected user octave as the undo
     // transaction "PasteTuneOct". Does not notify.
     static void commitEditBufferAsUndoStep();

@@ -94,6 +94,22 @@ bool CurrentTuneScaleData::setTuneScaleToTuningList(int scaleIndex)
     return true;
 }
 
+bool CurrentTuneScaleData::writeNotesToTuningList(int scaleIndex, const uint8_t* notes)
+{
+    if (! isUserScaleIndex(scaleIndex))
+    {
+        std::printf("setTuneScaleToTuningList:%03d\n", scaleIndex);
+        return false;
+    }
+
+    auto& target = DataCenter::getInstance()->getLibraryData().getTuneScaleData(scaleIndex);
+    auto* bytes = target.getNoteBytes();
+    for (int i = 0; i < TuneScaleData::notesSize; ++i)
+        bytes[i] = notes[i] & sevenBits;
+    target.updateHash();
+    return true;
+}
+
 bool CurrentTuneScaleData::pasteTuningTemplate(int templateIndex)
 {
     if (templateIndex < 0 || templateIndex >= numTuningTemplates)

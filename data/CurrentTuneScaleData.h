@@ -48,6 +48,13 @@ public:
     // 0-5 prints a diagnostic and changes nothing (false).
     static bool setTuneScaleToTuningList(int scaleIndex);
 
+    // Writes `notes` (384 bytes, bit 7 cleared) into library user scale
+    // `scaleIndex` and rehashes it; its texts stay. For a scale other than the
+    // selected one: the edit buffer, which holds the selected tuning, is left
+    // alone, and nothing is queued or announced. An index outside 0-5 prints
+    // a diagnostic and changes nothing (false).
+    static bool writeNotesToTuningList(int scaleIndex, const uint8_t* notes);
+
     // Edit buffer = tuning template `templateIndex` (0-22), committed to the
     // selected user scale as the undo transaction "PasteTuneScale". Does not
     // call changed(): the caller does. Any other index changes nothing

@@ -5,6 +5,7 @@
 #include "data/CurrentTuneOctData.h"
 #include "data/DataCenter.h"
 #include "data/TuningEditState.h"
+#include "data/UserTuning.h"
 
 namespace x58316_action
 {
@@ -20,9 +21,19 @@ bool SetTuneOctEditAction::perform()
     std::memcpy(oldNotes, target.getNoteBytes(), sizeof(oldNotes));
     oldHash = target.hash;
 
-    std::memcpy(x58316_data::editTuneOctNotes, capturedNotes, sizeof(capturedNotes));
-    if (! x58316_data::CurrentTuneOctData::setTuneOctToTuningList(octaveIndex))
+    // The edit buffer holds the selected tuning only. A redo after another
+    // tuning was selected must not put these notes into it: the page's next
+    // commit would write them into that tuning.
+    if (x58316_data::UserTuning { true, octaveIndex }.isSelected())
+    {
+        std::memcpy(x58316_data::editTuneOctNotes, capturedNotes, sizeof(capturedNotes));
+        if (! x58316_data::CurrentTuneOctData::setTuneOctToTuningList(octaveIndex))
+            return false;
+    }
+    else if (! x58316_data::CurrentTuneOctData::writeNotesToTuningList(octaveIndex, capturedNotes))
+    {
         return false;
+    }
     historyStep.performed();
     return true;
 }

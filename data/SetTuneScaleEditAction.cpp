@@ -5,6 +5,7 @@
 #include "data/CurrentTuneScaleData.h"
 #include "data/DataCenter.h"
 #include "data/TuningEditState.h"
+#include "data/UserTuning.h"
 
 namespace x58316_action
 {
@@ -20,9 +21,19 @@ bool SetTuneScaleEditAction::perform()
     std::memcpy(oldNotes, target.getNoteBytes(), sizeof(oldNotes));
     oldHash = target.hash;
 
-    std::memcpy(x58316_data::editTuneScaleNotes, capturedNotes, sizeof(capturedNotes));
-    if (! x58316_data::CurrentTuneScaleData::setTuneScaleToTuningList(scaleIndex))
+    // The edit buffer holds the selected tuning only. A redo after another
+    // tuning was selected must not put these notes into it: the page's next
+    // commit would write them into that tuning.
+    if (x58316_data::UserTuning { false, scaleIndex }.isSelected())
+    {
+        std::memcpy(x58316_data::editTuneScaleNotes, capturedNotes, sizeof(capturedNotes));
+        if (! x58316_data::CurrentTuneScaleData::setTuneScaleToTuningList(scaleIndex))
+            return false;
+    }
+    else if (! x58316_data::CurrentTuneScaleData::writeNotesToTuningList(scaleIndex, capturedNotes))
+    {
         return false;
+    }
     historyStep.performed();
     return true;
 }

@@ -11,7 +11,9 @@ namespace x58316_action
 {
 // Writes the user scale edit buffer into library user scale `scaleIndex` (0 to 5).
 // The buffer's 384 bytes are captured when the action is created; perform
-// (and redo) copies them back into the buffer and commits it. Undo restores
+// (and redo) copies them back into the buffer and commits it while this
+// scale is the selected tuning; otherwise they go into the library's scale
+// alone and the buffer, which holds the selected tuning, stays. Undo restores
 // the notes and hash and leaves the buffer alone. Perform fails, changing
 // nothing, for an index outside 0-5. Message thread only.
 class SetTuneScaleEditAction : public juce::UndoableAction

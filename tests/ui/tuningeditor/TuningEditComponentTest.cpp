@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "support/ApplicationFontsForTests.h"
 #include "data/DataChangeBroadcaster.h"
@@ -84,6 +85,14 @@ protected:
                                      juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now,
                                      { 10.0f, 9.0f }, now, 0, false);
         c.mouseWheelMove(event, { 0.0f, 0.5f, false, false, false });
+    }
+
+    // Pressed and released on the button, handled at once.
+    static void click(juce::Button& button)
+    {
+        juce::Component& c = button; // the mouse handlers are public on the component
+        c.mouseDown(mouseAt(c, 5.0f, 5.0f, false));
+        c.mouseUp(mouseAt(c, 5.0f, 5.0f, false));
     }
 
     static void type(TuningEditor::Slider& slider, const juce::String& text)
@@ -542,4 +551,158 @@ TEST_F(TuningEditPage, ALibraryReplacedWhileARefreshIsPendingKeepsItsTunings)
 
     EXPECT_EQ(testsupport::firstDifference(library(), opened), "");
     EXPECT_EQ(undoManager().getUndoDescriptions().size(), 0);
+}
+
+namespace
+{
+// What the user does after editing the first user scale (or octave) while it
+// is selected, ending with an edit of the second. Steps are separated by
+// spaces; steps joined by '+' are handled before the message loop gets its
+// turn, as input queued while the application was busy is.
+struct HistoryCase
+{
+    const char* name;
+    bool octave;
+    const char* steps;
+    bool firstKeepsItsEdit;
+};
+
+void PrintTo(const HistoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TuningEditHistory : public TuningEditPage, public testing::WithParamInterface<HistoryCase>
+{
+protected:
+    static uint8_t* notesOf(x58316_data::LibraryData& l, bool octave, int n)
+    {
+        return octave ? l.getTuneOctData(n).getNoteBytes() : l.getTuneScaleData(n).getNoteBytes();
+    }
+
+    static void setEntry(x58316_data::LibraryData& l, bool octave, int n, int entry, int note, int centH, int centL)
+    {
+        reinterpret_cast<TuneNote*>(notesOf(l, octave, n))[entry] = { (uint8_t) note, (uint8_t) centH,
+                                                                      (uint8_t) centL };
+        if (octave)
+            l.getTuneOctData(n).updateHash();
+        else
+            l.getTuneScaleData(n).updateHash();
+    }
+};
+} // namespace
+
+TEST_P(TuningEditHistory, UndoAndRedoOfAnotherTuningLeaveTheSelectedOneItsOwnNotes)
+{
+    const auto& c = GetParam();
+    // The shown slot k is entry 60 + k of a scale (page 5), entry k of an
+    // octave. The two tunings show different notes there, all without cents.
+    const int firstEntry = c.octave ? 0 : 60;
+    const int shownNote[2] = { c.octave ? 0 : 60, c.octave ? 12 : 48 };
+    for (int n = 0; n < 2; ++n)
+        for (int k = 0; k < 12; ++k)
+            setEntry(library(), c.octave, n, firstEntry + k, shownNote[n] + k, 0, 0);
+    const auto original = library();
+
+    // +30 cents is 4915/16384 of a semitone: fraction bytes 38, 51.
+    auto expected = original;
+    if (c.firstKeepsItsEdit)
+        setEntry(expected, c.octave, 0, firstEntry + 1, shownNote[0] + 1, 38, 51);
+    setEntry(expected, c.octave, 1, firstEntry + 2, shownNote[1] + 2, 38, 51);
+
+    auto& p = makePage();
+    auto& firstButton = c.octave ? p.getOctaveButton(0) : p.getScaleButton(0);
+    auto& secondButton = c.octave ? p.getOctaveButton(1) : p.getScaleButton(1);
+    click(firstButton);
+    testsupport::pumpMessages(30);
+    type(p.getCentSlider(1), "30");
+    testsupport::pumpMessages(30);
+    ASSERT_EQ(reinterpret_cast<TuneNote*>(notesOf(library(), c.octave, 0))[firstEntry + 1].centH, 38);
+
+    const auto steps = juce::StringArray::fromTokens(c.steps, " ", "");
+    for (const auto& group : steps)
+    {
+        for (const auto& step : juce::StringArray::fromTokens(group, "+", ""))
+        {
+            if (step == "select")
+                click(secondButton);
+            else if (step == "undo")
+                ASSERT_TRUE(undoManager().undo());
+            else if (step == "redo")
+                ASSERT_TRUE(undoManager().redo());
+            else if (step == "edit")
+                type(p.getCentSlider(2), "30");
+            else
+                FAIL() << "unknown step " << step;
+        }
+        testsupport::pumpMessages(30);
+    }
+
+    EXPECT_EQ(testsupport::firstDifference(library(), expected), "");
+    EXPECT_EQ(testsupport::firstStaleHash(library()), "");
+    EXPECT_EQ(x58316_data::selectedTuningIndex, c.octave ? 1 : 7);
+    for (int k = 0; k < 12; ++k)
+    {
+        EXPECT_EQ(p.getNoteSlider(k).getValue(), shownNote[1] + k) << "slot " << k;
+        EXPECT_EQ(p.getCentSlider(k).getValue(), k == 2 ? 30 : 0) << "slot " << k;
+    }
+
+    // The second tuning's edit is one step of its own.
+    ASSERT_TRUE(undoManager().undo());
+    testsupport::pumpMessages(30);
+    if (c.octave)
+        expected.getTuneOctData(1) = original.getTuneOctData(1);
+    else
+        expected.getTuneScaleData(1) = original.getTuneScaleData(1);
+    EXPECT_EQ(testsupport::firstDifference(library(), expected), "") << "after undoing the second's edit";
+    EXPECT_EQ(p.getCentSlider(2).getValue(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TuningEditHistory,
+    testing::Values(
+        HistoryCase { "ScaleUndoRedo", false, "select undo redo edit", true },
+        HistoryCase { "ScaleUndo", false, "select undo edit", false },
+        HistoryCase { "ScaleRedoBeforeTheSelectionIsShown", false, "undo select+redo edit", true },
+        HistoryCase { "ScaleEditBeforeTheRedoIsShown", false, "select undo redo+edit", true },
+        HistoryCase { "OctaveUndoRedo", true, "select undo redo edit", true },
+        HistoryCase { "OctaveUndo", true, "select undo edit", false },
+        HistoryCase { "OctaveRedoBeforeTheSelectionIsShown", true, "undo select+redo edit", true },
+        HistoryCase { "OctaveEditBeforeTheRedoIsShown", true, "select undo redo+edit", true }),
+    [](const testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.name); });
+
+// With the tab shown, the instrument hears the selected tuning only: undo
+// and redo of another one's edit hand none of that one's notes over.
+TEST_F(TuningEditPage, UndoAndRedoOfAnotherTuningSendOnlyTheSelectedOne)
+{
+    auto& p = makePage();
+    showTab(1);
+    for (const bool octave : { false, true })
+    {
+        SCOPED_TRACE(octave ? "octave" : "scale");
+        click(octave ? p.getOctaveButton(0) : p.getScaleButton(0));
+        testsupport::pumpMessages(30);
+        type(p.getCentSlider(1), "30");
+        testsupport::pumpMessages(30);
+        click(octave ? p.getOctaveButton(1) : p.getScaleButton(1));
+        testsupport::pumpMessages(30);
+        handOvers = {};
+
+        ASSERT_TRUE(undoManager().undo());
+        testsupport::pumpMessages(30);
+        ASSERT_TRUE(undoManager().redo());
+        testsupport::pumpMessages(30);
+
+        juce::StringArray sentScales, sentOctaves;
+        for (const auto& sent : handOvers.scales)
+            sentScales.add(sent.hash);
+        for (const auto& sent : handOvers.octaves)
+            sentOctaves.add(sent.hash);
+        const auto& sent = octave ? sentOctaves : sentScales;
+        const auto& selectedHash = octave ? library().getTuneOctData(1).hash : library().getTuneScaleData(1).hash;
+        EXPECT_FALSE(sent.isEmpty()) << "the reloaded tuning is sent";
+        for (const auto& hash : sent)
+            EXPECT_EQ(hash, selectedHash);
+        EXPECT_TRUE((octave ? sentScales : sentOctaves).isEmpty());
+    }
 }
