@@ -3,7 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/FrameworkX11Window.h"
 #include "platform/WindowPlace.h"
+#include "platform/WindowSystemEventPump.h"
 #include "support/DisplayServerView.h"
 #include "support/MessageLoop.h"
 #include "support/WindowFrames.h"
@@ -97,5 +99,57 @@ TEST(WindowPlace, EveryMoveAfterTheFrameIsKnownPutsTheContentWhereAsked)
         EXPECT_TRUE(testsupport::pumpMessagesUntil(isAsked, 60000))
             << "the content is at " << content().value_or(juce::Rectangle<int>()).toString()
             << ", the framework has it at " << window.getScreenPosition().toString();
+    }
+}
+
+// The program's moves of a window the user may resize keep the content
+// limits in its size hints: a window manager reads the hints whenever they
+// change, and without the limits it would let the user (or a maximise) make
+// the window any size.
+TEST(WindowPlace, AProgramMoveKeepsTheContentLimitsInTheSizeHints)
+{
+    TitledWindow window;
+    const platform::ContentLimits limits { 300, 200, 700, 500 };
+    window.place.setContentLimits(limits);
+    window.show();
+    ASSERT_NE(window.getPeer(), nullptr);
+    window.waitUntilTaken();
+    testsupport::DisplayServerView server;
+    ASSERT_TRUE(server.isConnected());
+    const auto native = testsupport::nativeWindowOf(window);
+
+    const auto expectLimits = [&](const char* when) {
+        const auto hints = server.sizeHintsOf(native);
+        ASSERT_TRUE(hints.has_value()) << when;
+        ASSERT_NE(hints->flags & PMinSize, 0) << "no minimum size in the hints " << when;
+        ASSERT_NE(hints->flags & PMaxSize, 0) << "no maximum size in the hints " << when;
+        EXPECT_EQ(hints->minimumSize, juce::Point<int>(limits.minimumWidth, limits.minimumHeight)) << when;
+        EXPECT_EQ(hints->maximumSize, juce::Point<int>(limits.maximumWidth, limits.maximumHeight)) << when;
+    };
+    for (const auto& moved : { juce::Rectangle<int>(310, 260, 400, 280), juce::Rectangle<int>(90, 70, 400, 280) })
+    {
+        SCOPED_TRACE(moved.toString());
+        window.place.place(moved);
+        // As the window manager reads them when it gets the move, before the
+        // framework has heard anything of it.
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            XSync(platform::frameworkDisplay(), False);
+        }
+        expectLimits("with the move");
+        // And once the framework has handled what the server told of it.
+        ASSERT_TRUE(testsupport::pumpMessagesUntil(
+            [&] {
+                return server.contentOf(native) == std::optional<juce::Rectangle<int>>(moved)
+                       && window.getScreenPosition() == moved.getPosition();
+            },
+            60000))
+            << "the window never got to " << moved.toString();
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            XSync(platform::frameworkDisplay(), False);
+        }
+        platform::WindowSystemEventPump::pump();
+        expectLimits("after the move");
     }
 }
