@@ -310,12 +310,13 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
     start();
     if (HasFatalFailure())
         return;
-    // The user moves the window, then maximises it, each once the program
-    // has seen what came before, as at a user's pace on a busy machine.
+    // The user moves the window and makes it taller, then maximises it, each
+    // once the program has seen what came before, as at a user's pace on a
+    // busy machine: the maximise grows the window once more.
     waitUntilTheProgramHasCaughtUp();
     if (HasFatalFailure())
         return;
-    const juce::Rectangle<int> userPlace(200, 150, mainWidth, mainMinimumHeight);
+    const juce::Rectangle<int> userPlace(200, 150, mainWidth, 700);
     desktop.askToPlace(mainWindow->id, userPlace.getX(), userPlace.getY(), userPlace.getWidth(),
                        userPlace.getHeight());
     ASSERT_TRUE(waitUntil([&] { return server.contentOf(mainWindow->id) == userPlace; }, stateTimeoutMs))
