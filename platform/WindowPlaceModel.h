@@ -72,6 +72,8 @@ std::optional<juce::Rectangle<int>> moveOnceFramed(juce::Rectangle<int> asked, j
 struct MaximiseRoom
 {
     juce::Array<juce::Rectangle<int>> workAreas;
+    // The largest frame the window had, side by side: a window manager may
+    // make the frame thinner as it maximises, before or after the growth.
     juce::BorderSize<int> frame;
     std::optional<ContentLimits> limits;
 };
