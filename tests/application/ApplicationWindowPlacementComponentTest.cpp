@@ -299,36 +299,38 @@ TEST_F(WindowSizeLimits, AFixedSizeDialogDraggedByItsTitleBarKeepsItsSize)
 class MainWindowAcrossStarts : public ApplicationWindows
 {
 protected:
-    // The user moves the main window and makes it taller, then maximises it,
-    // each once the program has seen what came before, as at a user's pace
-    // on a busy machine: the maximise grows the window once more. Returns
-    // once the window manager says the window is maximised and has grown it.
-    void resizeThenMaximise(juce::Rectangle<int> userPlace)
+    // The user moves a window of the program's and makes it larger, then
+    // maximises it, each once the program has seen what came before, as at a
+    // user's pace on a busy machine: the maximise grows the window once
+    // more. Returns once the window manager says the window is maximised
+    // and has grown it.
+    void resizeThenMaximise(DesktopInput::Window& window, juce::Rectangle<int> userPlace)
     {
         waitUntilTheProgramHasCaughtUp();
         if (HasFatalFailure())
             return;
-        desktop.askToPlace(mainWindow->id, userPlace.getX(), userPlace.getY(), userPlace.getWidth(),
+        desktop.askToPlace(window.id, userPlace.getX(), userPlace.getY(), userPlace.getWidth(),
                            userPlace.getHeight());
-        ASSERT_TRUE(waitUntil([&] { return server.contentOf(mainWindow->id) == userPlace; }, stateTimeoutMs))
+        ASSERT_TRUE(waitUntil([&] { return server.contentOf(window.id) == userPlace; }, stateTimeoutMs))
             << "the window manager never moved the window where asked";
-        mainWindow = desktop.waitUntilSettled(application->getProcessId(), *mainWindow, stateTimeoutMs);
-        ASSERT_TRUE(mainWindow.has_value());
+        const auto moved = desktop.waitUntilSettled(application->getProcessId(), window, stateTimeoutMs);
+        ASSERT_TRUE(moved.has_value());
+        window = *moved;
         waitUntilTheProgramHasCaughtUp();
         if (HasFatalFailure())
             return;
-        desktop.askToMaximise(mainWindow->id);
+        desktop.askToMaximise(window.id);
         ASSERT_TRUE(waitUntil(
             [&] {
-                const auto now = server.contentOf(mainWindow->id);
-                return server.saysMaximised(mainWindow->id) && now && now->getHeight() > userPlace.getHeight()
+                const auto now = server.contentOf(window.id);
+                return server.saysMaximised(window.id) && now && now->getHeight() > userPlace.getHeight()
                        && now->getPosition() != userPlace.getPosition();
             },
             stateTimeoutMs))
             << "the window manager never maximised the window";
-        const auto maximised = desktop.waitUntilSettled(application->getProcessId(), *mainWindow, stateTimeoutMs);
+        const auto maximised = desktop.waitUntilSettled(application->getProcessId(), window, stateTimeoutMs);
         ASSERT_TRUE(maximised.has_value());
-        mainWindow = maximised;
+        window = *maximised;
     }
 
     void expectStoredPlace(juce::Rectangle<int> place)
@@ -337,6 +339,14 @@ protected:
         EXPECT_EQ(storedPreference(keys::mainWindowPositionYKey), juce::String(place.getY()));
         EXPECT_EQ(storedPreference(keys::mainWindowWidthKey), juce::String(place.getWidth()));
         EXPECT_EQ(storedPreference(keys::mainWindowHeightKey), juce::String(place.getHeight()));
+    }
+
+    void expectStoredPresetWindowPlace(juce::Rectangle<int> place)
+    {
+        EXPECT_EQ(storedPreference(keys::presetWindowPositionXKey), juce::String(place.getX()));
+        EXPECT_EQ(storedPreference(keys::presetWindowPositionYKey), juce::String(place.getY()));
+        EXPECT_EQ(storedPreference(keys::presetWindowWidthKey), juce::String(place.getWidth()));
+        EXPECT_EQ(storedPreference(keys::presetWindowHeightKey), juce::String(place.getHeight()));
     }
 
     // The order and pace in which the tests' stand-in window manager tells
@@ -384,7 +394,7 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
     start();
     if (HasFatalFailure())
         return;
-    resizeThenMaximise(userPlace);
+    resizeThenMaximise(*mainWindow, userPlace);
     if (HasFatalFailure())
         return;
 
@@ -428,7 +438,7 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
         start();
         if (HasFatalFailure())
             return;
-        resizeThenMaximise(userPlace);
+        resizeThenMaximise(*mainWindow, userPlace);
         if (HasFatalFailure())
             return;
         quitByCloseButton();
@@ -436,6 +446,38 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
             return;
         expectStoredPlace(userPlace);
     }
+}
+
+// The same for the preset window, which may grow both ways without a
+// maximum: restored at the start, made larger, maximised and left so.
+class PresetWindowAcrossStarts : public MainWindowAcrossStarts
+{
+};
+
+TEST_F(PresetWindowAcrossStarts, AQuitWhileItIsMaximisedKeepsItsPlaceFromBeforeTheMaximise)
+{
+    if (!server.windowManagerSupports("_NET_WM_STATE_MAXIMIZED_VERT"))
+        GTEST_SKIP() << "no window manager that maximises windows";
+    auto entries = mainWindowStoredAt(storedBefore);
+    entries.push_back({ keys::showPresetWindowKey, "1" });
+    entries.push_back({ keys::presetWindowPositionXKey, "1000" });
+    entries.push_back({ keys::presetWindowPositionYKey, "300" });
+    entries.push_back({ keys::presetWindowWidthKey, "260" });
+    entries.push_back({ keys::presetWindowHeightKey, "380" });
+    storePreferences(entries);
+    start();
+    if (HasFatalFailure())
+        return;
+    auto presetWindow = waitForRestingWindow(CDWXResource::getString("PresetWindowTitle"));
+    ASSERT_TRUE(presetWindow.has_value()) << "the preset window was not restored at the start";
+    const juce::Rectangle<int> presetUserPlace(200, 150, 400, 500);
+    resizeThenMaximise(*presetWindow, presetUserPlace);
+    if (HasFatalFailure())
+        return;
+    quitByCloseButton();
+    if (HasFatalFailure())
+        return;
+    expectStoredPresetWindowPlace(presetUserPlace);
 }
 
 // A place stored on a larger screen (content 840x1100 at 100,50 on
