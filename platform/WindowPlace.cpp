@@ -31,6 +31,9 @@ struct WindowPlace::ServerState
     std::optional<PlaceHints> written;
     // The frame's extents as the window manager tells them (_NET_FRAME_EXTENTS).
     std::optional<juce::BorderSize<int>> frameExtents;
+    // The largest extents told, side by side: a window manager may give a
+    // maximised window a thinner frame, before or after it grows the window.
+    juce::BorderSize<int> largestFrame;
     bool mapped = false;
     // Whether the window manager says the window is maximised, as of the
     // last notice of that read.
@@ -470,8 +473,15 @@ void observe(const XEvent& event)
                 if (event.xproperty.atom == known.frameExtents)
                 {
                     placed->frameExtents = readFrameExtents(placed->display, placed->window);
-                    if (placed->frameExtents)
-                        sessionFrame(isTitled(*placed->peer)) = placed->frameExtents;
+                    if (const auto& told = placed->frameExtents)
+                    {
+                        sessionFrame(isTitled(*placed->peer)) = told;
+                        const auto& largest = placed->largestFrame;
+                        placed->largestFrame = { std::max(largest.getTop(), told->getTop()),
+                                                 std::max(largest.getLeft(), told->getLeft()),
+                                                 std::max(largest.getBottom(), told->getBottom()),
+                                                 std::max(largest.getRight(), told->getRight()) };
+                    }
                     rereadNext(*placed);
                     changed(*placed);
                 }
@@ -642,7 +652,14 @@ void WindowPlace::triggerServerChange()
 
 void WindowPlace::followServer(juce::Rectangle<int> bounds, bool maximised)
 {
-    restored.update(toLogical(bounds), maximised);
+    MaximiseRoom room;
+    if (restored.becomesMaximised(maximised) && server != nullptr && isCurrent(*server))
+    {
+        room.workAreas = workAreas();
+        room.frame = server->largestFrame.multipliedBy(1.0 / server->peer->getPlatformScaleFactor());
+        room.limits = limits;
+    }
+    restored.update(toLogical(bounds), maximised, room);
 }
 
 void WindowPlace::followRequest(juce::Rectangle<int> bounds, bool moves)

@@ -135,10 +135,42 @@ std::optional<juce::Rectangle<int>> moveOnceFramed(juce::Rectangle<int> asked, j
     return fitted;
 }
 
-void RestoredPlace::update(juce::Rectangle<int> bounds, bool isNowMaximised)
+bool grewAsAMaximise(juce::Rectangle<int> before, juce::Rectangle<int> after, const MaximiseRoom& room)
 {
-    const bool grewLast = restored.getWidth() > previous.getWidth() || restored.getHeight() > previous.getHeight();
-    if (isNowMaximised && !maximised && bounds == restored && grewLast && !previous.isEmpty())
+    const bool grewWider = after.getWidth() > before.getWidth();
+    const bool grewTaller = after.getHeight() > before.getHeight();
+    if (!grewWider && !grewTaller)
+        return false;
+    const auto sides = saneFrame(room.frame);
+    const auto outerX = Span { (juce::int64) after.getX() - sides.getLeft(),
+                               (juce::int64) std::max(after.getWidth(), 0) + sides.getLeftAndRight() };
+    const auto outerY = Span { (juce::int64) after.getY() - sides.getTop(),
+                               (juce::int64) std::max(after.getHeight(), 0) + sides.getTopAndBottom() };
+    // Along one side the window covers the area it lies on from edge to edge.
+    const auto fills = [&](bool widthwise) {
+        return std::any_of(room.workAreas.begin(), room.workAreas.end(), [&](const juce::Rectangle<int>& area) {
+            const auto along = widthwise ? horizontal(area) : vertical(area);
+            const auto across = widthwise ? vertical(area) : horizontal(area);
+            const auto outerAlong = widthwise ? outerX : outerY;
+            const auto outerAcross = widthwise ? outerY : outerX;
+            return along.size > 0 && contains(outerAlong, along) && overlap(outerAcross, across) > 0;
+        });
+    };
+    const auto atMaximum = [&](bool widthwise) {
+        if (!room.limits)
+            return false;
+        const auto maximum = widthwise ? room.limits->maximumWidth : room.limits->maximumHeight;
+        return maximum > 0 && (widthwise ? after.getWidth() : after.getHeight()) >= maximum;
+    };
+    const auto asLargeAsMaximised = [&](bool widthwise) { return fills(widthwise) || atMaximum(widthwise); };
+    return (!grewWider || asLargeAsMaximised(true)) && (!grewTaller || asLargeAsMaximised(false));
+}
+
+void RestoredPlace::update(juce::Rectangle<int> bounds, bool isNowMaximised, const MaximiseRoom& room)
+{
+    // Said to be maximised now: a last change that grew the window as a
+    // maximise does was the maximise's own, told before the state.
+    if (becomesMaximised(isNowMaximised) && !previous.isEmpty() && grewAsAMaximise(previous, restored, room))
         restored = previous;
     maximised = isNowMaximised;
     if (!maximised && bounds != restored)

@@ -67,21 +67,43 @@ std::optional<juce::Rectangle<int>> moveOnceFramed(juce::Rectangle<int> asked, j
                                                    const juce::BorderSize<int>& frame,
                                                    const juce::Array<juce::Rectangle<int>>& workAreas);
 
+// What a maximise grows a window to: the work area it is on, which the
+// window fills with its frame, unless the content's limits stop it first.
+struct MaximiseRoom
+{
+    juce::Array<juce::Rectangle<int>> workAreas;
+    // The largest frame the window had, side by side: a window manager may
+    // make the frame thinner as it maximises, before or after the growth.
+    juce::BorderSize<int> frame;
+    std::optional<ContentLimits> limits;
+};
+
+// Whether the change of a window's bounds from before to after is one a
+// maximise makes: the window grew, and along each side it grew in, it now
+// fills a work area with its frame or has reached its maximum size. A user's
+// resize seldom ends exactly there.
+bool grewAsAMaximise(juce::Rectangle<int> before, juce::Rectangle<int> after, const MaximiseRoom& room);
+
 // The place a window has when it is not maximised: what is stored for the
 // next start, and where the window goes back to when it is restored. It
 // follows the window's bounds while the window is not maximised, and keeps
-// them while it is. A window manager may grow a window it maximises before
-// it says that the window is maximised (fluxbox does): bounds that grew the
-// window just before it was said to be maximised are the maximised ones.
+// them while it is. Window managers tell a maximise in different orders:
+// some say the window is maximised and then grow it (openbox, metacity),
+// others grow it first (icewm, xfwm4), or grow it along one side, say so,
+// and grow it along the other (fluxbox). Bounds that the last change before
+// the window was said to be maximised grew as a maximise does are the
+// maximised ones; those before them are the user's.
 class RestoredPlace
 {
 public:
     // Every time the window's bounds or its maximised state may have changed,
-    // in the order the display server told them.
-    void update(juce::Rectangle<int> bounds, bool maximised);
+    // in the order the display server told them. The room is needed only
+    // when the window is now said to be maximised, and was not before.
+    void update(juce::Rectangle<int> bounds, bool maximised, const MaximiseRoom& room = {});
 
     juce::Rectangle<int> get() const noexcept { return restored; }
     bool isMaximised() const noexcept { return maximised; }
+    bool becomesMaximised(bool isNowMaximised) const noexcept { return isNowMaximised && !maximised; }
 
 private:
     juce::Rectangle<int> restored;

@@ -19,6 +19,7 @@
 #include "ui/CDWXResource.h"
 
 // After the other headers: the X headers define names they use.
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace
@@ -297,7 +298,90 @@ TEST_F(WindowSizeLimits, AFixedSizeDialogDraggedByItsTitleBarKeepsItsSize)
 
 class MainWindowAcrossStarts : public ApplicationWindows
 {
+protected:
+    // The user moves a window of the program's and makes it larger, then
+    // maximises it, each once the program has seen what came before, as at a
+    // user's pace on a busy machine: the maximise grows the window once
+    // more. Returns once the window manager says the window is maximised
+    // and has grown it.
+    void resizeThenMaximise(DesktopInput::Window& window, juce::Rectangle<int> userPlace)
+    {
+        waitUntilTheProgramHasCaughtUp();
+        if (HasFatalFailure())
+            return;
+        desktop.askToPlace(window.id, userPlace.getX(), userPlace.getY(), userPlace.getWidth(),
+                           userPlace.getHeight());
+        ASSERT_TRUE(waitUntil([&] { return server.contentOf(window.id) == userPlace; }, stateTimeoutMs))
+            << "the window manager never moved the window where asked";
+        const auto moved = desktop.waitUntilSettled(application->getProcessId(), window, stateTimeoutMs);
+        ASSERT_TRUE(moved.has_value());
+        window = *moved;
+        waitUntilTheProgramHasCaughtUp();
+        if (HasFatalFailure())
+            return;
+        desktop.askToMaximise(window.id);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto now = server.contentOf(window.id);
+                return server.saysMaximised(window.id) && now && now->getHeight() > userPlace.getHeight()
+                       && now->getPosition() != userPlace.getPosition();
+            },
+            stateTimeoutMs))
+            << "the window manager never maximised the window";
+        const auto maximised = desktop.waitUntilSettled(application->getProcessId(), window, stateTimeoutMs);
+        ASSERT_TRUE(maximised.has_value());
+        window = *maximised;
+    }
+
+    void expectStoredPlace(juce::Rectangle<int> place)
+    {
+        EXPECT_EQ(storedPreference(keys::mainWindowPositionXKey), juce::String(place.getX()));
+        EXPECT_EQ(storedPreference(keys::mainWindowPositionYKey), juce::String(place.getY()));
+        EXPECT_EQ(storedPreference(keys::mainWindowWidthKey), juce::String(place.getWidth()));
+        EXPECT_EQ(storedPreference(keys::mainWindowHeightKey), juce::String(place.getHeight()));
+    }
+
+    void expectStoredPresetWindowPlace(juce::Rectangle<int> place)
+    {
+        EXPECT_EQ(storedPreference(keys::presetWindowPositionXKey), juce::String(place.getX()));
+        EXPECT_EQ(storedPreference(keys::presetWindowPositionYKey), juce::String(place.getY()));
+        EXPECT_EQ(storedPreference(keys::presetWindowWidthKey), juce::String(place.getWidth()));
+        EXPECT_EQ(storedPreference(keys::presetWindowHeightKey), juce::String(place.getHeight()));
+    }
+
+    // The order and pace in which the tests' stand-in window manager tells
+    // the next maximise (see tests/windowmanager/LatePlacingWindowManager.cpp),
+    // until the test ends; the display outlives it.
+    void chooseMaximiseOrder(long order, long pauseMilliseconds)
+    {
+        const long numbers[] = { order, pauseMilliseconds };
+        ASSERT_TRUE(changeMaximiseOrder(numbers));
+    }
+
+    void TearDown() override { changeMaximiseOrder(nullptr); }
+
+private:
+    // Deletes the choice without numbers.
+    static bool changeMaximiseOrder(const long* numbers)
+    {
+        auto* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return false;
+        const auto property = XInternAtom(display, "_SZO_MAXIMISE_ORDER", False);
+        if (numbers != nullptr)
+            XChangeProperty(display, DefaultRootWindow(display), property, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(numbers), 2);
+        else
+            XDeleteProperty(display, DefaultRootWindow(display), property);
+        XCloseDisplay(display);
+        return true;
+    }
 };
+
+// The main window as a user leaves it: a normal start at the stored place,
+// which is where the user moved and resized it before maximising it.
+const juce::Rectangle<int> storedBefore(100, 80, mainWidth, mainMinimumHeight);
+const juce::Rectangle<int> userPlace(200, 150, mainWidth, 700);
 
 // A quit while the main window is maximised stores the place the user gave
 // it before maximising, not the maximised bounds: the next start shows the
@@ -306,50 +390,94 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
 {
     if (!server.windowManagerSupports("_NET_WM_STATE_MAXIMIZED_VERT"))
         GTEST_SKIP() << "no window manager that maximises windows";
-    storePreferences(mainWindowStoredAt({ 100, 80, mainWidth, mainMinimumHeight }));
+    storePreferences(mainWindowStoredAt(storedBefore));
     start();
     if (HasFatalFailure())
         return;
-    // The user moves the window, then maximises it, each once the program
-    // has seen what came before, as at a user's pace on a busy machine.
-    waitUntilTheProgramHasCaughtUp();
+    resizeThenMaximise(*mainWindow, userPlace);
     if (HasFatalFailure())
         return;
-    const juce::Rectangle<int> userPlace(200, 150, mainWidth, mainMinimumHeight);
-    desktop.askToPlace(mainWindow->id, userPlace.getX(), userPlace.getY(), userPlace.getWidth(),
-                       userPlace.getHeight());
-    ASSERT_TRUE(waitUntil([&] { return server.contentOf(mainWindow->id) == userPlace; }, stateTimeoutMs))
-        << "the window manager never moved the window where asked";
-    mainWindow = desktop.waitUntilSettled(application->getProcessId(), *mainWindow, stateTimeoutMs);
-    ASSERT_TRUE(mainWindow.has_value());
-    waitUntilTheProgramHasCaughtUp();
-    if (HasFatalFailure())
-        return;
-    desktop.askToMaximise(mainWindow->id);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto now = server.contentOf(mainWindow->id);
-            return now && now->getHeight() > userPlace.getHeight() && now->getPosition() != userPlace.getPosition();
-        },
-        stateTimeoutMs))
-        << "the window manager never maximised the window";
-    const auto maximised = desktop.waitUntilSettled(application->getProcessId(), *mainWindow, stateTimeoutMs);
-    ASSERT_TRUE(maximised.has_value());
-    mainWindow = maximised;
 
     quitByCloseButton();
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(storedPreference(keys::mainWindowPositionXKey), juce::String(userPlace.getX()));
-    EXPECT_EQ(storedPreference(keys::mainWindowPositionYKey), juce::String(userPlace.getY()));
-    EXPECT_EQ(storedPreference(keys::mainWindowWidthKey), juce::String(userPlace.getWidth()));
-    EXPECT_EQ(storedPreference(keys::mainWindowHeightKey), juce::String(userPlace.getHeight()));
+    expectStoredPlace(userPlace);
 
     start();
     if (HasFatalFailure())
         return;
     EXPECT_EQ(placeOf(*mainWindow).toString().toStdString(), userPlace.toString().toStdString())
         << "the next start did not show the window where the user had it";
+}
+
+// The same, in each order in which window managers tell a maximise, as the
+// tests' stand-in tells them when asked: with a pause between the steps, so
+// that the program hears each by itself, and all at once.
+TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaximiseInEveryOrder)
+{
+    if (!server.windowManagerSupports("_SZO_MAXIMISE_ORDER"))
+        GTEST_SKIP() << "the window manager tells a maximise in its own order only";
+    const struct
+    {
+        const char* what;
+        long order;
+        long pauseMilliseconds;
+    } orders[] = {
+        { "said maximised, then grown (openbox, metacity)", 0, 100 },
+        { "grown, then said maximised (icewm, xfwm4)", 1, 100 },
+        { "grown in height, said so, grown in width, said so (fluxbox)", 2, 100 },
+        { "grown in height, said so, grown in width, said so, all at once", 2, 0 },
+    };
+    for (const auto& told : orders)
+    {
+        SCOPED_TRACE(told.what);
+        chooseMaximiseOrder(told.order, told.pauseMilliseconds);
+        if (HasFatalFailure())
+            return;
+        storePreferences(mainWindowStoredAt(storedBefore));
+        start();
+        if (HasFatalFailure())
+            return;
+        resizeThenMaximise(*mainWindow, userPlace);
+        if (HasFatalFailure())
+            return;
+        quitByCloseButton();
+        if (HasFatalFailure())
+            return;
+        expectStoredPlace(userPlace);
+    }
+}
+
+// The same for the preset window, which may grow both ways without a
+// maximum: restored at the start, made larger, maximised and left so.
+class PresetWindowAcrossStarts : public MainWindowAcrossStarts
+{
+};
+
+TEST_F(PresetWindowAcrossStarts, AQuitWhileItIsMaximisedKeepsItsPlaceFromBeforeTheMaximise)
+{
+    if (!server.windowManagerSupports("_NET_WM_STATE_MAXIMIZED_VERT"))
+        GTEST_SKIP() << "no window manager that maximises windows";
+    auto entries = mainWindowStoredAt(storedBefore);
+    entries.push_back({ keys::showPresetWindowKey, "1" });
+    entries.push_back({ keys::presetWindowPositionXKey, "1000" });
+    entries.push_back({ keys::presetWindowPositionYKey, "300" });
+    entries.push_back({ keys::presetWindowWidthKey, "260" });
+    entries.push_back({ keys::presetWindowHeightKey, "380" });
+    storePreferences(entries);
+    start();
+    if (HasFatalFailure())
+        return;
+    auto presetWindow = waitForRestingWindow(CDWXResource::getString("PresetWindowTitle"));
+    ASSERT_TRUE(presetWindow.has_value()) << "the preset window was not restored at the start";
+    const juce::Rectangle<int> presetUserPlace(200, 150, 400, 500);
+    resizeThenMaximise(*presetWindow, presetUserPlace);
+    if (HasFatalFailure())
+        return;
+    quitByCloseButton();
+    if (HasFatalFailure())
+        return;
+    expectStoredPresetWindowPlace(presetUserPlace);
 }
 
 // A place stored on a larger screen (content 840x1100 at 100,50 on

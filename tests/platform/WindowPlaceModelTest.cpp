@@ -152,38 +152,151 @@ TEST(WindowPlaceModel, AMaximisedWindowsPlaceIsTheOneItHasWhenRestored)
     EXPECT_EQ(place.get(), Box(220, 160, 840, 700));
 }
 
-// The order in which window managers tell a maximise: openbox and icewm say
-// the window is maximised and then grow it; fluxbox grows it first. Either
-// way, and also when the user moved the window just before, the restored
-// place is the user's.
-TEST(WindowPlaceModel, TheRestoredPlaceHoldsWhicheverWayTheMaximiseIsTold)
+// The limits of the program's main window (840 wide, 620 to 1400 high) and
+// of its preset window (at least 100 by 100, no maximum).
+const platform::ContentLimits mainWindowLimits { 840, 620, 840, 1400 };
+const platform::ContentLimits presetWindowLimits { 100, 100, 0x3fffffff, 0x3fffffff };
+
+// A maximise grows a window until its frame reaches the work area's edges,
+// or until the window is as large as its limits let it be; a user's resize
+// seldom ends there.
+TEST(WindowPlaceModel, AGrowthAsAMaximiseMakesItFillsTheWorkAreaOrTheLimits)
 {
-    const Box start { 100, 80, 840, 620 };
-    const Box userPlace { 200, 150, 840, 620 };
-    const Box maximised { 0, 19, 840, 1181 };
+    const juce::Array<Box> screen { Box(0, 0, 1600, 1200) };
+    const juce::Array<Box> twoDisplays { Box(0, 0, 1600, 1200), Box(1600, 0, 1920, 1080) };
+    const platform::MaximiseRoom main { screen, openboxFrame, mainWindowLimits };
+    const platform::MaximiseRoom preset { screen, openboxFrame, presetWindowLimits };
+    const platform::MaximiseRoom presetOnTwo { twoDisplays, openboxFrame, presetWindowLimits };
+    const platform::MaximiseRoom noLimits { screen, openboxFrame, std::nullopt };
     const struct
     {
         const char* what;
-        std::vector<std::pair<Box, bool>> told;
+        Box before;
+        Box after;
+        platform::MaximiseRoom room;
+        bool expected;
     } cases[] = {
-        { "said, then grown", { { userPlace, false }, { userPlace, true }, { maximised, true } } },
-        { "grown, then said", { { userPlace, false }, { maximised, false }, { maximised, true } } },
-        { "grown and said at once", { { userPlace, false }, { maximised, true } } },
-        { "the growth told twice before the state", { { userPlace, false }, { maximised, false }, { maximised, false },
-                                                     { maximised, true } } },
+        { "a user's resize, taller", { 380, 290, 840, 620 }, { 200, 150, 840, 700 }, main, false },
+        { "a user's resize, a pixel short of the bottom", { 200, 150, 840, 700 }, { 200, 20, 840, 1174 }, main, false },
+        { "maximised: the frame from the top to the bottom", { 200, 150, 840, 700 }, { 0, 20, 840, 1175 }, main, true },
+        { "maximised with a thinner frame than the one counted", { 200, 150, 840, 700 }, { 0, 19, 840, 1181 }, main,
+          true },
+        { "grown to the window's maximum height", { 200, 100, 840, 700 }, { 200, 20, 840, 1400 },
+          platform::MaximiseRoom { juce::Array<Box> { Box(0, 0, 1920, 1600) }, openboxFrame, mainWindowLimits },
+          true },
+        { "taller to the edges but only a little wider", { 300, 250, 260, 380 }, { 300, 20, 400, 1175 }, preset,
+          false },
+        { "wider and taller to the edges", { 300, 250, 260, 380 }, { 1, 20, 1598, 1175 }, preset, true },
+        { "to the second display's edges", { 1700, 250, 260, 380 }, { 1601, 20, 1918, 1055 }, presetOnTwo, true },
+        { "across both displays' tops, on neither's height", { 300, 250, 260, 380 }, { 1, 20, 3518, 900 },
+          presetOnTwo, false },
+        { "not grown, only moved to the top", { 200, 150, 840, 1175 }, { 0, 20, 840, 1175 }, main, false },
+        { "shrunk", { 0, 20, 840, 1175 }, { 200, 150, 840, 700 }, main, false },
+        { "no work area known", { 200, 150, 840, 700 }, { 0, 20, 840, 1175 }, platform::MaximiseRoom {}, false },
+        { "no limits, filling the height", { 200, 150, 840, 700 }, { 0, 20, 840, 1175 }, noLimits, true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::grewAsAMaximise(c.before, c.after, c.room), c.expected) << c.what;
+}
+
+// What the program hears when the user resizes the window and then
+// maximises it, as each window manager tells it (seen on a 1600x1200
+// screen), read as soon as told or late, when the server is further on
+// already: openbox and metacity say the window is maximised and then grow
+// it; icewm and xfwm4 grow it first; fluxbox grows it in height, says so,
+// and then grows it in width. The restored place is the user's last one.
+TEST(WindowPlaceModel, TheRestoredPlaceIsTheUsersLastOneWhicheverWayTheMaximiseIsTold)
+{
+    using Told = std::vector<std::pair<Box, bool>>;
+    const Box start { 380, 290, 840, 620 };
+    const Box user { 200, 150, 840, 700 };
+    const juce::Array<Box> screen { Box(0, 0, 1600, 1200) };
+    // The frame counted is the largest the window manager told for the
+    // window, maximised or not.
+    const platform::MaximiseRoom openbox { screen, openboxFrame, mainWindowLimits };
+    const platform::MaximiseRoom metacity { screen, { 37, 0, 0, 0 }, mainWindowLimits };
+    const platform::MaximiseRoom icewm { { Box(0, 0, 1600, 1174) }, { 24, 5, 5, 5 }, mainWindowLimits };
+    const platform::MaximiseRoom fluxbox { { Box(0, 0, 1600, 1180) }, { 20, 1, 4, 1 }, mainWindowLimits };
+    const platform::MaximiseRoom xfwm4 { screen, { 29, 5, 5, 5 }, presetWindowLimits };
+    const Box openboxMaximised { 0, 19, 840, 1181 };
+    const Box metacityMaximised { 0, 37, 1600, 1163 };
+    const Box icewmMaximised { 0, 19, 840, 1155 };
+    // fluxbox puts a window a little off where it is asked to be.
+    const Box fluxboxUser { 201, 170, 840, 700 };
+    const Box fluxboxTaller { 201, 20, 840, 1156 };
+    const Box fluxboxMaximised { 0, 19, 1600, 1158 };
+    // xfwm4 maximises only a window that may grow both ways: the preset window.
+    const Box presetStart { 300, 250, 260, 380 };
+    const Box presetUser { 200, 150, 400, 500 };
+    const Box xfwm4Maximised { 0, 24, 1600, 1176 };
+    // A drag of the bottom border, told step by step.
+    Told dragged { { start, false } };
+    for (int height = 628; height <= 700; height += 8)
+        dragged.push_back({ start.withHeight(height), false });
+
+    const auto then = [](Told told, const Told& more) {
+        told.insert(told.end(), more.begin(), more.end());
+        return told;
+    };
+    const struct
+    {
+        const char* what;
+        platform::MaximiseRoom room;
+        Told told;
+        Box expected;
+    } cases[] = {
+        { "openbox", openbox,
+          { { start, false }, { user, false }, { user, true }, { openboxMaximised, true }, { openboxMaximised, true } },
+          user },
+        { "openbox, read late", openbox, { { start, false }, { user, false }, { openboxMaximised, true } }, user },
+        { "openbox, a border drag", openbox,
+          then(dragged, { { start.withHeight(700), true }, { openboxMaximised, true } }), start.withHeight(700) },
+        { "metacity", metacity,
+          { { start, false }, { user, false }, { user, true }, { user, true }, { metacityMaximised, true } }, user },
+        { "icewm", icewm,
+          { { start, false }, { user, false }, { user, false }, { icewmMaximised, false }, { icewmMaximised, true } },
+          user },
+        { "icewm, read late", icewm, { { start, false }, { user, false }, { icewmMaximised, true } }, user },
+        { "fluxbox", fluxbox,
+          { { start, false },
+            { fluxboxUser, false },
+            { fluxboxTaller, false },
+            { fluxboxTaller, false },
+            { fluxboxTaller, true },
+            { fluxboxTaller.withX(200).withY(19), true },
+            { fluxboxMaximised, true },
+            { fluxboxMaximised, true } },
+          fluxboxUser },
+        { "fluxbox, the growth in height read once the width had grown too", fluxbox,
+          { { start, false }, { fluxboxUser, false }, { fluxboxTaller, false }, { fluxboxMaximised, true } },
+          fluxboxUser },
+        { "fluxbox, read late", fluxbox, { { start, false }, { fluxboxUser, false }, { fluxboxMaximised, true } },
+          fluxboxUser },
+        { "xfwm4", xfwm4,
+          { { presetStart, false },
+            { presetUser, false },
+            { presetUser, false },
+            { xfwm4Maximised, false },
+            { xfwm4Maximised, false },
+            { xfwm4Maximised, true } },
+          presetUser },
+        { "xfwm4, read late", xfwm4, { { presetStart, false }, { presetUser, false }, { xfwm4Maximised, true } },
+          presetUser },
     };
     for (const auto& c : cases)
     {
         platform::RestoredPlace place;
-        place.update(start, false);
         for (const auto& [bounds, isMaximised] : c.told)
-            place.update(bounds, isMaximised);
+            place.update(bounds, isMaximised, c.room);
         EXPECT_TRUE(place.isMaximised()) << c.what;
-        EXPECT_EQ(place.get(), userPlace) << c.what << ": " << place.get().toString();
-        // Restored by the window manager, in either order.
-        place.update(maximised, false);
-        place.update(userPlace, false);
-        EXPECT_EQ(place.get(), userPlace) << c.what;
+        EXPECT_EQ(place.get().toString(), c.expected.toString()) << c.what;
+        // Restored by the window manager: it may tell the old place with the
+        // maximised size first.
+        const auto maximised = c.told.back().first;
+        place.update(c.expected.withSize(maximised.getWidth(), maximised.getHeight()), false, c.room);
+        place.update(c.expected, false, c.room);
+        EXPECT_FALSE(place.isMaximised()) << c.what;
+        EXPECT_EQ(place.get().toString(), c.expected.toString()) << c.what;
     }
 }
 

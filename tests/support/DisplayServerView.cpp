@@ -282,6 +282,38 @@ std::optional<long> DisplayServerView::numberOn(unsigned long window, const char
     return number;
 }
 
+bool DisplayServerView::saysMaximised(unsigned long window) const
+{
+    auto* display = connection->display;
+    if (display == nullptr)
+        return false;
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool vertically = false;
+    bool horizontally = false;
+    if (XGetWindowProperty(display, (::Window) window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
+                           XA_ATOM, &type, &format, &items, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32)
+    {
+        const auto* states = reinterpret_cast<const ::Atom*>(data);
+        const auto has = [&](const char* name) {
+            return std::find(states, states + items, XInternAtom(display, name, False)) != states + items;
+        };
+        vertically = has("_NET_WM_STATE_MAXIMIZED_VERT");
+        horizontally = has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+    if (data != nullptr)
+        XFree(data);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return vertically && horizontally;
+}
+
 unsigned long nativeWindowOf(juce::Component& component)
 {
     const auto native = platform::frameworkX11WindowOf(component.getPeer());

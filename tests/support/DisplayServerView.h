@@ -74,6 +74,10 @@ public:
     // name); nothing when there is none.
     std::optional<long> numberOn(unsigned long window, const char* property) const;
 
+    // Whether the window manager says the window is maximised both ways
+    // (_NET_WM_STATE).
+    bool saysMaximised(unsigned long window) const;
+
 private:
     struct Connection;
     std::unique_ptr<Connection> connection;

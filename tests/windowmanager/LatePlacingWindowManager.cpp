@@ -19,6 +19,13 @@
 // managed windows are listed (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING).
 // For the tests, it counts on each window the requests to move it elsewhere
 // that came once its frame was placed (_SZO_MOVES_ASKED_AFTER_PLACING).
+// A maximise is told in the order a test chooses with _SZO_MAXIMISE_ORDER on
+// the root (two CARDINALs: the order, and a pause in milliseconds between
+// its steps, each step then on a later turn of the loop), as real window
+// managers tell it: 0 (also without the property) says the window is
+// maximised and then grows it (openbox, metacity); 1 grows it and then says
+// so (icewm, xfwm4); 2 grows it in height, says it is maximised vertically,
+// grows it in width and says it is maximised both ways (fluxbox).
 // It runs until its display goes away.
 //
 //   szo_late_placing_window_manager   (the display from DISPLAY)
@@ -30,6 +37,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -58,10 +66,22 @@ struct Managed
     XRectangle normal {};
 };
 
+// One step of a maximise as it is told: the window grows to a place, or its
+// state is set to the maximised states listed.
+struct MaximiseStep
+{
+    Window window = 0;
+    bool grows = false;
+    XRectangle place {};
+    std::vector<Atom> states;
+    std::chrono::steady_clock::time_point due;
+};
+
 Display* display = nullptr;
 Window root = 0;
 std::map<Window, Managed> managed;
 std::vector<Window> stacking;
+std::deque<MaximiseStep> maximiseSteps;
 
 Atom atom(const char* name)
 {
@@ -216,18 +236,21 @@ void placeNewFrames()
     }
 }
 
-// How long the loop may wait for an event before a frame is due: -1 for as
-// long as it takes.
-int millisecondsUntilAFrameIsDue()
+// How long the loop may wait for an event before a frame or a maximise's
+// step is due: -1 for as long as it takes.
+int millisecondsUntilSomethingIsDue()
 {
     int wait = -1;
     const auto now = std::chrono::steady_clock::now();
+    const auto until = [&](std::chrono::steady_clock::time_point due) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
+        wait = std::max(0, wait < 0 ? (int) left : std::min(wait, (int) left));
+    };
     for (const auto& [window, framed] : managed)
         if (!framed.placed)
-        {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(framed.placeAt - now).count();
-            wait = std::max(0, wait < 0 ? (int) left : std::min(wait, (int) left));
-        }
+            until(framed.placeAt);
+    if (!maximiseSteps.empty())
+        until(maximiseSteps.front().due);
     return wait;
 }
 
@@ -294,6 +317,65 @@ void configure(const XConfigureRequestEvent& request)
     tellPlace(request.window, x, y, width, height);
 }
 
+// The order a test chose for the next maximise, and the pause between its
+// steps.
+struct MaximiseOrder
+{
+    long order = 0;
+    long pauseMilliseconds = 0;
+};
+
+MaximiseOrder chosenMaximiseOrder()
+{
+    MaximiseOrder chosen;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, root, atom("_SZO_MAXIMISE_ORDER"), 0, 2, False, XA_CARDINAL, &type, &format,
+                           &items, &remaining, &data)
+            == Success
+        && data != nullptr && format == 32 && items == 2)
+    {
+        const auto* numbers = reinterpret_cast<const long*>(data);
+        chosen = { numbers[0], std::clamp(numbers[1], 0L, 2000L) };
+    }
+    if (data != nullptr)
+        XFree(data);
+    return chosen;
+}
+
+void setState(Window window, const std::vector<Atom>& states)
+{
+    if (states.empty())
+        XDeleteProperty(display, window, atom("_NET_WM_STATE"));
+    else
+        XChangeProperty(display, window, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), (int) states.size());
+}
+
+// The steps of a maximise whose moment has come, in their order.
+void takeMaximiseSteps()
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!maximiseSteps.empty() && maximiseSteps.front().due <= now)
+    {
+        const auto step = maximiseSteps.front();
+        maximiseSteps.pop_front();
+        const auto found = managed.find(step.window);
+        if (found == managed.end())
+            continue;
+        if (step.grows)
+        {
+            putContent(step.window, found->second, step.place.x, step.place.y, step.place.width, step.place.height);
+            tellPlace(step.window, step.place.x, step.place.y, step.place.width, step.place.height);
+        }
+        else
+            setState(step.window, step.states);
+    }
+}
+
 // _NET_WM_STATE: 0 removes, 1 adds, 2 toggles either maximised state; this
 // window manager maximises both ways at once.
 void changeState(Window window, const XClientMessageEvent& message)
@@ -311,28 +393,49 @@ void changeState(Window window, const XClientMessageEvent& message)
     const bool maximise = action == 2 ? !framed.maximised : action == 1;
     if (maximise == framed.maximised)
         return;
-    XRectangle place {};
-    if (maximise)
-    {
-        framed.normal = contentOf(window, framed);
-        const auto area = workArea();
-        int width = area.width - frameLeft - frameRight;
-        int height = area.height - frameTop - frameBottom;
-        limitSize(window, width, height);
-        place = { (short) (area.x + frameLeft), (short) (area.y + frameTop), (unsigned short) width,
-                  (unsigned short) height };
-        const Atom states[] = { vertical, horizontal };
-        XChangeProperty(display, window, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(states), 2);
-    }
-    else
-    {
-        place = framed.normal;
-        XDeleteProperty(display, window, atom("_NET_WM_STATE"));
-    }
     framed.maximised = maximise;
-    putContent(window, framed, place.x, place.y, place.width, place.height);
-    tellPlace(window, place.x, place.y, place.width, place.height);
+    // A maximise not yet wholly told is undone from where it got to.
+    maximiseSteps.erase(std::remove_if(maximiseSteps.begin(), maximiseSteps.end(),
+                                       [window](const MaximiseStep& step) { return step.window == window; }),
+                        maximiseSteps.end());
+    if (!maximise)
+    {
+        const auto place = framed.normal;
+        setState(window, {});
+        putContent(window, framed, place.x, place.y, place.width, place.height);
+        tellPlace(window, place.x, place.y, place.width, place.height);
+        return;
+    }
+    framed.normal = contentOf(window, framed);
+    const auto area = workArea();
+    int width = area.width - frameLeft - frameRight;
+    int height = area.height - frameTop - frameBottom;
+    limitSize(window, width, height);
+    const XRectangle maximised { (short) (area.x + frameLeft), (short) (area.y + frameTop), (unsigned short) width,
+                                 (unsigned short) height };
+    // Grown in height only: at its old left and width.
+    int oldWidth = framed.normal.width;
+    int tallest = height;
+    limitSize(window, oldWidth, tallest);
+    const XRectangle taller { framed.normal.x, maximised.y, (unsigned short) oldWidth, (unsigned short) tallest };
+    const auto grow = [window](XRectangle place) { return MaximiseStep { window, true, place, {}, {} }; };
+    const auto say = [window](std::vector<Atom> states) { return MaximiseStep { window, false, {}, states, {} }; };
+    const auto chosen = chosenMaximiseOrder();
+    std::vector<MaximiseStep> steps;
+    if (chosen.order == 1)
+        steps = { grow(maximised), say({ vertical, horizontal }) };
+    else if (chosen.order == 2)
+        steps = { grow(taller), say({ vertical }), grow(maximised), say({ horizontal, vertical }) };
+    else
+        steps = { say({ vertical, horizontal }), grow(maximised) };
+    auto due = std::chrono::steady_clock::now();
+    for (auto& step : steps)
+    {
+        step.due = due;
+        maximiseSteps.push_back(step);
+        due += std::chrono::milliseconds(chosen.pauseMilliseconds);
+    }
+    takeMaximiseSteps();
 }
 
 void handleMessage(const XClientMessageEvent& message)
@@ -385,7 +488,8 @@ void forget(Window window, bool destroyed)
 void announce()
 {
     Window check = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
-    const char* supportedNames[] = { "_NET_FRAME_EXTENTS",
+    const char* supportedNames[] = { "_SZO_MAXIMISE_ORDER",
+                                     "_NET_FRAME_EXTENTS",
                                      "_NET_WM_STATE",
                                      "_NET_WM_STATE_MAXIMIZED_VERT",
                                      "_NET_WM_STATE_MAXIMIZED_HORZ",
@@ -426,11 +530,12 @@ int main()
     for (;;)
     {
         placeNewFrames();
+        takeMaximiseSteps();
         XFlush(display);
         if (XPending(display) == 0)
         {
             pollfd readable { ConnectionNumber(display), POLLIN, 0 };
-            if (poll(&readable, 1, millisecondsUntilAFrameIsDue()) == 0)
+            if (poll(&readable, 1, millisecondsUntilSomethingIsDue()) == 0)
                 continue;
         }
         XEvent event;
