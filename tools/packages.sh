@@ -8,6 +8,9 @@ SZO_BUILD_PACKAGES=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxcomposite-dev libxext-dev zlib1g-dev libpng-dev libjpeg-dev
     libexpat1-dev
+    # Which client made a window (the X-Resource extension): the desktop's
+    # chooser's own window is made transient, not one claiming its process.
+    libxres-dev
     # Typefaces the framework can read: it opens single-face TrueType and
     # OpenType files, not font collections (.ttc).
     fonts-dejavu-core fonts-ipafont-gothic

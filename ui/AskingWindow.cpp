@@ -32,11 +32,18 @@ juce::Component* askingWindow()
     return nullptr;
 }
 
-void belongToModalWindow(juce::Component& window)
+void belongToAskingWindow(juce::Component& window)
 {
-    auto* owner = modalWindow();
+    auto* owner = askingWindow();
     if (owner == nullptr || owner == &window || window.getPeer() == nullptr)
         return;
     platform::makeTransientFor(*window.getPeer(), *owner->getPeer());
+}
+
+void bringModalWindowForward()
+{
+    if (auto* modal = modalWindow())
+        platform::bringForwardWithFocus(
+            static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_uint>(modal->getWindowHandle())));
 }
 } // namespace ui

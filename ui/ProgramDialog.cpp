@@ -24,6 +24,7 @@ public:
     }
 
     void closeButtonPressed() override { setVisible(false); }
+    void inputAttemptWhenModal() override { bringModalWindowForward(); }
 };
 } // namespace
 
@@ -36,8 +37,8 @@ int runProgramDialog(juce::Component& content, const juce::String& title)
 int runModalDialog(juce::Component& dialog)
 {
     platform::WindowPlace place(dialog);
-    // Shown while another window of ours is modal, the dialog belongs to it.
-    place.show([&dialog](juce::ComponentPeer&) { belongToModalWindow(dialog); });
+    // The dialog belongs to the window it is asked from.
+    place.show([&dialog](juce::ComponentPeer&) { belongToAskingWindow(dialog); });
     return dialog.runModalLoop();
 }
 
