@@ -159,6 +159,12 @@ void bringForwardWithFocus(unsigned long window)
         request.xclient.data.l[0] = 2;
         request.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        // The framework gives the clicked window the focus itself, at the
+        // server's time of its request, and a window manager sets the focus
+        // at the time of the last event it read, which may be earlier: the
+        // server would keep the focus where the framework put it.
+        if (isShownTopLevel(display, (::Window) window))
+            XSetInputFocus(display, (::Window) window, RevertToParent, CurrentTime);
         XFlush(display);
         return;
     }

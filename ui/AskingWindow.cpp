@@ -1,6 +1,8 @@
 #include "ui/AskingWindow.h"
 
+#include "platform/BlockedWindowFocus.h"
 #include "platform/TransientWindow.h"
+#include "ui/WaitForChooserProgram.h"
 
 namespace ui
 {
@@ -12,6 +14,39 @@ juce::Component* shownOnDesktop(juce::Component* component)
         return nullptr;
     auto* window = component->getTopLevelComponent();
     return window->isOnDesktop() && window->isVisible() ? window : nullptr;
+}
+unsigned long onTheDisplay(juce::Component& window)
+{
+    return static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_uint>(window.getWindowHandle()));
+}
+
+// The native window that is to have the keyboard focus while modal is the
+// innermost modal component: the chooser program's window it waits for, or
+// the window of ours it is in; 0 when none is shown.
+unsigned long modalWindowOnTheDisplay(juce::Component* modal)
+{
+    if (modal == nullptr)
+        return 0;
+    if (const auto chooser = WaitForChooserProgram::chooserWindowWaitedForBy(modal))
+        return *chooser;
+    auto* window = shownOnDesktop(modal);
+    return window != nullptr ? onTheDisplay(*window) : 0;
+}
+
+// Where the framework's focus for a window of ours goes: to the modal window
+// when one blocks it.
+unsigned long whereTheKeysGo(unsigned long window)
+{
+    for (int index = 0; index < juce::ComponentPeer::getNumPeers(); ++index)
+    {
+        auto* peer = juce::ComponentPeer::getPeer(index);
+        if ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() != window)
+            continue;
+        if (!peer->getComponent().isCurrentlyBlockedByAnotherModalComponent())
+            return window;
+        return modalWindowOnTheDisplay(juce::Component::getCurrentlyModalComponent());
+    }
+    return window;
 }
 } // namespace
 
@@ -42,8 +77,11 @@ void belongToAskingWindow(juce::Component& window)
 
 void bringModalWindowForward()
 {
-    if (auto* modal = modalWindow())
-        platform::bringForwardWithFocus(
-            static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_uint>(modal->getWindowHandle())));
+    platform::bringForwardWithFocus(modalWindowOnTheDisplay(juce::Component::getCurrentlyModalComponent()));
+}
+
+void keepTheFocusOffBlockedWindows()
+{
+    platform::redirectFocusOfBlockedWindows(&whereTheKeysGo);
 }
 } // namespace ui

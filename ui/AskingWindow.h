@@ -22,9 +22,16 @@ juce::Component* askingWindow();
 void belongToAskingWindow(juce::Component& window);
 
 // What a click or a key on a window of ours that a modal window blocks does:
-// the innermost modal window comes to the front with the keyboard focus.
+// the innermost modal window comes to the front with the keyboard focus (the
+// desktop's chooser program's window while the program waits for it).
 // Modal windows of ours call it for the framework's inputAttemptWhenModal,
 // in place of the framework's own restacking, which would put the windows
 // they belong to above them. Message thread only.
 void bringModalWindowForward();
+
+// From now on, the keyboard focus the framework gives a window of ours that
+// a modal window blocks goes to the modal window (see
+// platform/BlockedWindowFocus). Called as a modal window is shown. Message
+// thread only.
+void keepTheFocusOffBlockedWindows();
 } // namespace ui

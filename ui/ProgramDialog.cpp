@@ -36,6 +36,7 @@ int runProgramDialog(juce::Component& content, const juce::String& title)
 
 int runModalDialog(juce::Component& dialog)
 {
+    keepTheFocusOffBlockedWindows();
     platform::WindowPlace place(dialog);
     // The dialog belongs to the window it is asked from.
     place.show([&dialog](juce::ComponentPeer&) { belongToAskingWindow(dialog); });

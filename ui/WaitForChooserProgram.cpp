@@ -1,13 +1,20 @@
 #include "ui/WaitForChooserProgram.h"
 
-#include "platform/TransientWindow.h"
+#include "ui/AskingWindow.h"
 
 namespace ui
 {
-WaitForChooserProgram::WaitForChooserProgram(juce::Component* askingWindow)
+namespace
 {
+WaitForChooserProgram* innermost = nullptr;
+} // namespace
+
+WaitForChooserProgram::WaitForChooserProgram(juce::Component* askingWindow) : outer(innermost)
+{
+    innermost = this;
     if (askingWindow == nullptr)
         return;
+    keepTheFocusOffBlockedWindows();
     // Inside the window, so that its keys stop here: the framework gives a
     // blocked window's keys to the modal component and then to its parents.
     setBounds(0, 0, 0, 0);
@@ -17,14 +24,23 @@ WaitForChooserProgram::WaitForChooserProgram(juce::Component* askingWindow)
 
 WaitForChooserProgram::~WaitForChooserProgram()
 {
+    innermost = outer;
     exitModalState(0);
     if (auto* parent = getParentComponent())
         parent->removeChildComponent(this);
 }
 
+std::optional<unsigned long> WaitForChooserProgram::chooserWindowWaitedForBy(const juce::Component* modal) noexcept
+{
+    for (auto* waiting = innermost; waiting != nullptr; waiting = waiting->outer)
+        if (static_cast<const juce::Component*>(waiting) == modal)
+            return waiting->chooserWindow;
+    return std::nullopt;
+}
+
 void WaitForChooserProgram::inputAttemptWhenModal()
 {
-    platform::bringForwardWithFocus(chooserWindow);
+    bringModalWindowForward();
 }
 
 bool WaitForChooserProgram::keyPressed(const juce::KeyPress&)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace ui
 {
 // While the desktop's chooser program (another process) is open for a
@@ -19,12 +21,17 @@ public:
 
     void chooserShown(unsigned long window) noexcept { chooserWindow = window; }
 
+    // The chooser's window when modal is the part that waits for it (0 while
+    // the chooser shows no window); nothing when modal is another component.
+    static std::optional<unsigned long> chooserWindowWaitedForBy(const juce::Component* modal) noexcept;
+
 private:
     void inputAttemptWhenModal() override;
     bool keyPressed(const juce::KeyPress&) override;
     bool keyStateChanged(bool) override { return true; }
 
     unsigned long chooserWindow = 0;
+    WaitForChooserProgram* outer = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(WaitForChooserProgram)
 };
