@@ -13,4 +13,11 @@ namespace platform
 // display) instead: itself when nothing blocks it, 0 for no focus at all.
 // The latest function given counts. Message thread only.
 void redirectFocusOfBlockedWindows(std::function<unsigned long(unsigned long window)> whereTheKeysGo);
+
+// The framework puts a window behind another (as it does to the modal windows
+// under the innermost one when it brings them forward) by restacking the two
+// in the wrong order: the other window would go behind, the innermost modal
+// window under the one it blocks. From the first call on, they are restacked
+// as the framework means. Message thread only.
+void putWindowsBehindAsTheFrameworkMeans();
 } // namespace platform

@@ -50,22 +50,37 @@ std::vector<unsigned long> itemsOf(::Display* display, ::Window window, const ch
     return items;
 }
 
+std::vector<::Window> childrenOf(::Display* display, ::Window window)
+{
+    ::Window rootReturn = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<::Window> found;
+    if (XQueryTree(display, window, &rootReturn, &parent, &children, &count) != 0 && children != nullptr)
+        found.assign(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
 // The top-level windows the user may see: the window manager's list where
-// one keeps it (the windows it frames), else the root's children.
+// one keeps it (the windows it frames), else the root's children and
+// theirs.
 std::vector<::Window> topLevelWindows(::Display* display)
 {
     const auto root = DefaultRootWindow(display);
     auto windows = itemsOf(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
     if (!windows.empty())
         return { windows.begin(), windows.end() };
-    ::Window rootReturn = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
+    // A window manager's frames hold the windows it manages: their
+    // children count too.
     std::vector<::Window> found;
-    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) != 0 && children != nullptr)
-        found.assign(children, children + count);
-    if (children != nullptr)
-        XFree(children);
+    for (const auto child : childrenOf(display, root))
+    {
+        found.push_back(child);
+        for (const auto framed : childrenOf(display, child))
+            found.push_back(framed);
+    }
     return found;
 }
 } // namespace
@@ -145,30 +160,8 @@ void bringForwardWithFocus(unsigned long window)
     const bool windowManagerActivates
         = !itemsOf(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()
           && std::find(supported.begin(), supported.end(), (unsigned long) activeWindow) != supported.end();
-    if (windowManagerActivates)
-    {
-        // As a task bar asks (source 2): a window manager that prevents
-        // focus stealing may refuse a program's own request, and this one
-        // answers a user's click or key.
-        XEvent request {};
-        request.xclient.type = ClientMessage;
-        request.xclient.send_event = True;
-        request.xclient.window = (::Window) window;
-        request.xclient.message_type = activeWindow;
-        request.xclient.format = 32;
-        request.xclient.data.l[0] = 2;
-        request.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-        // The framework gives the clicked window the focus itself, at the
-        // server's time of its request, and a window manager sets the focus
-        // at the time of the last event it read, which may be earlier: the
-        // server would keep the focus where the framework put it.
-        if (isShownTopLevel(display, (::Window) window))
-            XSetInputFocus(display, (::Window) window, RevertToParent, CurrentTime);
-        XFlush(display);
-        return;
-    }
-    // The owners first, each below what it owns; a loop of owners ends.
+    // The window and the windows it is transient for, the outermost owner
+    // first; a loop of owners ends.
     std::vector<::Window> chain { (::Window) window };
     while (chain.size() < 16)
     {
@@ -178,8 +171,32 @@ void bringForwardWithFocus(unsigned long window)
             break;
         chain.push_back(owner);
     }
-    for (auto shown = chain.rbegin(); shown != chain.rend(); ++shown)
-        XRaiseWindow(display, *shown);
+    std::reverse(chain.begin(), chain.end());
+    for (const auto shown : chain)
+    {
+        if (!windowManagerActivates)
+        {
+            XRaiseWindow(display, shown);
+            continue;
+        }
+        // As a task bar asks (source 2): a window manager that prevents
+        // focus stealing may refuse a program's own request, and this one
+        // answers a user's click or key. Each owner is brought forward before
+        // what it owns, for a window manager that raises a window alone.
+        XEvent request {};
+        request.xclient.type = ClientMessage;
+        request.xclient.send_event = True;
+        request.xclient.window = shown;
+        request.xclient.message_type = activeWindow;
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = 2;
+        request.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    }
+    // The framework gives the clicked window the focus itself, at the
+    // server's time of its request, and a window manager sets the focus at
+    // the time of the last event it read, which may be earlier: the server
+    // would keep the focus where the framework put it.
     if (isShownTopLevel(display, (::Window) window))
         XSetInputFocus(display, (::Window) window, RevertToParent, CurrentTime);
     XFlush(display);

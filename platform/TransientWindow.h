@@ -30,9 +30,9 @@ unsigned long findShownWindowOfProcess(pid_t process);
 void makeForeignWindowTransientFor(unsigned long window, unsigned long owner);
 
 // Brings a shown window forward with the keyboard focus, as a click on it
-// would: a window manager is asked to activate it (_NET_ACTIVE_WINDOW), as it
-// may refuse a plain raise or focus; without one, the window is raised above
-// the windows it is transient for, raised first, and given the focus.
-// Message thread only.
+// would, with the windows it is transient for, each below what it owns: a
+// window manager is asked to activate each (_NET_ACTIVE_WINDOW), the
+// outermost owner first, as it may refuse a plain raise or focus; without
+// one, each is raised. Message thread only.
 void bringForwardWithFocus(unsigned long window);
 } // namespace platform

@@ -83,5 +83,6 @@ void bringModalWindowForward()
 void keepTheFocusOffBlockedWindows()
 {
     platform::redirectFocusOfBlockedWindows(&whereTheKeysGo);
+    platform::putWindowsBehindAsTheFrameworkMeans();
 }
 } // namespace ui
