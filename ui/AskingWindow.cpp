@@ -44,7 +44,13 @@ unsigned long whereTheKeysGo(unsigned long window)
             continue;
         if (!peer->getComponent().isCurrentlyBlockedByAnotherModalComponent())
             return window;
-        return modalWindowOnTheDisplay(juce::Component::getCurrentlyModalComponent());
+        // A pop-up menu is modal too, but takes its keys through the window
+        // it belongs to, and ends on a click there.
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        if (auto* modalPeer = modal != nullptr ? modal->getPeer() : nullptr;
+            modalPeer != nullptr && (modalPeer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
+            return window;
+        return modalWindowOnTheDisplay(modal);
     }
     return window;
 }
