@@ -1,5 +1,7 @@
 #include "midi/DialogWithNoCloseButton.h"
 
+#include "ui/AskingWindow.h"
+
 namespace midi
 {
 DialogWithNoCloseButton::DialogWithNoCloseButton(const juce::String& title, juce::Colour backgroundColour)
@@ -8,4 +10,9 @@ DialogWithNoCloseButton::DialogWithNoCloseButton(const juce::String& title, juce
 }
 
 DialogWithNoCloseButton::~DialogWithNoCloseButton() = default;
+
+void DialogWithNoCloseButton::inputAttemptWhenModal()
+{
+    ui::bringModalWindowForward();
+}
 } // namespace midi

@@ -12,6 +12,10 @@ public:
     DialogWithNoCloseButton(const juce::String& title, juce::Colour backgroundColour);
     ~DialogWithNoCloseButton() override;
 
+    // A click or key on a window it blocks brings it forward
+    // (ui::bringModalWindowForward).
+    void inputAttemptWhenModal() override;
+
 private:
     JUCE_DECLARE_NON_COPYABLE(DialogWithNoCloseButton)
 };

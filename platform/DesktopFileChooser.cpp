@@ -273,14 +273,19 @@ void runProgram(ChooserRun& run)
     run.answer = readDesktopChooserAnswer(bytes, succeeded, separatorAskedFor(found->program, run.request));
 }
 
-bool makeProgramsWindowTransient(ChooserRun& run)
+// The program's own window once it shows one, made transient for the
+// window that asked; 0 until then.
+unsigned long ownProgramsWindow(ChooserRun& run)
 {
     pid_t process = 0;
     {
         const std::lock_guard<std::mutex> hold(run.processLock);
         process = run.process;
     }
-    return process > 0 && makeWindowOfProcessTransientFor(process, run.request.parentWindow);
+    const auto window = process > 0 ? findShownWindowOfProcess(process) : 0;
+    if (window != 0)
+        makeForeignWindowTransientFor(window, run.request.parentWindow);
+    return window;
 }
 
 std::string environmentValue(const char* name)
@@ -290,7 +295,8 @@ std::string environmentValue(const char* name)
 }
 } // namespace
 
-std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest request)
+std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest request,
+                                                          const std::function<void(unsigned long)>& windowShown)
 {
     ChooserRun run;
     run.request = std::move(request);
@@ -305,12 +311,12 @@ std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest 
 
     // zenity does not make its file chooser transient for the window given
     // to it: that is done here once its window shows, so that it stays above
-    // that window, as a dialog of ours does.
-    bool owned = run.request.parentWindow == 0;
+    // that window, as a dialog of ours does. Looked for until it shows.
+    unsigned long shown = 0;
     while (!run.finished.load(std::memory_order_acquire))
     {
-        if (!owned)
-            owned = makeProgramsWindowTransient(run);
+        if (shown == 0 && (shown = ownProgramsWindow(run)) != 0 && windowShown)
+            windowShown(shown);
         if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20))
         {
             {

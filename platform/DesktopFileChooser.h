@@ -3,6 +3,7 @@
 #include "platform/DesktopChooserAnswer.h"
 #include "platform/DesktopChooserProgram.h"
 
+#include <functional>
 #include <optional>
 
 namespace platform
@@ -20,7 +21,9 @@ namespace platform
 // program is ended and the answer is a cancel; when this process ends in any
 // other way, a signal, a crash, the system ends the program with it. Its
 // window is made transient for request.parentWindow once it shows (zenity's
-// file chooser does not take the window it is given).
+// file chooser does not take the window it is given), and windowShown is
+// told of it then.
 // Message thread only.
-std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest request);
+std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest request,
+                                                          const std::function<void(unsigned long window)>& windowShown = {});
 } // namespace platform

@@ -14,12 +14,25 @@ namespace platform
 // only.
 void makeTransientFor(juce::ComponentPeer& window, juce::ComponentPeer& owner);
 
-// Makes the shown top-level window of another process (found by its
-// _NET_WM_PID) transient for owner, a window of ours, when it shows one
-// already: for a program that cannot be told whom it belongs to before it
-// maps its window. True once done, and when there is nothing to do (no X
-// display, no owner); false while the process shows no window yet. On the
-// framework's connection, whose error handler ignores a window gone
-// meanwhile. Message thread only.
-bool makeWindowOfProcessTransientFor(pid_t process, unsigned long owner);
+// The shown top-level window of another process, when it shows one: a
+// window the X server says a client of that process made (the X-Resource
+// extension), not merely one that claims the process's number
+// (_NET_WM_PID), which any client may write; only a server without the
+// extension is taken at the window's word. 0 while the process shows no
+// window, and without an X display. On the framework's connection. Message
+// thread only.
+unsigned long findShownWindowOfProcess(pid_t process);
+
+// Makes another program's window transient for owner, a window of ours:
+// for a program that cannot be told whom it belongs to before it maps its
+// window. On the framework's connection, whose error handler ignores a
+// window gone meanwhile. Message thread only.
+void makeForeignWindowTransientFor(unsigned long window, unsigned long owner);
+
+// Brings a shown window forward with the keyboard focus, as a click on it
+// would, with the windows it is transient for, each below what it owns: a
+// window manager is asked to activate each (_NET_ACTIVE_WINDOW), the
+// outermost owner first, as it may refuse a plain raise or focus; without
+// one, each is raised. Message thread only.
+void bringForwardWithFocus(unsigned long window);
 } // namespace platform

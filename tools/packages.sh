@@ -11,6 +11,9 @@ SZO_BUILD_PACKAGES=(
     # A display is asked for its first answer before the X library connects,
     # by the library's own display-name rules and authority file.
     libxcb1-dev libxau-dev
+    # Which client made a window (the X-Resource extension): the desktop's
+    # chooser's own window is made transient, not one claiming its process.
+    libxres-dev
     # Typefaces the framework can read: it opens single-face TrueType and
     # OpenType files, not font collections (.ttc).
     fonts-dejavu-core fonts-ipafont-gothic

@@ -1,6 +1,8 @@
 #include "ui/AskingWindow.h"
 
+#include "platform/BlockedWindowFocus.h"
 #include "platform/TransientWindow.h"
+#include "ui/WaitForChooserProgram.h"
 
 namespace ui
 {
@@ -12,6 +14,45 @@ juce::Component* shownOnDesktop(juce::Component* component)
         return nullptr;
     auto* window = component->getTopLevelComponent();
     return window->isOnDesktop() && window->isVisible() ? window : nullptr;
+}
+unsigned long onTheDisplay(juce::Component& window)
+{
+    return static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_uint>(window.getWindowHandle()));
+}
+
+// The native window that is to have the keyboard focus while modal is the
+// innermost modal component: the chooser program's window it waits for, or
+// the window of ours it is in; 0 when none is shown.
+unsigned long modalWindowOnTheDisplay(juce::Component* modal)
+{
+    if (modal == nullptr)
+        return 0;
+    if (const auto chooser = WaitForChooserProgram::chooserWindowWaitedForBy(modal))
+        return *chooser;
+    auto* window = shownOnDesktop(modal);
+    return window != nullptr ? onTheDisplay(*window) : 0;
+}
+
+// Where the framework's focus for a window of ours goes: to the modal window
+// when one blocks it.
+unsigned long whereTheKeysGo(unsigned long window)
+{
+    for (int index = 0; index < juce::ComponentPeer::getNumPeers(); ++index)
+    {
+        auto* peer = juce::ComponentPeer::getPeer(index);
+        if ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() != window)
+            continue;
+        if (!peer->getComponent().isCurrentlyBlockedByAnotherModalComponent())
+            return window;
+        // A pop-up menu is modal too, but takes its keys through the window
+        // it belongs to, and ends on a click there.
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        if (auto* modalPeer = modal != nullptr ? modal->getPeer() : nullptr;
+            modalPeer != nullptr && (modalPeer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
+            return window;
+        return modalWindowOnTheDisplay(modal);
+    }
+    return window;
 }
 } // namespace
 
@@ -32,11 +73,22 @@ juce::Component* askingWindow()
     return nullptr;
 }
 
-void belongToModalWindow(juce::Component& window)
+void belongToAskingWindow(juce::Component& window)
 {
-    auto* owner = modalWindow();
+    auto* owner = askingWindow();
     if (owner == nullptr || owner == &window || window.getPeer() == nullptr)
         return;
     platform::makeTransientFor(*window.getPeer(), *owner->getPeer());
+}
+
+void bringModalWindowForward()
+{
+    platform::bringForwardWithFocus(modalWindowOnTheDisplay(juce::Component::getCurrentlyModalComponent()));
+}
+
+void keepTheFocusOffBlockedWindows()
+{
+    platform::redirectFocusOfBlockedWindows(&whereTheKeysGo);
+    platform::putWindowsBehindAsTheFrameworkMeans();
 }
 } // namespace ui

@@ -10,6 +10,7 @@
 #include "ui/CDWXResource.h"
 #include "ui/ModalDialogState.h"
 #include "ui/ProgramDialog.h"
+#include "ui/WaitForChooserProgram.h"
 
 namespace ui
 {
@@ -33,19 +34,28 @@ struct ChooserResult
 };
 
 // The chooser stays above the window that asked, as a dialog of ours does.
-unsigned long askingWindowOnTheDisplay()
+unsigned long onTheDisplay(juce::Component* window)
 {
-    if (auto* window = askingWindow())
+    if (window != nullptr)
         return static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_uint>(window->getWindowHandle()));
     return 0;
 }
 
+// The framework's chooser window, brought forward as our dialogs are when a
+// window it blocks is clicked.
+class BuiltInChooserWindow : public juce::FileChooserDialogBox
+{
+public:
+    using juce::FileChooserDialogBox::FileChooserDialogBox;
+    void inputAttemptWhenModal() override { bringModalWindowForward(); }
+};
+
 // The framework's own chooser, for a desktop without a chooser program, made
 // from the framework's parts as its own chooser makes them, but shown as our
-// dialogs are: placed by its own platform::WindowPlace and, asked for from
-// inside a dialog of ours, transient for that dialog, so that every window
-// manager keeps it above the dialog (the framework's chooser runs a modal
-// loop of its own and tells the window manager of no owner). Its listings
+// dialogs are: placed by its own platform::WindowPlace and transient for the
+// window that asked, so that every window manager keeps it above that window
+// (the framework's chooser runs a modal loop of its own and tells the window
+// manager of no owner). Its listings
 // leave out names that are not well-formed UTF-8 (platform/FolderNamesAsText),
 // so whatever it gives is text that names the file exactly.
 ChooserResult showBuiltInChooser(const FileChooserRequest& request)
@@ -58,7 +68,7 @@ ChooserResult showBuiltInChooser(const FileChooserRequest& request)
     // In the working folder, where the framework's chooser starts without a
     // file to show.
     juce::FileBrowserComponent browser(request.flags, juce::File(), &filter, nullptr);
-    juce::FileChooserDialogBox dialog(request.title, {}, browser,
+    BuiltInChooserWindow dialog(request.title, {}, browser,
                                       (request.flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0,
                                       browser.findColour(juce::AlertWindow::backgroundColourId), nullptr);
     // The framework's default size for a chooser without a preview, centred
@@ -90,8 +100,14 @@ ChooserResult showChooser(const FileChooserRequest& request)
     desktopRequest.saving = (request.flags & juce::FileBrowserComponent::saveMode) != 0;
     desktopRequest.warnAboutOverwriting = (request.flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0;
     desktopRequest.several = (request.flags & juce::FileBrowserComponent::canSelectMultipleItems) != 0;
-    desktopRequest.parentWindow = askingWindowOnTheDisplay();
-    const auto answer = platform::runDesktopFileChooser(desktopRequest);
+    auto* asking = askingWindow();
+    desktopRequest.parentWindow = onTheDisplay(asking);
+    std::optional<platform::DesktopChooserAnswer> answer;
+    {
+        WaitForChooserProgram wait(asking);
+        answer = platform::runDesktopFileChooser(desktopRequest,
+                                                 [&wait](unsigned long window) { wait.chooserShown(window); });
+    }
     if (!answer)
         return showBuiltInChooser(request);
     switch (answer->outcome)

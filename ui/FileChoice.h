@@ -48,7 +48,8 @@ void setFileChooserAnswererForTesting(FileChooserAnswerer* answerer);
 // UTF-8, a name ending with "/", more output than any answer holds) or a
 // name that cannot be resolved shows the open or write error and gives
 // nothing. The chooser is transient for the window that asks (see
-// ui::askingWindow).
+// ui::askingWindow); while the desktop's chooser program is open, the
+// program's windows take no clicks or keys, as under a dialog of ours.
 // Message thread only.
 std::optional<juce::File> chooseFile(const juce::String& titleKey, const juce::String& pattern, int flags);
 

@@ -25,6 +25,7 @@ public:
     }
 
     void closeButtonPressed() override { setVisible(false); }
+    void inputAttemptWhenModal() override { bringModalWindowForward(); }
 };
 } // namespace
 
@@ -36,9 +37,10 @@ int runProgramDialog(juce::Component& content, const juce::String& title)
 
 int runModalDialog(juce::Component& dialog)
 {
+    keepTheFocusOffBlockedWindows();
     platform::WindowPlace place(dialog);
-    // Shown while another window of ours is modal, the dialog belongs to it.
-    place.show([&dialog](juce::ComponentPeer&) { belongToModalWindow(dialog); });
+    // The dialog belongs to the window it is asked from.
+    place.show([&dialog](juce::ComponentPeer&) { belongToAskingWindow(dialog); });
     dialog.enterModalState(true);
     // From here until the loop returns: once the dialog is no longer modal,
     // it is closing.

@@ -13,8 +13,10 @@ namespace ui
 int runProgramDialog(juce::Component& content, const juce::String& title);
 
 // Shows a dialog window (centred or placed by its maker) through its own
-// platform::WindowPlace, at its place from its first frame, and runs its
-// modal loop; returns the loop's result.
+// platform::WindowPlace, at its place from its first frame, transient for
+// the window it is asked from (ui::belongToAskingWindow), and runs its modal
+// loop; returns the loop's result. A dialog class of ours answers the
+// framework's inputAttemptWhenModal with ui::bringModalWindowForward.
 int runModalDialog(juce::Component& dialog);
 
 // Ends the modal state of the nearest dialog window among component's

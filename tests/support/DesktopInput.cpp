@@ -327,4 +327,11 @@ bool DesktopInput::activate(unsigned long window, int timeoutMs)
         },
         timeoutMs);
 }
+
+void DesktopInput::focusDirectly(unsigned long window)
+{
+    auto& c = *connection;
+    XSetInputFocus(c.display, (::Window) window, RevertToParent, CurrentTime);
+    XSync(c.display, False);
+}
 } // namespace testsupport

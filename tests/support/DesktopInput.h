@@ -64,6 +64,9 @@ public:
     // focus, as a task bar does (_NET_ACTIVE_WINDOW); true once the server
     // gives it the focus within the time.
     bool activate(unsigned long window, int timeoutMs);
+    // Gives the window the keyboard focus without asking the window manager
+    // or its program, as any client may.
+    void focusDirectly(unsigned long window);
 
     // What the screen shows of a rectangle, as the server holds it: one
     // 0xRRGGBB value a pixel, row by row; empty when it is not all on the

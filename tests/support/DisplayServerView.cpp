@@ -130,6 +130,15 @@ unsigned long DisplayServerView::transientFor(unsigned long window) const
     return (unsigned long) owner;
 }
 
+unsigned long DisplayServerView::focusedWindow() const
+{
+    ::Window focused = 0;
+    int revertTo = 0;
+    if (connection->display != nullptr)
+        XGetInputFocus(connection->display, &focused, &revertTo);
+    return (unsigned long) focused;
+}
+
 namespace
 {
 std::vector<::Window> childrenOf(::Display* display, ::Window window, ::Window* parent)

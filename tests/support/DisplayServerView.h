@@ -51,6 +51,10 @@ public:
     // The window the window is transient for (its WM_TRANSIENT_FOR), or 0.
     unsigned long transientFor(unsigned long window) const;
 
+    // The window that has the keyboard focus now (0 for none, 1 when it
+    // follows the pointer).
+    unsigned long focusedWindow() const;
+
     // Whether the window is shown above the other one: the top-level window
     // that holds it (its frame under a window manager) comes later among the
     // root's children, bottom to top, than the one that holds other.

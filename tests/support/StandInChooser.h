@@ -25,7 +25,8 @@ public:
         : bin(folder.getChildFile("bin")), answer(folder.getChildFile(juce::String(programName) + "-answer")),
           arguments(folder.getChildFile(juce::String(programName) + "-arguments")),
           processNumber(folder.getChildFile(juce::String(programName) + "-process")),
-          program(bin.getChildFile(programName))
+          program(bin.getChildFile(programName)),
+          report(folder.getChildFile(juce::String(programName) + "-window-report"))
     {
         bin.createDirectory();
         runInstead("[ -f '" + answer.getFullPathName() + "' ] && /bin/cat '" + answer.getFullPathName()
@@ -39,6 +40,7 @@ public:
     {
         processNumber.deleteFile();
         arguments.deleteFile();
+        report.deleteFile();
         // Each file appears whole, the arguments before the process number,
         // so that whoever saw the stand-in run finds them complete.
         const auto number = processNumber.getFullPathName();
@@ -70,6 +72,34 @@ public:
         }
     }
 
+#ifdef SZO_CHOOSER_WINDOW
+    // Makes the stand-in become a program that shows a window of its own
+    // process and answers once that window is transient for another
+    // (tests/chooserwindow: options "--impostor-first", "--until FILE").
+    void showWindowOfItsOwn(const juce::String& options = {}) const
+    {
+        runInstead("exec '" SZO_CHOOSER_WINDOW "' '" + answer.getFullPathName() + "' '" + report.getFullPathName()
+                   + "' " + options + "\n");
+    }
+#endif
+
+    // What the window shown by showWindowOfItsOwn was made transient for, as
+    // it saw just before it answered; nothing before it answered.
+    struct WindowReport
+    {
+        unsigned long window = 0, owner = 0, impostor = 0, impostorOwner = 0;
+    };
+    std::optional<WindowReport> windowReport() const
+    {
+        juce::StringArray numbers;
+        numbers.addTokens(report.loadFileAsString(), " \n", "");
+        numbers.removeEmptyStrings();
+        if (numbers.size() != 4)
+            return std::nullopt;
+        const auto number = [&numbers](int index) { return (unsigned long) numbers[index].getLargeIntValue(); };
+        return WindowReport { number(0), number(1), number(2), number(3) };
+    }
+
     // What the user chooses, as the program prints it.
     void answerWith(const std::string& bytes) const { answer.replaceWithData(bytes.data(), bytes.size()); }
 
@@ -98,6 +128,6 @@ public:
     }
 
 private:
-    juce::File bin, answer, arguments, processNumber, program;
+    juce::File bin, answer, arguments, processNumber, program, report;
 };
 } // namespace testsupport

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "support/AlertRecorder.h"
+#include "support/DesktopInput.h"
 #include "support/DisplayServerView.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInChooser.h"
 #include "support/TemporaryFolder.h"
+#include "support/TimerSteps.h"
 #include "ui/CDWXResource.h"
 #include "ui/FileChoice.h"
 #include "ui/ModalDialogState.h"
@@ -129,41 +131,143 @@ TEST(FileChoiceWithTheDesktopChooser, AChooserThatWritesWithoutEndIsEndedAndItsA
     EXPECT_FALSE(ui::ModalDialogState::getInstance()->isModal());
 }
 // zenity's file chooser does not take the window given to it: its window is
-// made transient for the window that asked once it shows. Here the chooser's
-// window is one of the test's, which the stand-in claims as its own by its
-// process number, as the real program's window carries it; the stand-in
-// answers once its window is transient for something (10 s at most).
-TEST(FileChoiceWithTheDesktopChooser, TheChoosersWindowIsMadeTransientForTheWindowThatAsked)
+// made transient for the window that asked once it shows. The window made
+// transient is the one the chooser's own process made, even when another
+// client shows a window claiming the chooser's process number first (its
+// _NET_WM_PID, which any client may write): that one is left alone, and the
+// chooser's own is still looked for. The stand-in shows a window of its own
+// process (tests/chooserwindow) and answers once it is transient for a
+// window, or after 15 s.
+TEST(FileChoiceWithTheDesktopChooser, TheChoosersOwnWindowIsMadeTransientForTheWindowThatAsked)
+{
+    const struct
+    {
+        const char* what;
+        const char* options;
+    } cases[] = {
+        { "the chooser's window alone", "" },
+        { "another window claims the chooser's process first", "--impostor-first" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testsupport::TemporaryFolder folder;
+        testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
+        testsupport::ScopedEnvironment environment;
+        zenity.putFirstOnPath(environment);
+        zenity.showWindowOfItsOwn(c.options);
+        const auto chosen = folder.getFile("chosen.qarnlib");
+        zenity.answerWith(chosen.getFullPathName().toStdString() + "\n");
+
+        juce::DocumentWindow asking("asking", juce::Colours::white, 0, true);
+        asking.setBounds(100, 100, 300, 200);
+        asking.setVisible(true);
+        const auto askingId = testsupport::nativeWindowOf(asking);
+
+        const auto answer = ui::chooseFile("FileOpenLibraryTitle", "*.qarnlib", ui::FileChoiceFlags::open);
+
+        EXPECT_EQ(answer, std::optional<juce::File>(chosen));
+        EXPECT_TRUE(zenity.getArguments().contains("--attach=" + juce::String(askingId)))
+            << zenity.getArguments().joinIntoString(" ");
+        const auto seen = zenity.windowReport();
+        ASSERT_TRUE(seen.has_value()) << "the stand-in showed no window";
+        EXPECT_EQ(seen->owner, askingId) << "the chooser's own window is not transient for the window that asked";
+        EXPECT_EQ(seen->impostorOwner, 0u) << "a window claiming the chooser's process was made transient";
+    }
+}
+
+// While the desktop's chooser is open, the window that asked takes no clicks
+// and no keys, as under a modal dialog of ours; a click or a key there brings
+// the chooser's window forward with the keyboard focus. The asking window
+// holds a button and a text editor; with the keyboard focus given to the
+// window by another program, the user clicks the button, and types.
+TEST(FileChoiceWithTheDesktopChooser, TheWindowThatAskedTakesNoClicksOrKeysWhileTheChooserIsOpen)
 {
     testsupport::TemporaryFolder folder;
     testsupport::StandInChooser zenity(folder.getFolder(), "zenity");
     testsupport::ScopedEnvironment environment;
     zenity.putFirstOnPath(environment);
-    testsupport::DisplayServerView server;
-    ASSERT_TRUE(server.isConnected());
-
-    juce::DocumentWindow asking("asking", juce::Colours::white, 0, true);
-    asking.setBounds(100, 100, 300, 200);
-    asking.setVisible(true);
-    juce::Component choosersWindow;
-    choosersWindow.setBounds(200, 150, 300, 200);
-    choosersWindow.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-    choosersWindow.setVisible(true);
-    const auto askingId = testsupport::nativeWindowOf(asking), choosersId = testsupport::nativeWindowOf(choosersWindow);
-    ASSERT_TRUE(server.waitForSize(choosersId, { 300, 200 }, 10000));
+    const auto told = folder.getFile("answer-now");
+    zenity.showWindowOfItsOwn("--until '" + told.getFullPathName() + "'");
     const auto chosen = folder.getFile("chosen.qarnlib");
-    const auto window = juce::String(choosersId);
-    zenity.runInstead("/usr/bin/xprop -id " + window + " -f _NET_WM_PID 32c -set _NET_WM_PID $$\n"
-                      + "i=0; until /usr/bin/xprop -id " + window
-                      + " WM_TRANSIENT_FOR | /bin/grep -q 'window id' || [ $i -ge 200 ]; do /bin/sleep 0.05; "
-                        "i=$((i+1)); done\n"
-                      + "echo '" + chosen.getFullPathName() + "'\n");
+    zenity.answerWith(chosen.getFullPathName().toStdString() + "\n");
+    testsupport::DisplayServerView server;
+    testsupport::DesktopInput desktop;
+    ASSERT_TRUE(server.isConnected() && desktop.isConnected());
 
-    const auto answer = ui::chooseFile("FileOpenLibraryTitle", "*.qarnlib", ui::FileChoiceFlags::open);
+    juce::Component content;
+    juce::TextButton button("button");
+    juce::TextEditor editor;
+    int clicks = 0;
+    button.onClick = [&clicks] { ++clicks; };
+    content.setSize(400, 200);
+    button.setBounds(10, 10, 180, 180);
+    editor.setBounds(210, 10, 180, 180);
+    content.addAndMakeVisible(button);
+    content.addAndMakeVisible(editor);
+    juce::DocumentWindow asking("asking", juce::Colours::white, 0, true);
+    asking.setContentNonOwned(&content, true);
+    asking.setTopLeftPosition(100, 100);
+    asking.setVisible(true);
+    editor.grabKeyboardFocus();
+    const auto askingId = testsupport::nativeWindowOf(asking);
 
-    EXPECT_EQ(answer, std::optional<juce::File>(chosen));
-    EXPECT_TRUE(zenity.getArguments().contains("--attach=" + juce::String(askingId)))
-        << zenity.getArguments().joinIntoString(" ");
-    EXPECT_EQ(server.transientFor(choosersId), askingId);
+    // The user's steps, each once the server shows what the one before
+    // should have done; the chooser answers after the last, or once a step
+    // has waited ten seconds in vain.
+    unsigned long chooser = 0;
+    juce::StringArray missed;
+    const std::vector<std::pair<juce::String, std::function<bool()>>> steps {
+        { "the chooser's window shown transient",
+          [&] {
+              const auto seen = zenity.windowReport();
+              chooser = seen && seen->owner == askingId ? seen->window : 0;
+              return chooser != 0;
+          } },
+        // The server takes the focus and the input in that order, so the
+        // click and the key reach the asking window whatever the program
+        // does on the focus.
+        { "a click on the asking window's button",
+          [&] {
+              const auto centre = button.getScreenBounds().getCentre();
+              desktop.focusDirectly(askingId);
+              desktop.placePointer(centre.x, centre.y);
+              desktop.click();
+              return true;
+          } },
+        { "the chooser focused after the click",
+          [&] {
+              if (server.focusedWindow() != chooser)
+                  return false;
+              desktop.focusDirectly(askingId);
+              desktop.pressKey("x");
+              return true;
+          } },
+        { "the chooser focused after the key", [&] { return server.focusedWindow() == chooser; } },
+    };
+    size_t next = 0;
+    auto since = juce::Time::getMillisecondCounter();
+    testsupport::TimerSteps run([&] {
+        if (next < steps.size() && steps[next].second())
+        {
+            ++next;
+            since = juce::Time::getMillisecondCounter();
+        }
+        else if (next < steps.size() && juce::Time::getMillisecondCounter() - since > 10000)
+        {
+            missed.add(steps[next].first);
+            ++next;
+            since = juce::Time::getMillisecondCounter();
+        }
+        if (next == steps.size())
+            told.create();
+    });
+
+    EXPECT_EQ(ui::chooseFile("FileOpenLibraryTitle", "*.qarnlib", ui::FileChoiceFlags::open),
+              std::optional<juce::File>(chosen));
+    EXPECT_TRUE(missed.isEmpty()) << "never seen: " << missed.joinIntoString("; ");
+    EXPECT_EQ(clicks, 0) << "the asking window took a click while the chooser was open";
+    EXPECT_TRUE(editor.isEmpty()) << "the asking window took a key while the chooser was open: "
+                                  << editor.getText();
 }
 } // namespace

@@ -1,0 +1,250 @@
+// Every dialog, alert and chooser of the built application belongs to the
+// window it was asked from and shows above it; a click on a window that a
+// modal window blocks brings the modal window forward with the keyboard
+// focus, and leaves the chain of windows in its order. Checked from the
+// display server's view (WM_TRANSIENT_FOR, the stacking, the input focus)
+// after clicks as a user's, on each window of the chain.
+
+#include <gtest/gtest.h>
+
+#include "data/LibraryData.h"
+#include "file/LibraryFileWriter.h"
+#include "preferences/PreferencesData.h"
+#include "support/DesktopInput.h"
+#include "support/DisplayServerView.h"
+#include "support/RunningApplication.h"
+#include "support/StandInChooser.h"
+#include "support/TemporaryFolder.h"
+#include "ui/CDWXResource.h"
+
+#include <functional>
+
+namespace
+{
+using testsupport::DesktopInput;
+using testsupport::RunningApplication;
+using testsupport::StandInChooser;
+
+// Generous waits for events, not measures of speed.
+constexpr int startTimeoutMs = 60000;
+constexpr int windowTimeoutMs = 20000;
+// On the main window's menu bar, and on its program list, which a click
+// would change.
+constexpr int menuBarX = 20;
+constexpr int menuBarY = 10;
+constexpr int programListY = 300;
+
+juce::String text(const char* key)
+{
+    return CDWXResource::getString(key);
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    for (const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;;)
+    {
+        if (condition())
+            return true;
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+        juce::Thread::sleep(10);
+    }
+}
+
+class OwnedWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(desktop.isConnected()) << "no display, or no test extension on it";
+        ASSERT_TRUE(server.isConnected());
+    }
+
+    // Starts the application with the given PATH, without a scan or a
+    // receive at start-up, on a library given on its command line, and waits
+    // for its main window.
+    void start(const std::string& searchPath)
+    {
+        const auto settings =
+            folder.getFile("config").getChildFile(x58316_preferences::PreferencesData::folderName);
+        ASSERT_TRUE(settings.createDirectory());
+        ASSERT_TRUE(settings.getChildFile(x58316_preferences::PreferencesData::fileName)
+                        .replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PreferencesData>\n"
+                                         "  <MidiPortAutoScan Value=\"false\"/>\n  <AutoReceive Value=\"false\"/>\n"
+                                         "</PreferencesData>\n"));
+        x58316_data::LibraryData library;
+        library.initialize();
+        const auto libraryFile = folder.getFile("library.qarnlib");
+        ASSERT_EQ(x58316_file::LibraryFileWriter(library).write(libraryFile), file::WriteError::noError);
+        application = std::make_unique<RunningApplication>(
+            folder.getFolder(),
+            std::map<std::string, std::string> { { "PATH", searchPath }, { "KDE_FULL_SESSION", "" } },
+            juce::StringArray { libraryFile.getFullPathName() });
+        ASSERT_TRUE(application->hasStarted());
+        const auto title = text("CommonApplicationName") + " - library.qarnlib";
+        mainWindow = desktop.waitForWindow(application->getProcessId(), title, startTimeoutMs);
+        ASSERT_TRUE(mainWindow.has_value()) << "the main window never showed the library";
+        mainWindow = desktop.waitUntilSettled(application->getProcessId(), *mainWindow, windowTimeoutMs);
+        ASSERT_TRUE(mainWindow.has_value()) << "the main window never came to rest";
+        // On a display without a window manager the keyboard follows the
+        // pointer.
+        desktop.placePointer(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
+    }
+
+    std::optional<DesktopInput::Window> waitForWindow(const juce::String& title)
+    {
+        auto window = desktop.waitForWindow(application->getProcessId(), title, windowTimeoutMs);
+        if (window)
+            window = desktop.waitUntilSettled(application->getProcessId(), *window, windowTimeoutMs);
+        return window;
+    }
+
+    void clickAt(int x, int y)
+    {
+        desktop.placePointer(x, y);
+        desktop.click();
+    }
+
+    // Clicks on each window of the chain, owner first, the modal window
+    // last; after each click the chain is stacked in its order and the
+    // modal window has the keyboard focus.
+    void expectClicksOnTheChainLeaveTheModalWindowInFront(const std::vector<DesktopInput::Window>& chain,
+                                                          unsigned long modal)
+    {
+        for (const auto& clicked : chain)
+        {
+            SCOPED_TRACE("a click on " + clicked.title.toStdString());
+            // Where none of our windows above it lies: the main window's
+            // program list below the dialogs, a dialog's left edge.
+            const bool isMain = clicked.id == mainWindow->id;
+            clickAt(clicked.x + (isMain ? clicked.width / 2 : 4),
+                    clicked.y + (isMain ? clicked.height - 20 : clicked.height / 2));
+            EXPECT_TRUE(waitFor([&] { return server.focusedWindow() == modal; }, windowTimeoutMs))
+                << "the keyboard focus is on " << server.focusedWindow() << ", not on the modal window " << modal;
+            for (size_t above = 1; above < chain.size(); ++above)
+                EXPECT_TRUE(waitFor([&] { return server.isStackedAbove(chain[above].id, chain[above - 1].id); },
+                                    windowTimeoutMs))
+                    << chain[above].title << " is under " << chain[above - 1].title;
+        }
+    }
+
+    testsupport::TemporaryFolder folder;
+    StandInChooser zenity { folder.getFolder(), "zenity" };
+    DesktopInput desktop;
+    testsupport::DisplayServerView server;
+    std::unique_ptr<RunningApplication> application;
+    std::optional<DesktopInput::Window> mainWindow;
+};
+
+// What the main window's File menu opens belongs to the main window: the
+// error of a chooser's answer that names no file, the built-in chooser of a
+// desktop without a chooser program, the desktop's chooser itself.
+TEST_F(OwnedWindows, WhatTheMenuOpensBelongsToTheMainWindowAndKeepsTheKeysAboveIt)
+{
+    const auto emptyFolder = folder.getFile("no-programs");
+    ASSERT_TRUE(emptyFolder.createDirectory());
+    const struct
+    {
+        const char* what;
+        std::function<void(StandInChooser&)> prepare;
+        bool noChooserProgram;
+        const char* titleKey;
+        bool closedByEscape; // else by the window manager's close request
+    } cases[] = {
+        { "the error of a refused answer", [](StandInChooser& chooser) { chooser.answerWith("(null)\n"); }, false,
+          "CommonErrorDialogTitle", false },
+        { "the built-in chooser", [](StandInChooser&) {}, true, "FileOpenLibraryTitle", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.prepare(zenity);
+        start(c.noChooserProgram ? emptyFolder.getFullPathName().toStdString() : zenity.getSearchPath());
+        if (HasFatalFailure())
+            return;
+
+        desktop.pressKey("o", true);
+        const auto shown = waitForWindow(text(c.titleKey));
+        ASSERT_TRUE(shown.has_value()) << "no window titled " << text(c.titleKey);
+        EXPECT_EQ(server.transientFor(shown->id), mainWindow->id) << "it does not belong to the main window";
+        expectClicksOnTheChainLeaveTheModalWindowInFront({ *mainWindow, *shown }, shown->id);
+
+        if (c.closedByEscape)
+            desktop.pressKey("Escape");
+        else
+            desktop.requestClose(shown->id);
+        EXPECT_TRUE(desktop.waitUntilGone(shown->id, windowTimeoutMs));
+        application.reset();
+    }
+}
+
+// The desktop's chooser shows a window of its own process; another client
+// has shown a window claiming that process's number first. The chooser's own
+// window is the one made the main window's, and a click on the main window
+// brings it forward with the keys.
+TEST_F(OwnedWindows, TheDesktopChoosersOwnWindowBelongsToTheMainWindowAndKeepsTheKeysAboveIt)
+{
+    const auto told = folder.getFile("answer-now");
+    zenity.showWindowOfItsOwn("--impostor-first --until '" + told.getFullPathName() + "'");
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+
+    desktop.pressKey("o", true);
+    ASSERT_TRUE(waitFor([&] { return zenity.windowReport().has_value(); }, windowTimeoutMs))
+        << "the stand-in chooser showed no window";
+    const auto seen = *zenity.windowReport();
+    EXPECT_EQ(seen.owner, mainWindow->id) << "the chooser's own window does not belong to the main window";
+    EXPECT_EQ(server.transientFor(seen.impostor), 0u) << "a window claiming the chooser's process was taken for it";
+    const auto chooserProcess = zenity.waitUntilRunning(windowTimeoutMs);
+    ASSERT_TRUE(chooserProcess.has_value());
+    DesktopInput::Window chooserWindow;
+    chooserWindow.id = seen.window;
+    const auto chooser = desktop.waitUntilSettled(*chooserProcess, chooserWindow, windowTimeoutMs);
+    ASSERT_TRUE(chooser.has_value());
+    expectClicksOnTheChainLeaveTheModalWindowInFront({ *mainWindow, *chooser }, seen.window);
+
+    ASSERT_TRUE(told.create());
+    ASSERT_TRUE(waitForWindow(text("CommonErrorDialogTitle")).has_value()) << "no error for the empty answer";
+    application.reset();
+}
+
+// The Import Scala Tuning dialog from the File menu, its Scala Import button,
+// and the error of the chooser's answer "(null)": the error belongs to the
+// dialog and the dialog to the main window, and clicks on the dialog and on
+// the main window leave the error in front, above the dialog, above the main
+// window, with the keys.
+TEST_F(OwnedWindows, AnErrorInsideTheImportDialogStaysInFrontOfTheChainWithTheKeys)
+{
+    zenity.answerWith("(null)\n");
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+
+    // File > Import Scala Tuning…, the ninth item of the menu, once the
+    // menu shows.
+    const auto windowsBefore = desktop.countWindows(application->getProcessId());
+    clickAt(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
+    ASSERT_TRUE(waitFor([&] { return desktop.countWindows(application->getProcessId()) > windowsBefore; },
+                        windowTimeoutMs))
+        << "the File menu never showed";
+    for (int item = 0; item < 9; ++item)
+        desktop.pressKey("Down");
+    desktop.pressKey("Return");
+    const auto dialog = waitForWindow(text("ImportTuningDialogTitle"));
+    ASSERT_TRUE(dialog.has_value()) << "no Import Scala Tuning dialog";
+    EXPECT_EQ(server.transientFor(dialog->id), mainWindow->id) << "the dialog does not belong to the main window";
+
+    // The Scala Import button: at 96,65 88x24 in the dialog's content, below
+    // the framework's drawn title bar of 26 pixels.
+    clickAt(dialog->x + 96 + 44, dialog->y + 26 + 65 + 12);
+    const auto error = waitForWindow(text("CommonErrorDialogTitle"));
+    ASSERT_TRUE(error.has_value()) << "no error after the chooser answered (null)";
+    EXPECT_EQ(server.transientFor(error->id), dialog->id) << "the error does not belong to the dialog";
+    expectClicksOnTheChainLeaveTheModalWindowInFront({ *mainWindow, *dialog, *error }, error->id);
+
+    desktop.requestClose(error->id);
+    EXPECT_TRUE(desktop.waitUntilGone(error->id, windowTimeoutMs));
+    application.reset();
+}
+} // namespace

@@ -1,0 +1,141 @@
+// A stand-in for the window of a desktop's file chooser program, for the
+// tests: run in place of the program (the stand-in chooser execs it), it
+// shows a window of its own process, waits until that window is made
+// transient for another, and then answers.
+//
+//   szo_chooser_window ANSWER REPORT [--impostor-first] [--until FILE]
+//
+// ANSWER: a file whose bytes are printed as the answer (nothing when it is
+// missing). REPORT: written once the window is transient (or 15 s passed) and
+// again before the answer, "window owner impostor impostorOwner" as decimal
+// numbers: the window shown, the window it was made
+// transient for (0 when it never was within 15 s), and the same of the
+// impostor. --impostor-first: before its own window, another process of its
+// own shows a window claiming this process's number (_NET_WM_PID), as any
+// client can. --until FILE: answers only once FILE exists (30 s at most).
+// Both processes end with the one that started this.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace
+{
+void pause50ms()
+{
+    const timespec wait { 0, 50 * 1000 * 1000 };
+    nanosleep(&wait, nullptr);
+}
+
+// A shown window that says it belongs to process; 0 when none could be made.
+Window showWindow(Display* display, const char* title, long process)
+{
+    const auto window = XCreateSimpleWindow(display, DefaultRootWindow(display), 300, 200, 320, 240, 0, 0,
+                                            WhitePixel(display, DefaultScreen(display)));
+    XStoreName(display, window, title);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&process), 1);
+    XSelectInput(display, window, StructureNotifyMask);
+    XMapWindow(display, window);
+    XEvent event {};
+    do
+        XWindowEvent(display, window, StructureNotifyMask, &event);
+    while (event.type != MapNotify);
+    return window;
+}
+
+Window ownerOf(Display* display, Window window)
+{
+    Window owner = 0;
+    return XGetTransientForHint(display, window, &owner) != 0 ? owner : 0;
+}
+
+bool exists(const char* path)
+{
+    struct stat status {};
+    return ::stat(path, &status) == 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    bool impostorFirst = false;
+    const char* until = nullptr;
+    for (int index = 3; index < argc; ++index)
+        if (std::strcmp(argv[index], "--impostor-first") == 0)
+            impostorFirst = true;
+        else if (std::strcmp(argv[index], "--until") == 0 && index + 1 < argc)
+            until = argv[++index];
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+
+    int shown[2] { -1, -1 };
+    Window impostor = 0;
+    if (impostorFirst)
+    {
+        if (::pipe(shown) != 0)
+            return 1;
+        const auto claimed = (long) ::getpid();
+        if (::fork() == 0)
+        {
+            // The answer is the other process's to give.
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            ::dup2(nowhere, STDOUT_FILENO);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            Display* display = XOpenDisplay(nullptr);
+            if (display == nullptr)
+                ::_exit(1);
+            const auto window = showWindow(display, "impostor", claimed);
+            (void) !::write(shown[1], &window, sizeof window);
+            for (;;)
+                ::pause();
+        }
+        if (::read(shown[0], &impostor, sizeof impostor) != (ssize_t) sizeof impostor)
+            return 1;
+    }
+
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 1;
+    const auto window = showWindow(display, "chooser", (long) ::getpid());
+    Window owner = 0;
+    for (int look = 0; look < 300 && (owner = ownerOf(display, window)) == 0; ++look)
+        pause50ms();
+    const std::string reportPath = argv[2];
+    const auto writeReport = [&] {
+        const auto report = std::to_string(window) + " " + std::to_string(owner) + " " + std::to_string(impostor)
+                            + " " + std::to_string(impostor != 0 ? ownerOf(display, impostor) : 0) + "\n";
+        if (FILE* file = std::fopen((reportPath + ".new").c_str(), "w"))
+        {
+            std::fputs(report.c_str(), file);
+            std::fclose(file);
+            std::rename((reportPath + ".new").c_str(), reportPath.c_str());
+        }
+    };
+    writeReport();
+    for (int look = 0; until != nullptr && look < 600 && !exists(until); ++look)
+        pause50ms();
+    owner = ownerOf(display, window);
+    writeReport();
+    if (FILE* answer = std::fopen(argv[1], "rb"))
+    {
+        char buffer[4096];
+        size_t count = 0;
+        while ((count = std::fread(buffer, 1, sizeof buffer, answer)) > 0)
+            std::fwrite(buffer, 1, count, stdout);
+        std::fclose(answer);
+    }
+    std::fflush(stdout);
+    XCloseDisplay(display);
+    return 0;
+}
