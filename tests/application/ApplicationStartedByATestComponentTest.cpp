@@ -15,14 +15,16 @@
 #include "support/RunningApplication.h"
 #include "support/StandInChooser.h"
 #include "support/TemporaryFolder.h"
+#include "support/Waiting.h"
 #include "ui/CDWXResource.h"
 
 #include <csignal>
-#include <fstream>
 #include <unistd.h>
 
 namespace
 {
+using testsupport::hasEnded;
+using testsupport::waitUntilEnded;
 // Generous waits for states, not measures of speed.
 constexpr int startTimeoutMs = 60000;
 constexpr int stateTimeoutMs = 20000;
@@ -33,24 +35,6 @@ constexpr int menuBarY = 10;
 
 const char* const notesSetting = "SZO_STARTED_BY_A_TEST_NOTES";
 const char* const endingSetting = "SZO_STARTED_BY_A_TEST_ENDING";
-
-// Whether the process has ended: gone, or a zombie nobody has reaped yet.
-bool hasEnded(pid_t process)
-{
-    std::ifstream status("/proc/" + std::to_string(process) + "/stat");
-    std::string number, name, state;
-    // The names here ("sleep", the application's) hold no space.
-    if (!(status >> number >> name >> state))
-        return true;
-    return state == "Z" || state == "X";
-}
-
-bool waitUntilEnded(pid_t process, int timeoutMs)
-{
-    for (int waited = 0; waited < timeoutMs && !hasEnded(process); waited += 10)
-        juce::Thread::sleep(10);
-    return hasEnded(process);
-}
 
 // A process number a note holds; nothing without one.
 std::optional<pid_t> noted(const juce::File& note)

@@ -16,6 +16,7 @@
 #include "support/SecondDisplay.h"
 #include "support/ShownWindowRecorder.h"
 #include "support/TemporaryFolder.h"
+#include "support/Waiting.h"
 #include "ui/CDWXResource.h"
 
 // After the other headers: the X headers define names they use.
@@ -24,6 +25,7 @@
 
 namespace
 {
+using testsupport::waitUntil;
 using testsupport::DesktopInput;
 using testsupport::DisplayServerView;
 using testsupport::RunningApplication;
@@ -69,18 +71,6 @@ Entries mainWindowStoredAt(juce::Rectangle<int> place)
 juce::String mainWindowTitle()
 {
     return CDWXResource::getString("CommonApplicationName") + " - " + CDWXResource::getString("CommonUntitledFileName");
-}
-
-bool waitUntil(const std::function<bool()>& state, int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (!state())
-    {
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return false;
-        juce::Thread::sleep(10);
-    }
-    return true;
 }
 
 juce::Rectangle<int> placeOf(const DesktopInput::Window& window)

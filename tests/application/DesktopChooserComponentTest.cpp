@@ -13,15 +13,17 @@
 #include "support/RunningApplication.h"
 #include "support/StandInChooser.h"
 #include "support/TemporaryFolder.h"
+#include "support/Waiting.h"
 #include "ui/CDWXResource.h"
 
 #include <climits>
 #include <csignal>
-#include <fstream>
 #include <unistd.h>
 
 namespace
 {
+using testsupport::hasEnded;
+using testsupport::waitUntilEnded;
 using testsupport::DesktopInput;
 using testsupport::RunningApplication;
 using testsupport::StandInChooser;
@@ -49,29 +51,6 @@ std::string workingFolderOf(pid_t process)
     char target[PATH_MAX] {};
     const auto length = ::readlink(("/proc/" + std::to_string(process) + "/cwd").c_str(), target, sizeof target - 1);
     return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
-}
-
-// Whether the process has ended: gone, or a zombie that nobody has reaped yet
-// (the process that started it may be gone too).
-bool hasEnded(pid_t process)
-{
-    std::ifstream status("/proc/" + std::to_string(process) + "/stat");
-    std::string number, name, state;
-    // The name is in brackets and holds no space here ("sleep", "sh").
-    if (!(status >> number >> name >> state))
-        return true;
-    return state == "Z" || state == "X";
-}
-
-bool waitUntilEnded(pid_t process, int timeoutMs)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 10)
-    {
-        if (hasEnded(process))
-            return true;
-        juce::Thread::sleep(10);
-    }
-    return hasEnded(process);
 }
 
 class DesktopChooser : public ::testing::Test

@@ -15,12 +15,14 @@
 #include "support/RunningApplication.h"
 #include "support/StandInChooser.h"
 #include "support/TemporaryFolder.h"
+#include "support/Waiting.h"
 #include "ui/CDWXResource.h"
 
 #include <functional>
 
 namespace
 {
+using testsupport::waitUntil;
 using testsupport::DesktopInput;
 using testsupport::RunningApplication;
 using testsupport::StandInChooser;
@@ -37,18 +39,6 @@ constexpr int programListY = 300;
 juce::String text(const char* key)
 {
     return CDWXResource::getString(key);
-}
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    for (const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;;)
-    {
-        if (condition())
-            return true;
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return false;
-        juce::Thread::sleep(10);
-    }
 }
 
 class OwnedWindows : public ::testing::Test
@@ -119,10 +109,10 @@ protected:
             const bool isMain = clicked.id == mainWindow->id;
             clickAt(clicked.x + (isMain ? clicked.width / 2 : 4),
                     clicked.y + (isMain ? clicked.height - 20 : clicked.height / 2));
-            EXPECT_TRUE(waitFor([&] { return server.focusedWindow() == modal; }, windowTimeoutMs))
+            EXPECT_TRUE(waitUntil([&] { return server.focusedWindow() == modal; }, windowTimeoutMs))
                 << "the keyboard focus is on " << server.focusedWindow() << ", not on the modal window " << modal;
             for (size_t above = 1; above < chain.size(); ++above)
-                EXPECT_TRUE(waitFor([&] { return server.isStackedAbove(chain[above].id, chain[above - 1].id); },
+                EXPECT_TRUE(waitUntil([&] { return server.isStackedAbove(chain[above].id, chain[above - 1].id); },
                                     windowTimeoutMs))
                     << chain[above].title << " is under " << chain[above - 1].title;
         }
@@ -191,7 +181,7 @@ TEST_F(OwnedWindows, TheDesktopChoosersOwnWindowBelongsToTheMainWindowAndKeepsTh
         return;
 
     desktop.pressKey("o", true);
-    ASSERT_TRUE(waitFor([&] { return zenity.windowReport().has_value(); }, windowTimeoutMs))
+    ASSERT_TRUE(waitUntil([&] { return zenity.windowReport().has_value(); }, windowTimeoutMs))
         << "the stand-in chooser showed no window";
     const auto seen = *zenity.windowReport();
     EXPECT_EQ(seen.owner, mainWindow->id) << "the chooser's own window does not belong to the main window";
@@ -225,7 +215,7 @@ TEST_F(OwnedWindows, AnErrorInsideTheImportDialogStaysInFrontOfTheChainWithTheKe
     // menu shows.
     const auto windowsBefore = desktop.countWindows(application->getProcessId());
     clickAt(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
-    ASSERT_TRUE(waitFor([&] { return desktop.countWindows(application->getProcessId()) > windowsBefore; },
+    ASSERT_TRUE(waitUntil([&] { return desktop.countWindows(application->getProcessId()) > windowsBefore; },
                         windowTimeoutMs))
         << "the File menu never showed";
     for (int item = 0; item < 9; ++item)
