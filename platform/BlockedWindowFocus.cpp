@@ -40,10 +40,7 @@ void redirectFocusOfBlockedWindows(std::function<unsigned long(unsigned long win
     if (frameworkDisplay() != nullptr)
         juce::X11Symbols::getInstance()->xSetInputFocus = &setInputFocus;
 }
-} // namespace platform
 
-namespace platform
-{
 void putWindowsBehindAsTheFrameworkMeans()
 {
     if (frameworkDisplay() != nullptr)
