@@ -2,6 +2,7 @@
 
 #include "platform/TransientWindow.h"
 #include "platform/UserFolders.h"
+#include "platform/WindowSystemEventPump.h"
 
 #include <juce_events/juce_events.h>
 
@@ -309,12 +310,27 @@ std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest 
         run.finished.store(true, std::memory_order_release);
     });
 
+    // The round trips made here to find the program's window, and the
+    // framework's own, read the user's clicks and keys into the client
+    // library's queue on the way, where the framework would not see them
+    // until the next event arrives: they are handed over while this waits,
+    // whoever else shows windows meanwhile.
+    const WindowSystemEventPump pump;
     // zenity does not make its file chooser transient for the window given
     // to it: that is done here once its window shows, so that it stays above
-    // that window, as a dialog of ours does. Looked for until it shows.
+    // that window, as a dialog of ours does. Looked for until it shows, and
+    // again once it is gone (the program ended, or shows another window):
+    // the window told of is never one that no longer exists, whose number
+    // the server may give to another client's window.
     unsigned long shown = 0;
     while (!run.finished.load(std::memory_order_acquire))
     {
+        if (shown != 0 && !isShownWindow(shown))
+        {
+            shown = 0;
+            if (windowShown)
+                windowShown(0);
+        }
         if (shown == 0 && (shown = ownProgramsWindow(run)) != 0 && windowShown)
             windowShown(shown);
         if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20))

@@ -22,7 +22,10 @@ namespace platform
 // other way, a signal, a crash, the system ends the program with it. Its
 // window is made transient for request.parentWindow once it shows (zenity's
 // file chooser does not take the window it is given), and windowShown is
-// told of it then.
+// told of it then, and told 0 once it is no longer shown (and of the next
+// one the program shows). The framework's input is handled meanwhile
+// (platform/WindowSystemEventPump), so that a click or key on a blocked
+// window is answered at once.
 // Message thread only.
 std::optional<DesktopChooserAnswer> runDesktopFileChooser(DesktopChooserRequest request,
                                                           const std::function<void(unsigned long window)>& windowShown = {});

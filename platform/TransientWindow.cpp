@@ -138,6 +138,19 @@ unsigned long findShownWindowOfProcess(pid_t process)
     return 0;
 }
 
+bool isShownWindow(unsigned long window)
+{
+    auto* display = frameworkDisplay();
+    if (display == nullptr || window == 0)
+        return false;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    // Looked for among the top-level windows first: asking a window that is
+    // gone for its attributes is an error of the server's.
+    const auto windows = topLevelWindows(display);
+    return std::find(windows.begin(), windows.end(), (::Window) window) != windows.end()
+           && isShownTopLevel(display, (::Window) window);
+}
+
 void makeForeignWindowTransientFor(unsigned long window, unsigned long owner)
 {
     auto* display = frameworkDisplay();

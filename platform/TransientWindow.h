@@ -23,6 +23,11 @@ void makeTransientFor(juce::ComponentPeer& window, juce::ComponentPeer& owner);
 // thread only.
 unsigned long findShownWindowOfProcess(pid_t process);
 
+// Whether a window found by findShownWindowOfProcess is still a shown
+// top-level window: false once it is unmapped or gone (its program ended).
+// On the framework's connection. Message thread only.
+bool isShownWindow(unsigned long window);
+
 // Makes another program's window transient for owner, a window of ours:
 // for a program that cannot be told whom it belongs to before it maps its
 // window. On the framework's connection, whose error handler ignores a

@@ -22,13 +22,17 @@ unsigned long onTheDisplay(juce::Component& window)
 
 // The native window that is to have the keyboard focus while modal is the
 // innermost modal component: the chooser program's window it waits for, or
-// the window of ours it is in; 0 when none is shown.
+// the window of ours it is in; 0 when none is shown. The chooser's window is
+// asked for again here: it may be gone since the wait last looked (the
+// program ended, and a window manager hands the focus back to the window
+// that asked at once), and the server may give its number to another
+// client's window.
 unsigned long modalWindowOnTheDisplay(juce::Component* modal)
 {
     if (modal == nullptr)
         return 0;
     if (const auto chooser = WaitForChooserProgram::chooserWindowWaitedForBy(modal))
-        return *chooser;
+        return *chooser != 0 && platform::isShownWindow(*chooser) ? *chooser : 0;
     auto* window = shownOnDesktop(modal);
     return window != nullptr ? onTheDisplay(*window) : 0;
 }

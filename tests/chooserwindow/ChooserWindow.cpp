@@ -3,7 +3,7 @@
 // shows a window of its own process, waits until that window is made
 // transient for another, and then answers.
 //
-//   szo_chooser_window ANSWER REPORT [--impostor-first] [--until FILE]
+//   szo_chooser_window ANSWER REPORT [--impostor-first] [--again] [--until FILE]
 //
 // ANSWER: a file whose bytes are printed as the answer (nothing when it is
 // missing). REPORT: written once the window is transient (or 15 s passed) and
@@ -12,7 +12,10 @@
 // transient for (0 when it never was within 15 s), and the same of the
 // impostor. --impostor-first: before its own window, another process of its
 // own shows a window claiming this process's number (_NET_WM_PID), as any
-// client can. --until FILE: answers only once FILE exists (30 s at most).
+// client can. --again: once its window is transient (or 15 s passed), it
+// destroys it and shows another, as a chooser does that asks a question
+// in a window of its own; the report is of that one. --until FILE: answers
+// only once FILE exists (30 s at most).
 // Both processes end with the one that started this.
 
 #include <X11/Xatom.h>
@@ -71,10 +74,13 @@ int main(int argc, char** argv)
     if (argc < 3)
         return 2;
     bool impostorFirst = false;
+    bool again = false;
     const char* until = nullptr;
     for (int index = 3; index < argc; ++index)
         if (std::strcmp(argv[index], "--impostor-first") == 0)
             impostorFirst = true;
+        else if (std::strcmp(argv[index], "--again") == 0)
+            again = true;
         else if (std::strcmp(argv[index], "--until") == 0 && index + 1 < argc)
             until = argv[++index];
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -107,10 +113,19 @@ int main(int argc, char** argv)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return 1;
-    const auto window = showWindow(display, "chooser", (long) ::getpid());
+    auto window = showWindow(display, "chooser", (long) ::getpid());
     Window owner = 0;
-    for (int look = 0; look < 300 && (owner = ownerOf(display, window)) == 0; ++look)
-        pause50ms();
+    const auto waitUntilTransient = [&] {
+        for (int look = 0; look < 300 && (owner = ownerOf(display, window)) == 0; ++look)
+            pause50ms();
+    };
+    waitUntilTransient();
+    if (again)
+    {
+        XDestroyWindow(display, window);
+        window = showWindow(display, "question", (long) ::getpid());
+        waitUntilTransient();
+    }
     const std::string reportPath = argv[2];
     const auto writeReport = [&] {
         const auto report = std::to_string(window) + " " + std::to_string(owner) + " " + std::to_string(impostor)

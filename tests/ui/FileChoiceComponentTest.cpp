@@ -6,6 +6,7 @@
 #include "support/AlertRecorder.h"
 #include "support/DesktopInput.h"
 #include "support/DisplayServerView.h"
+#include "support/QueuedInput.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StandInChooser.h"
 #include "support/TemporaryFolder.h"
@@ -135,7 +136,8 @@ TEST(FileChoiceWithTheDesktopChooser, AChooserThatWritesWithoutEndIsEndedAndItsA
 // transient is the one the chooser's own process made, even when another
 // client shows a window claiming the chooser's process number first (its
 // _NET_WM_PID, which any client may write): that one is left alone, and the
-// chooser's own is still looked for. The stand-in shows a window of its own
+// chooser's own is still looked for. A window the chooser shows after its
+// first is gone is made transient too. The stand-in shows a window of its own
 // process (tests/chooserwindow) and answers once it is transient for a
 // window, or after 15 s.
 TEST(FileChoiceWithTheDesktopChooser, TheChoosersOwnWindowIsMadeTransientForTheWindowThatAsked)
@@ -147,6 +149,7 @@ TEST(FileChoiceWithTheDesktopChooser, TheChoosersOwnWindowIsMadeTransientForTheW
     } cases[] = {
         { "the chooser's window alone", "" },
         { "another window claims the chooser's process first", "--impostor-first" },
+        { "the chooser shows another window once its first is transient", "--again" },
     };
     for (const auto& c : cases)
     {
@@ -180,7 +183,10 @@ TEST(FileChoiceWithTheDesktopChooser, TheChoosersOwnWindowIsMadeTransientForTheW
 // and no keys, as under a modal dialog of ours; a click or a key there brings
 // the chooser's window forward with the keyboard focus. The asking window
 // holds a button and a text editor; with the keyboard focus given to the
-// window by another program, the user clicks the button, and types.
+// window by another program, the user clicks the button, and types. Each
+// time the input is read into the client library's queue at once, as any of
+// the framework's round trips may read it on the way: it is handled all the
+// same while the chooser is waited for.
 TEST(FileChoiceWithTheDesktopChooser, TheWindowThatAskedTakesNoClicksOrKeysWhileTheChooserIsOpen)
 {
     testsupport::TemporaryFolder folder;
@@ -233,6 +239,7 @@ TEST(FileChoiceWithTheDesktopChooser, TheWindowThatAskedTakesNoClicksOrKeysWhile
               desktop.focusDirectly(askingId);
               desktop.placePointer(centre.x, centre.y);
               desktop.click();
+              testsupport::readSentInputIntoQueue();
               return true;
           } },
         { "the chooser focused after the click",
@@ -241,6 +248,7 @@ TEST(FileChoiceWithTheDesktopChooser, TheWindowThatAskedTakesNoClicksOrKeysWhile
                   return false;
               desktop.focusDirectly(askingId);
               desktop.pressKey("x");
+              testsupport::readSentInputIntoQueue();
               return true;
           } },
         { "the chooser focused after the key", [&] { return server.focusedWindow() == chooser; } },
