@@ -853,30 +853,6 @@ TEST_F(LaunchToASlowInstance, TheLockIsGivenBackOnlyOnceTheSettingsAreWritten)
     EXPECT_EQ(*status, 0) << running->getOutput();
 }
 
-// A display number no X server serves: neither its socket file nor its
-// abstract socket answers, and no server has claimed it with a lock file.
-std::string unservedDisplay()
-{
-    for (int number = 199; number < 400; ++number)
-    {
-        const auto socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
-        const auto lockPath = "/tmp/.X" + std::to_string(number) + "-lock";
-        if (::access(socketPath.c_str(), F_OK) == 0 || ::access(lockPath.c_str(), F_OK) == 0)
-            continue;
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + 1, socketPath.data(), socketPath.size());
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address),
-                                       static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + socketPath.size()))
-                             == 0;
-        ::close(fd);
-        if (!answers)
-            return ":" + std::to_string(number);
-    }
-    return {};
-}
-
 // A start from a shell with no display server to show windows on (over ssh,
 // after the desktop session ended): it says which display it could not
 // open and ends with status 1, instead of being killed by the framework's
@@ -887,8 +863,9 @@ class LaunchWithoutDisplay : public testing::Test, protected LaunchFixture
 
 TEST_F(LaunchWithoutDisplay, SaysWhichDisplayCouldNotBeOpenedAndEndsWithStatus1)
 {
-    const auto unserved = unservedDisplay();
-    ASSERT_FALSE(unserved.empty()) << "every display number is in use";
+    const testsupport::ReservedDisplayNumber reserved;
+    ASSERT_TRUE(reserved.isReserved()) << "every display number is in use";
+    const auto unserved = reserved.getName();
     const auto badBytes = "\xff" + unserved + "\x1b[2J";
     const struct
     {
