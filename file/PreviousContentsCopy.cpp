@@ -117,6 +117,11 @@ bool PreviousContentsCopy::putBackInto(int file) const
 
 void PreviousContentsCopy::remove()
 {
-    ::unlinkat(folder, name.c_str(), 0);
+    // Only while the name is still the copy's: in a folder others may write
+    // to, someone may have put another file there meanwhile.
+    struct stat copy {}, named {};
+    if (::fstat(fd, &copy) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && copy.st_dev == named.st_dev && copy.st_ino == named.st_ino)
+        ::unlinkat(folder, name.c_str(), 0);
 }
 } // namespace file::saving

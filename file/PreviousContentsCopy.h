@@ -34,7 +34,8 @@ public:
     // and syncs it: false when any of that fails.
     bool putBackInto(int file) const;
 
-    // Removes the copy from the folder.
+    // Removes the copy from the folder, unless its name now names another
+    // file.
     void remove();
 
     const std::string& getName() const noexcept { return name; }
