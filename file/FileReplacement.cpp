@@ -78,14 +78,19 @@ bool mayGiveTheFileItsOwner(const struct stat& existing)
     return saver == 0 || saver == existing.st_uid;
 }
 
-// A folder everybody may write to, as /tmp, is sticky: only the owner of a
-// file there (or of the folder) may replace it.
-bool onlyTheOwnerMayReplace(int folder, const struct stat& existing)
+// A sticky folder lets only the owner of a file there (or of the folder)
+// replace it. Where everybody may put files in it too, as in /tmp, another
+// user's file there is not written into either, as the system's
+// protected-files rule refuses to open one to create it: anybody may have
+// put it under the name the user meant for a file of their own, and would
+// read what the user saves.
+bool isStickyFolderFileOfAnother(int folder, const struct stat& existing, bool onlyWhereEverybodyMayWrite)
 {
     struct stat info {};
     const auto saver = ::geteuid();
-    return ::fstat(folder, &info) == 0 && (info.st_mode & S_ISVTX) != 0 && saver != 0 && saver != existing.st_uid
-           && saver != info.st_uid;
+    return ::fstat(folder, &info) == 0 && (info.st_mode & S_ISVTX) != 0
+           && (!onlyWhereEverybodyMayWrite || (info.st_mode & S_IWOTH) != 0) && saver != 0
+           && saver != existing.st_uid && saver != info.st_uid;
 }
 
 // Whether replacing the file by one of the saver's own, with the same
@@ -112,9 +117,11 @@ WriteError replaceExisting(int folder, const std::string& folderPath, const std:
     if (listKnown && mayGiveTheFileItsOwner(existing))
         if (const auto replaced = saving::replaceKeepingOwnerGroupAndList(folder, name, bytes, existing, accessList))
             return *replaced;
+    if (isStickyFolderFileOfAnother(folder, existing, true))
+        return WriteError::onlyOwnerMayReplace;
     if (const auto written = saving::writeInPlace(folder, name, existing, bytes))
         return *written;
-    if (onlyTheOwnerMayReplace(folder, existing))
+    if (isStickyFolderFileOfAnother(folder, existing, false))
         return WriteError::onlyOwnerMayReplace;
     if (!listKnown || !everybodyMayRead(existing, accessList))
         return WriteError::notWritableByUser;

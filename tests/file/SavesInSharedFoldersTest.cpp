@@ -95,8 +95,6 @@ const Case cases[] = {
       Way::inPlace },
     { "team-setgid-alices-0660-acl", teamSetgidFolder, { alice.uid, team, 0660, "u:4313:r--" }, &bob, 002,
       WriteError::noError, Way::inPlace },
-    { "sticky-alices-0666", stickyFolder, { alice.uid, team, 0666, "" }, &bob, 022, WriteError::noError,
-      Way::inPlace },
     { "bob-own-0640-member", bobsFolder, { bob.uid, team, 0640, "" }, &bob, 022, WriteError::noError,
       Way::newFileKeepingAll },
     { "setgid-0640", { 0, carol.ownGroup, 02755, "" }, { 0, 0, 0640, "" }, &root, 022, WriteError::noError,
@@ -127,7 +125,13 @@ const Case cases[] = {
     // Writable but not readable: its bytes cannot be kept while it is written.
     { "team-plain-alices-0620-team", teamFolder, { alice.uid, team, 0620, "" }, &bob, 002,
       WriteError::notReadableByUser, Way::refused },
-    // Only the owner may replace a file in a sticky folder.
+    // Only the owner may replace a file in a sticky folder, and another
+    // user's file in one everybody may write to is not written into: it may
+    // have been put there to read what the user saves.
+    { "sticky-alices-0666", stickyFolder, { alice.uid, team, 0666, "" }, &bob, 022,
+      WriteError::onlyOwnerMayReplace, Way::refused },
+    { "team-sticky-alices-0660", { 0, team, 01775, "" }, { alice.uid, team, 0660, "" }, &bob, 002,
+      WriteError::noError, Way::inPlace },
     { "sticky-alices-0644", stickyFolder, { alice.uid, alice.ownGroup, 0644, "" }, &bob, 022,
       WriteError::onlyOwnerMayReplace, Way::refused },
     { "sticky-alices-0640", stickyFolder, { alice.uid, alice.ownGroup, 0640, "" }, &bob, 022,
