@@ -1,5 +1,8 @@
 #include "file/FileReplacement.h"
 
+#include "file/FilesBeside.h"
+#include "file/InPlaceWriting.h"
+#include "file/ReplacementByNewFile.h"
 #include "platform/FileAccessList.h"
 #include "platform/FileNameResolution.h"
 #include "platform/OutsideText.h"
@@ -8,11 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -52,51 +52,6 @@ bool followLinks(const juce::File& start, juce::File& end)
     return false;
 }
 
-// A short hidden name of its own for the file written beside the target,
-// whatever the target's name: one derived from it could exceed the
-// system's limit for a name (255 bytes) where the target's name does not.
-std::string besideName()
-{
-    static std::atomic<unsigned> made { 0 };
-    std::random_device random;
-    char name[64];
-    std::snprintf(name, sizeof(name), ".szo-saving-%08x%04x.tmp", (unsigned) random(), made.fetch_add(1) & 0xffffu);
-    return name;
-}
-
-// Creates a new hidden file in the folder, under a name of its own; -1 when
-// none can be made.
-int createHiddenFile(int folder, mode_t mode, std::string& name)
-{
-    constexpr unsigned attempts = 100;
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0 && attempt < attempts; ++attempt)
-    {
-        name = besideName();
-        fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd < 0 && errno != EEXIST && errno != EINTR)
-            break;
-    }
-    return fd;
-}
-
-bool writeAll(int fd, const juce::MemoryBlock& bytes)
-{
-    const auto* data = static_cast<const char*>(bytes.getData());
-    size_t written = 0;
-    while (written < bytes.getSize())
-    {
-        const auto result = ::write(fd, data + written, bytes.getSize() - written);
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result <= 0)
-            return false;
-        written += (size_t) result;
-    }
-    // Only bytes on the disk may replace the previous file.
-    return ::fsync(fd) == 0;
-}
-
 // The system's refusals that can be told before anything is written: a name
 // longer than the folder's file system takes, or one it cannot look up.
 // Anything there must be a regular file we may write, to be replaced.
@@ -115,25 +70,64 @@ WriteError checkTarget(int folder, const std::string& name, std::optional<struct
     return WriteError::noError;
 }
 
-// Gives the new file the replaced file's owner and group. Only root may give
-// a file to another user: another user's file a user may replace becomes
-// that user's, as any file a user saves. Its group is kept or the file is
-// not replaced: a user may give a file only a group of their own.
-bool takeOwnerAndGroup(int fd, const struct stat& replaced)
+// Only root may give a file to another user: a new file of anybody else's
+// cannot have the replaced file's owner.
+bool mayGiveTheFileItsOwner(const struct stat& existing)
 {
-    struct stat made {};
-    if (::fstat(fd, &made) != 0)
-        return false;
-    if (made.st_uid == replaced.st_uid && made.st_gid == replaced.st_gid)
-        return true;
-    if (::fchown(fd, replaced.st_uid, replaced.st_gid) == 0)
-        return true;
-    return errno == EPERM && made.st_uid != replaced.st_uid && ::fchown(fd, (uid_t) -1, replaced.st_gid) == 0;
+    const auto saver = ::geteuid();
+    return saver == 0 || saver == existing.st_uid;
 }
 
-// Writes the bytes into a new hidden file in the folder, then renames it over
-// the name in one step. On every way out but success nothing stays beside
-// the target and the target is as it was.
+// A sticky folder lets only the owner of a file there (or of the folder)
+// replace it. Where everybody may put files in it too, as in /tmp, another
+// user's file there is not written into either, as the system's
+// protected-files rule refuses to open one to create it: anybody may have
+// put it under the name the user meant for a file of their own, and would
+// read what the user saves.
+bool isStickyFolderFileOfAnother(int folder, const struct stat& existing, bool onlyWhereEverybodyMayWrite)
+{
+    struct stat info {};
+    const auto saver = ::geteuid();
+    return ::fstat(folder, &info) == 0 && (info.st_mode & S_ISVTX) != 0
+           && (!onlyWhereEverybodyMayWrite || (info.st_mode & S_IWOTH) != 0) && saver != 0
+           && saver != existing.st_uid && saver != info.st_uid;
+}
+
+// Whether replacing the file by one of the saver's own, with the same
+// permission bits, lets in nobody who could not read it and shuts out
+// nobody who could: true only when everybody could read it (its owner, its
+// group and everyone else, with no access list that says otherwise for
+// anyone).
+bool everybodyMayRead(const struct stat& existing, const platform::FileAccessList& accessList)
+{
+    constexpr mode_t readByAll = S_IRUSR | S_IRGRP | S_IROTH;
+    return !accessList.present && (existing.st_mode & readByAll) == readByAll;
+}
+
+// Saves over an existing file the first way that keeps who may read it:
+// a new file with its owner, group and access list; else the bytes written
+// into the file itself, where the saver may write it; else a new file of
+// the saver's own where everybody may read the file; else refused with the
+// reason, the file left as it was.
+WriteError replaceExisting(int folder, const std::string& folderPath, const std::string& name,
+                           const juce::MemoryBlock& bytes, const struct stat& existing)
+{
+    platform::FileAccessList accessList;
+    const bool listKnown = platform::readFileAccessList(folderPath + "/" + name, accessList);
+    if (listKnown && mayGiveTheFileItsOwner(existing))
+        if (const auto replaced = saving::replaceKeepingOwnerGroupAndList(folder, name, bytes, existing, accessList))
+            return *replaced;
+    if (isStickyFolderFileOfAnother(folder, existing, true))
+        return WriteError::onlyOwnerMayReplace;
+    if (const auto written = saving::writeInPlace(folder, name, existing, bytes))
+        return *written;
+    if (isStickyFolderFileOfAnother(folder, existing, false))
+        return WriteError::onlyOwnerMayReplace;
+    if (!listKnown || !everybodyMayRead(existing, accessList))
+        return WriteError::notWritableByUser;
+    return saving::replaceReadableByAll(folder, name, bytes, existing);
+}
+
 WriteError replaceInFolder(int folder, const std::string& folderPath, const std::string& name,
                            const juce::MemoryBlock& bytes, mode_t newFileMode)
 {
@@ -141,39 +135,9 @@ WriteError replaceInFolder(int folder, const std::string& folderPath, const std:
     const auto refused = checkTarget(folder, name, existing);
     if (refused != WriteError::noError)
         return refused;
-    // Who may read the file is its owner, group, mode and access list
-    // together; a save that cannot keep them all does not replace it.
-    platform::FileAccessList accessList;
-    if (existing && !platform::readFileAccessList(folderPath + "/" + name, accessList))
-        return WriteError::deleteFile;
-
-    // From its creation the hidden file is never more open than the file it
-    // replaces. It is made for its maker alone (within the replaced file's
-    // owner bits): neither the folder's group (a setgid folder) nor its
-    // default access list then lets anybody else in, for that list is cut
-    // down to the mode it is made with. It gets the replaced file's owner
-    // and group while nobody else may read it, then its access list (which
-    // sets the group and other bits as the replaced file has them) or none,
-    // and its exact mode once the bytes are in. A new file is made as any
-    // program makes one.
-    const mode_t creationMode = existing ? (existing->st_mode & S_IRWXU) : newFileMode;
-    std::string temporary;
-    const int fd = createHiddenFile(folder, creationMode, temporary);
-    if (fd < 0)
-        return WriteError::openFile;
-
-    if (existing && !(takeOwnerAndGroup(fd, *existing) && platform::applyFileAccessList(fd, accessList)))
-    {
-        ::close(fd);
-        ::unlinkat(folder, temporary.c_str(), 0);
-        return WriteError::deleteFile;
-    }
-    const bool written = writeAll(fd, bytes) && (!existing || ::fchmod(fd, existing->st_mode & 07777) == 0);
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0)
-        return WriteError::noError;
-    ::unlinkat(folder, temporary.c_str(), 0);
-    return WriteError::writeData;
+    if (!existing)
+        return saving::saveNewFile(folder, name, bytes, newFileMode);
+    return replaceExisting(folder, folderPath, name, bytes, *existing);
 }
 
 // Gives the hidden file the name unless something has it already: the
@@ -232,13 +196,13 @@ WriteError createPrivateFile(const juce::File& target, const juce::MemoryBlock& 
     std::string hidden;
     const int fd = name.empty() || (longestName > 0 && name.size() > (size_t) longestName)
                        ? -1
-                       : createHiddenFile(folder, 0600, hidden);
+                       : saving::createHiddenFile(folder, 0600, hidden);
     if (fd < 0)
     {
         ::close(folder);
         return WriteError::openFile;
     }
-    const bool written = writeAll(fd, bytes);
+    const bool written = saving::writeAllAndSync(fd, bytes);
     const bool closed = ::close(fd) == 0;
     auto result = written && closed ? nameWithoutReplacing(folder, hidden, name) : WriteError::writeData;
     if (result != WriteError::noError)

@@ -11,6 +11,9 @@ const char* const writeErrorKeys[numWriteErrors] = {
     "WriteErrorDeleteFile",
     "WriteErrorOpenFile",
     "WriteErrorWriteData",
+    "WriteErrorNotWritableByUser",
+    "WriteErrorOnlyOwnerMayReplace",
+    "WriteErrorNotReadableByUser",
 };
 } // namespace
 

@@ -35,11 +35,20 @@ TEST(FileResultCodes, EveryReadErrorCodeHasItsKey)
 
 TEST(FileResultCodes, EveryWriteErrorCodeHasItsKey)
 {
-    const char* const keys[] = { "WriteErrorNoError", "WriteErrorDeleteFile", "WriteErrorOpenFile", "WriteErrorWriteData" };
+    const char* const keys[] = { "WriteErrorNoError",           "WriteErrorDeleteFile",
+                                 "WriteErrorOpenFile",          "WriteErrorWriteData",
+                                 "WriteErrorNotWritableByUser", "WriteErrorOnlyOwnerMayReplace",
+                                 "WriteErrorNotReadableByUser" };
+    ASSERT_EQ(std::size(keys), (size_t) file::numWriteErrors);
     for (int code = 0; code < file::numWriteErrors; ++code)
         EXPECT_EQ(file::getWriteErrorKey(static_cast<file::WriteError>(code)), keys[code]) << code;
-    EXPECT_EQ(file::getWriteErrorKey(static_cast<file::WriteError>(4)), "CommonUnknownError");
+    EXPECT_EQ(file::getWriteErrorKey(static_cast<file::WriteError>(7)), "CommonUnknownError");
+    EXPECT_EQ(file::getWriteErrorKey(static_cast<file::WriteError>(-1)), "CommonUnknownError");
+    // The codes the design fixes, then the reasons a save is refused.
     EXPECT_EQ((int) file::WriteError::writeData, 3);
+    EXPECT_EQ((int) file::WriteError::notWritableByUser, 4);
+    EXPECT_EQ((int) file::WriteError::onlyOwnerMayReplace, 5);
+    EXPECT_EQ((int) file::WriteError::notReadableByUser, 6);
 }
 
 TEST(FileExtensionChecker, GivesTheChosenFileTheExtension)

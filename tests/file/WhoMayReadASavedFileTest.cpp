@@ -301,15 +301,24 @@ TEST(WhoMayReadASavedFile, ASavedFileKeepsItsOwnerGroupModeAndAccessList)
     }
 }
 
-// A user who is not root cannot give a file a group they are not in, and a
-// system may refuse to tell, set or take away an access list. A save that
-// would then change who may read the file is refused with the usual error
-// for a file that cannot be replaced: the file stays as it was and nothing
-// stays beside it. What the user may keep is kept.
-TEST(WhoMayReadASavedFile, ASaveThatCannotKeepWhoMayReadTheFileIsRefused)
+// A user who is not root cannot give a file a group they are not in, nor
+// to another user, and a system may refuse to tell, set or take away an
+// access list. A new file then cannot have who may read the file: the save
+// writes into the file itself where the user may write it, which keeps its
+// owner, group, mode and access list without the system's help. Where the
+// user may not write it, it is replaced only when everybody may read it and
+// the new file can have no list; else the save is refused with the reason,
+// the file stays as it was and nothing stays beside it.
+TEST(WhoMayReadASavedFile, ASaveThatANewFileCannotKeepWhoMayReadWritesIntoTheFileOrIsRefused)
 {
     SZO_SKIP_UNLESS_ROOT();
     SZO_SKIP_UNLESS_INSTALLED("setfacl");
+    enum class Way
+    {
+        newFile,  // another file, keeping owner, group, mode and list
+        inPlace,  // the same file, keeping them
+        refused,  // the file as it was
+    };
     struct Case
     {
         const char* what;
@@ -318,35 +327,43 @@ TEST(WhoMayReadASavedFile, ASaveThatCannotKeepWhoMayReadTheFileIsRefused)
         gid_t folderGroup;
         uid_t owner;
         gid_t group;
+        mode_t mode;
         juce::StringArray ownList;
         std::vector<gid_t> usersGroups;
         std::vector<long> refusedCalls;
         int refusal;
         WriteError expected;
-        uid_t ownerAfter; // when saved
+        Way way;
     };
     const std::vector<gid_t> ownGroupOnly { someUsersGroup };
     const Case cases[] = {
-        { "a group the user is not in", Sharing::plain, 0755, someUsersGroup, someUser, nogroup, {}, ownGroupOnly, {},
-          0, WriteError::deleteFile, 0 },
+        { "a group the user is not in", Sharing::plain, 0755, someUsersGroup, someUser, nogroup, 0660, {},
+          ownGroupOnly, {}, 0, WriteError::noError, Way::inPlace },
         { "a folder whose new files take its group, a file of a group the user is not in",
-          Sharing::newFilesTakeItsGroup, 02755, nogroup, someUser, 0, {}, ownGroupOnly, {}, 0, WriteError::deleteFile,
-          0 },
-        { "a list the system will not set", Sharing::plain, 0755, someUsersGroup, someUser, someUsersGroup,
-          { "u:nobody:r" }, ownGroupOnly, { SYS_fsetxattr }, EOPNOTSUPP, WriteError::deleteFile, 0 },
+          Sharing::newFilesTakeItsGroup, 02755, nogroup, someUser, 0, 0660, {}, ownGroupOnly, {}, 0,
+          WriteError::noError, Way::inPlace },
+        { "a list the system will not set", Sharing::plain, 0755, someUsersGroup, someUser, someUsersGroup, 0660,
+          { "u:nobody:r" }, ownGroupOnly, { SYS_fsetxattr }, EOPNOTSUPP, WriteError::noError, Way::inPlace },
         { "a folder's default list the system will not take away", Sharing::defaultListLetsNobodyRead, 0755,
-          someUsersGroup, someUser, someUsersGroup, {}, ownGroupOnly, { SYS_fremovexattr }, EOPNOTSUPP,
-          WriteError::deleteFile, 0 },
-        { "a list the system will not tell", Sharing::plain, 0755, someUsersGroup, someUser, someUsersGroup, {},
-          ownGroupOnly, { SYS_lgetxattr }, EACCES, WriteError::deleteFile, 0 },
+          someUsersGroup, someUser, someUsersGroup, 0660, {}, ownGroupOnly, { SYS_fremovexattr }, EOPNOTSUPP,
+          WriteError::noError, Way::inPlace },
+        { "a list the system will not tell", Sharing::plain, 0755, someUsersGroup, someUser, someUsersGroup, 0660, {},
+          ownGroupOnly, { SYS_lgetxattr }, EACCES, WriteError::noError, Way::inPlace },
         // New files take the folder's group, which the user need not be in.
         { "a folder whose new files take its group, a file of that group", Sharing::newFilesTakeItsGroup, 02755,
-          nogroup, someUser, nogroup, {}, ownGroupOnly, {}, 0, WriteError::noError, someUser },
-        { "a group the user is in", Sharing::plain, 0755, someUsersGroup, someUser, nogroup, { "u:nobody:r" },
-          { someUsersGroup, nogroup }, {}, 0, WriteError::noError, someUser },
-        // Only root may give a file away: the user who replaces it owns it.
-        { "another user's file the user may write", Sharing::plain, 0755, someUsersGroup, nobody, someUsersGroup, {},
-          ownGroupOnly, {}, 0, WriteError::noError, someUser },
+          nogroup, someUser, nogroup, 0660, {}, ownGroupOnly, {}, 0, WriteError::noError, Way::newFile },
+        { "a group the user is in", Sharing::plain, 0755, someUsersGroup, someUser, nogroup, 0660, { "u:nobody:r" },
+          { someUsersGroup, nogroup }, {}, 0, WriteError::noError, Way::newFile },
+        // Only root may give a file away: another user's file keeps its owner.
+        { "another user's file the user may write", Sharing::plain, 0755, someUsersGroup, nobody, someUsersGroup,
+          0660, {}, ownGroupOnly, {}, 0, WriteError::noError, Way::inPlace },
+        // Another user's file everybody reads, which the user may not write:
+        // whether the new file lets somebody else in is not guessed at.
+        { "a list the system will not tell, a file everybody reads", Sharing::plain, 0755, someUsersGroup, nobody,
+          nogroup, 0644, {}, ownGroupOnly, { SYS_lgetxattr }, EACCES, WriteError::notWritableByUser, Way::refused },
+        { "a folder's default list the system will not take away, a file everybody reads",
+          Sharing::defaultListLetsNobodyRead, 0755, someUsersGroup, nobody, nogroup, 0644, {}, ownGroupOnly,
+          { SYS_fremovexattr }, EOPNOTSUPP, WriteError::notWritableByUser, Way::refused },
     };
     for (const auto& c : cases)
     {
@@ -356,7 +373,7 @@ TEST(WhoMayReadASavedFile, ASaveThatCannotKeepWhoMayReadTheFileIsRefused)
         ASSERT_EQ(::chmod(path, c.folderMode), 0);
         const auto target = folder.getFile("shared.qarnlib");
         testsupport::writeBytes(target, "previous");
-        setOwnerGroupAndMode(target, c.owner, c.group, 0660);
+        setOwnerGroupAndMode(target, c.owner, c.group, c.mode);
         if (!c.ownList.isEmpty())
             ASSERT_TRUE(testsupport::setAccessList({ "-m", c.ownList.joinIntoString(",") }, target)) << c.what;
         const auto before = testsupport::accessOf(target);
@@ -373,19 +390,9 @@ TEST(WhoMayReadASavedFile, ASaveThatCannotKeepWhoMayReadTheFileIsRefused)
         EXPECT_EQ(folder.names(), juce::StringArray("shared.qarnlib")) << c.what;
         struct stat after {};
         ASSERT_EQ(::stat(target.getFullPathName().toRawUTF8(), &after), 0);
-        EXPECT_EQ(after.st_gid, previous.st_gid) << c.what;
-        EXPECT_EQ(octal(after.st_mode & 07777), octal(previous.st_mode & 07777)) << c.what;
-        if (c.expected != WriteError::noError)
-        {
-            EXPECT_EQ(testsupport::readBytes(target), "previous") << c.what;
-            EXPECT_EQ(after.st_ino, previous.st_ino) << c.what;
-            EXPECT_EQ(testsupport::accessOf(target), before) << c.what;
-            continue;
-        }
-        EXPECT_EQ(testsupport::readBytes(target), "saved") << c.what;
-        EXPECT_EQ(after.st_uid, c.ownerAfter) << c.what;
-        if (c.ownerAfter == c.owner)
-            EXPECT_EQ(testsupport::accessOf(target), before) << c.what;
+        EXPECT_EQ(testsupport::accessOf(target), before) << c.what;
+        EXPECT_EQ(after.st_ino == previous.st_ino, c.way != Way::newFile) << c.what;
+        EXPECT_EQ(testsupport::readBytes(target), c.way == Way::refused ? "previous" : "saved") << c.what;
     }
 }
 

@@ -77,6 +77,29 @@ bool runOnThreadAs(uid_t user, const std::vector<gid_t>& groups, const std::vect
     return became;
 }
 
+ThreadActingAs::ThreadActingAs(uid_t user, const std::vector<gid_t>& groups)
+{
+    // Only this thread's credentials change: the system is asked directly.
+    previousGroup = ::getegid();
+    const auto count = ::getgroups(0, nullptr);
+    previousGroups.resize(count > 0 ? (size_t) count : 0);
+    if (count < 0 || ::getgroups(count, previousGroups.data()) != count)
+        return;
+    const gid_t group = groups.empty() ? (gid_t) user : groups.front();
+    acting = ::syscall(SYS_setgroups, groups.size(), groups.data()) == 0
+             && ::syscall(SYS_setresgid, group, group, group) == 0
+             && ::syscall(SYS_setresuid, user, user, 0) == 0;
+    EXPECT_TRUE(acting) << "this thread could not act as user " << user;
+}
+
+ThreadActingAs::~ThreadActingAs()
+{
+    const bool back = ::syscall(SYS_setresuid, 0, 0, 0) == 0
+                      && ::syscall(SYS_setresgid, previousGroup, previousGroup, previousGroup) == 0
+                      && ::syscall(SYS_setgroups, previousGroups.size(), previousGroups.data()) == 0;
+    EXPECT_TRUE(back) << "this thread could not be root again";
+}
+
 juce::String accessOf(const juce::File& file)
 {
     const auto run = runTool({ "getfacl", "--absolute-names", file.getFullPathName() });

@@ -26,6 +26,28 @@ bool userMayRead(const juce::File& file, uid_t user, gid_t group);
 bool runOnThreadAs(uid_t user, const std::vector<gid_t>& groups, const std::vector<long>& refusedCalls, int refusal,
                    const std::function<void()>& work);
 
+// Makes the calling thread act as the user with those groups until this
+// goes, with none of root's powers meanwhile; then it is root again with
+// the groups it had. For work that must run on a given thread (the message
+// thread showing what a save says); runOnThreadAs suits everything else.
+// The thread keeps root as its saved user ID, which is how it comes back.
+class ThreadActingAs
+{
+public:
+    ThreadActingAs(uid_t user, const std::vector<gid_t>& groups);
+    ~ThreadActingAs();
+
+    bool isActing() const noexcept { return acting; }
+
+    ThreadActingAs(const ThreadActingAs&) = delete;
+    ThreadActingAs& operator=(const ThreadActingAs&) = delete;
+
+private:
+    std::vector<gid_t> previousGroups;
+    gid_t previousGroup = 0;
+    bool acting = false;
+};
+
 // The file's owner, group, mode bits and access list as getfacl tells them.
 juce::String accessOf(const juce::File& file);
 

@@ -90,10 +90,14 @@ const char* const designKeys[] = {
 };
 
 // Texts of our own beyond the design's: the generic error text, the
-// question before a file whose name was completed is replaced, and the about
-// box's version prefix and legal notice.
+// question before a file whose name was completed is replaced, the about
+// box's version prefix and legal notice, and the reasons a save is refused
+// (write error codes 4 to 6).
 const juce::String ownKeys[] = {
     ui::unknownResultKey,
+    "WriteErrorNotWritableByUser",
+    "WriteErrorOnlyOwnerMayReplace",
+    "WriteErrorNotReadableByUser",
     "FileReplaceCheckTitle",
     "FileReplaceCheckMessage",
     "AboutDialogVersion",
@@ -104,6 +108,7 @@ const juce::String ownKeys[] = {
 // source scan below cannot see.
 const juce::String codeKeys[] = {
     ui::unknownResultKey,
+    "WriteErrorNotWritableByUser", "WriteErrorOnlyOwnerMayReplace", "WriteErrorNotReadableByUser",
     "CommonOK", "CommonCancel", "CommonYes", "CommonNo",
     "WriteWarningDialogTitle", "WriteWarningDialogLine1", "WriteWarningDialogLine2",
     "WriteWarningDialogDontConfirmNext",
