@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "preferences/PreferencesData.h"
+#include "support/FileSizeLimit.h"
 #include "support/UnwritableFolder.h"
 
 using x58316_preferences::PreferencesData;
@@ -371,4 +374,142 @@ TEST_F(Preferences, AFifoOrADeviceInPlaceOfTheFileIsNeitherWaitedForNorReadNorRe
         EXPECT_FALSE(S_ISREG(info.st_mode)) << c.what << ": the special file was replaced";
         EXPECT_FALSE(file.getSiblingFile("PreferencesData.xml.unreadable").exists()) << c.what;
     }
+}
+
+// What keeps the settings from being saved is told once in a run, to the
+// teller the application sets once its window can show it: what is known
+// when it is set, or a save that failed before, or else the first save that
+// fails later. Standard output keeps its line for every failed save.
+namespace
+{
+using x58316_preferences::PreferencesWriteProblem;
+using Kind = PreferencesWriteProblem::Kind;
+
+struct ToldProblems
+{
+    std::vector<PreferencesWriteProblem> told;
+    std::function<void(const PreferencesWriteProblem&)> teller()
+    {
+        return [this](const PreferencesWriteProblem& problem) { told.push_back(problem); };
+    }
+};
+
+// Saves, giving what the save printed.
+std::string printedBySave(PreferencesData& preferences)
+{
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    preferences.save();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+} // namespace
+
+TEST_F(Preferences, AFileKnownNotToBeWritableIsToldOnceWhenTheTellingStarts)
+{
+    file.replaceWithText("<PreferencesData><ProgramListHeight Value=\"31\"/></PreferencesData>");
+    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+    auto* preferences = reopen();
+    preferences->setInt(x58316_preferences::programListHeightKey, 40);
+
+    ToldProblems problems;
+    preferences->tellWriteProblemTo(problems.teller());
+    ASSERT_EQ(problems.told.size(), 1u) << "not told when the telling started";
+    EXPECT_EQ(problems.told[0].kind, Kind::readOnlyFile);
+    EXPECT_EQ(problems.told[0].file, file);
+
+    // Every later failure says its line, and nothing more is told.
+    for (int save = 0; save < 2; ++save)
+        EXPECT_EQ(printedBySave(*preferences),
+                  "Cannot write preferences file " + file.getFullPathName().toStdString() + "\n");
+    preferences->tellWriteProblemTo(problems.teller());
+    EXPECT_EQ(problems.told.size(), 1u) << "told again in the same run";
+    EXPECT_TRUE(file.loadFileAsString().contains("\"31\""));
+
+    ::chmod(file.getFullPathName().toRawUTF8(), 0644);
+}
+
+TEST_F(Preferences, AWritableFileTellsNothingUntilASaveFailsAndThenOnce)
+{
+    auto* preferences = PreferencesData::getInstance();
+    ToldProblems problems;
+    preferences->tellWriteProblemTo(problems.teller());
+    preferences->save();
+    EXPECT_TRUE(file.existsAsFile());
+    EXPECT_TRUE(problems.told.empty()) << "told of a file that can be written";
+
+    // A folder takes the file's name during the run.
+    ASSERT_TRUE(file.deleteFile());
+    ASSERT_TRUE(file.getChildFile("occupied").create().wasOk());
+    for (int save = 0; save < 2; ++save)
+        EXPECT_EQ(printedBySave(*preferences),
+                  "Cannot write preferences file " + file.getFullPathName().toStdString() + "\n");
+    ASSERT_EQ(problems.told.size(), 1u);
+    EXPECT_EQ(problems.told[0].kind, Kind::notAFile);
+    EXPECT_EQ(problems.told[0].file, file);
+    file.deleteRecursively();
+}
+
+// A save during the start, before the window could tell it (the main
+// window's stored place corrected), is told when the telling starts, and
+// what the check finds then is not told besides.
+TEST_F(Preferences, ASaveThatFailedBeforeTheTellingIsToldWhenItStarts)
+{
+    auto* preferences = PreferencesData::getInstance();
+    ASSERT_TRUE(file.getChildFile("occupied").create().wasOk());
+    printedBySave(*preferences);
+
+    ToldProblems problems;
+    preferences->tellWriteProblemTo(problems.teller());
+    ASSERT_EQ(problems.told.size(), 1u);
+    EXPECT_EQ(problems.told[0].kind, Kind::notAFile);
+
+    // Stopped: a failure at the end is said on standard output only.
+    preferences->tellWriteProblemTo({});
+    file.deleteRecursively();
+    ASSERT_TRUE(file.create().wasOk());
+    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+    EXPECT_FALSE(printedBySave(*preferences).empty());
+    EXPECT_EQ(problems.told.size(), 1u);
+    ::chmod(file.getFullPathName().toRawUTF8(), 0644);
+}
+
+// A save that fails where nothing could be told beforehand is told with
+// the save's own words.
+TEST_F(Preferences, ASaveThatFailsForAReasonNotKnownBeforeIsToldWithTheSavesWords)
+{
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setString(x58316_preferences::midiInPortKey, juce::String::repeatedString("x", 4096));
+    ToldProblems problems;
+    preferences->tellWriteProblemTo(problems.teller());
+    ASSERT_TRUE(problems.told.empty());
+    {
+        // Room for the folder's entries but not for the settings.
+        testsupport::FileSizeLimit limit(1024);
+        printedBySave(*preferences);
+    }
+    ASSERT_EQ(problems.told.size(), 1u);
+    EXPECT_EQ(problems.told[0].kind, Kind::saveFailed);
+    EXPECT_EQ(problems.told[0].writeError, file::WriteError::writeData);
+    EXPECT_EQ(problems.told[0].file, file);
+}
+
+// The unreadable file that could not be kept aside is never overwritten:
+// the settings of the whole run are lost, and the user is told so once.
+TEST_F(Preferences, AnUnreadableFileThatCannotBeKeptAsideIsToldOnce)
+{
+    file.replaceWithText("not xml at all");
+    PreferencesData* preferences = nullptr;
+    {
+        testsupport::UnwritableFolder locked(file.getParentDirectory());
+        ASSERT_TRUE(locked.isUnwritable());
+        preferences = PreferencesData::getInstance();
+    }
+    ToldProblems problems;
+    preferences->tellWriteProblemTo(problems.teller());
+    printedBySave(*preferences);
+    ASSERT_EQ(problems.told.size(), 1u);
+    EXPECT_EQ(problems.told[0].kind, Kind::unreadableFileKept);
+    EXPECT_EQ(problems.told[0].file, file);
+    EXPECT_EQ(file.loadFileAsString(), "not xml at all");
 }
