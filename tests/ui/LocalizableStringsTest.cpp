@@ -90,14 +90,25 @@ const char* const designKeys[] = {
 };
 
 // Texts of our own beyond the design's: the generic error text, the
-// question before a file whose name was completed is replaced, and the about
-// box's version prefix and legal notice.
+// question before a file whose name was completed is replaced, the about
+// box's version prefix and legal notice, and the alert that the settings
+// cannot be saved.
 const juce::String ownKeys[] = {
     ui::unknownResultKey,
     "FileReplaceCheckTitle",
     "FileReplaceCheckMessage",
     "AboutDialogVersion",
     "AboutDialogLegalNotice",
+    "PreferencesNotSavedTitle",
+    "PreferencesFileReadOnly",
+    "PreferencesFileNotAFile",
+    "PreferencesFileOfOthers",
+    "PreferencesFolderNotWritable",
+    "PreferencesFileRefusedBySystem",
+    "PreferencesFileUnreadableKept",
+    "PreferencesFileNotWritten",
+    "PreferencesNotKeptAtQuit",
+    "PreferencesNotKeptThisRun",
 };
 
 // Keys the code builds today reaches through tables or variables, which the
