@@ -41,10 +41,31 @@ juce::String text(const char* key)
     return CDWXResource::getString(key);
 }
 
-// No scan and no receive at start; the preset window open, at a stored size
-// smaller than it may be, which it corrects and saves as it opens: a second
-// save that fails at start, after the one the start tells.
-const char* const preferences = R"(<?xml version="1.0" encoding="UTF-8"?>
+struct Case
+{
+    const char* what;
+    const char* preferences;
+    bool presetWindowShown;
+};
+
+// No scan and no receive at start in either.
+const Case cases[] = {
+    // The main window at a stored place it keeps: nothing is saved at the
+    // start, so only the check at start can tell.
+    { "nothing saved at start", R"(<?xml version="1.0" encoding="UTF-8"?>
+<PreferencesData>
+  <MidiPortAutoScan Value="0"/>
+  <AutoReceive Value="0"/>
+  <MainWindowPositionX Value="200"/>
+  <MainWindowPositionY Value="100"/>
+  <MainWindowHeight Value="700"/>
+</PreferencesData>
+)",
+      false },
+    // The preset window open at a stored size smaller than it may be, which
+    // it corrects and saves as it opens: a save that fails at start after
+    // the problem was told, and is not told again.
+    { "a second failed save at start", R"(<?xml version="1.0" encoding="UTF-8"?>
 <PreferencesData>
   <MidiPortAutoScan Value="0"/>
   <AutoReceive Value="0"/>
@@ -54,7 +75,9 @@ const char* const preferences = R"(<?xml version="1.0" encoding="UTF-8"?>
   <PresetWindowWidth Value="1"/>
   <PresetWindowHeight Value="1"/>
 </PreferencesData>
-)";
+)",
+      true },
+};
 } // namespace
 
 TEST(SettingsNotSaved, AReadOnlyPreferencesFileIsToldOnceInTheProgramWhichGoesOnWorking)
@@ -62,61 +85,69 @@ TEST(SettingsNotSaved, AReadOnlyPreferencesFileIsToldOnceInTheProgramWhichGoesOn
     DesktopInput desktop;
     testsupport::DisplayServerView server;
     ASSERT_TRUE(desktop.isConnected() && server.isConnected()) << "no display, or no test extension on it";
-    testsupport::TemporaryFolder folder;
-    const auto file = testsupport::preferencesFileOfApplicationIn(folder.getFolder());
-    ASSERT_TRUE(file.getParentDirectory().createDirectory());
-    ASSERT_TRUE(file.replaceWithText(preferences));
-    const auto written = file.loadFileAsString();
-    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+    // An empty title would match any window.
+    ASSERT_TRUE(text("PreferencesNotSavedTitle").isNotEmpty()) << "no text table";
 
-    RunningApplication application(folder.getFolder());
-    ASSERT_TRUE(application.hasStarted());
-    const auto pid = application.getProcessId();
-    auto mainWindow = desktop.waitForWindow(
-        pid, text("CommonApplicationName") + " - " + text("CommonUntitledFileName"), startTimeoutMs);
-    ASSERT_TRUE(mainWindow.has_value()) << "the main window never showed";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testsupport::TemporaryFolder folder;
+        const auto file = testsupport::preferencesFileOfApplicationIn(folder.getFolder());
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(file.replaceWithText(c.preferences));
+        const auto written = file.loadFileAsString();
+        ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
 
-    const auto alert = desktop.waitForWindow(pid, text("PreferencesNotSavedTitle"), windowTimeoutMs);
-    ASSERT_TRUE(alert.has_value()) << "the start did not say that the settings cannot be saved";
-    EXPECT_EQ(server.transientFor(alert->id), mainWindow->id) << "the alert does not belong to the main window";
-    ASSERT_TRUE(desktop.waitForWindow(pid, text("PresetWindowTitle"), windowTimeoutMs).has_value())
-        << "the preset window never showed";
-    desktop.requestClose(alert->id);
-    ASSERT_TRUE(desktop.waitUntilGone(alert->id, windowTimeoutMs));
+        RunningApplication application(folder.getFolder());
+        ASSERT_TRUE(application.hasStarted());
+        const auto pid = application.getProcessId();
+        auto mainWindow = desktop.waitForWindow(
+            pid, text("CommonApplicationName") + " - " + text("CommonUntitledFileName"), startTimeoutMs);
+        ASSERT_TRUE(mainWindow.has_value()) << "the main window never showed";
 
-    // The program takes commands: the preferences dialog opens, and its OK
-    // saves, which fails again and is not told again.
-    mainWindow = desktop.waitUntilSettled(pid, *mainWindow, windowTimeoutMs);
-    ASSERT_TRUE(mainWindow.has_value());
-    desktop.placePointer(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
-    desktop.focusDirectly(mainWindow->id);
-    desktop.pressKey("comma", true);
-    const auto dialog = desktop.waitForWindow(pid, text("PreferencesDialogTitle"), windowTimeoutMs);
-    ASSERT_TRUE(dialog.has_value()) << "no preferences dialog after the alert";
-    const auto settled = desktop.waitUntilSettled(pid, *dialog, windowTimeoutMs);
-    ASSERT_TRUE(settled.has_value());
-    desktop.placePointer(settled->x + preferencesOkX, settled->y + preferencesOkY);
-    desktop.click();
-    ASSERT_TRUE(desktop.waitUntilGone(settled->id, windowTimeoutMs)) << "OK did not close the dialog";
+        const auto alert = desktop.waitForWindow(pid, text("PreferencesNotSavedTitle"), windowTimeoutMs);
+        ASSERT_TRUE(alert.has_value()) << "the start did not say that the settings cannot be saved";
+        EXPECT_EQ(server.transientFor(alert->id), mainWindow->id) << "the alert does not belong to the main window";
+        if (c.presetWindowShown)
+            ASSERT_TRUE(desktop.waitForWindow(pid, text("PresetWindowTitle"), windowTimeoutMs).has_value())
+                << "the preset window never showed";
+        desktop.requestClose(alert->id);
+        ASSERT_TRUE(desktop.waitUntilGone(alert->id, windowTimeoutMs));
 
-    // A second alert would take the quit key and hold the program open.
-    desktop.placePointer(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
-    desktop.focusDirectly(mainWindow->id);
-    desktop.pressKey("q", true);
-    const auto status = application.waitForExit(windowTimeoutMs);
-    ASSERT_TRUE(status.has_value()) << "the program did not end on Ctrl+Q: another alert held it open; windows: "
-                                    << desktop.countWindows(pid);
-    EXPECT_EQ(*status, 0);
+        // The program takes commands: the preferences dialog opens, and its
+        // OK saves, which fails again and is not told again.
+        mainWindow = desktop.waitUntilSettled(pid, *mainWindow, windowTimeoutMs);
+        ASSERT_TRUE(mainWindow.has_value());
+        desktop.placePointer(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
+        desktop.focusDirectly(mainWindow->id);
+        desktop.pressKey("comma", true);
+        const auto dialog = desktop.waitForWindow(pid, text("PreferencesDialogTitle"), windowTimeoutMs);
+        ASSERT_TRUE(dialog.has_value()) << "no preferences dialog after the alert";
+        const auto settled = desktop.waitUntilSettled(pid, *dialog, windowTimeoutMs);
+        ASSERT_TRUE(settled.has_value());
+        desktop.placePointer(settled->x + preferencesOkX, settled->y + preferencesOkY);
+        desktop.click();
+        ASSERT_TRUE(desktop.waitUntilGone(settled->id, windowTimeoutMs)) << "OK did not close the dialog";
 
-    // Each failed save said its line: at least the preset window's
-    // correction, the dialog's OK and the end.
-    const auto output = juce::StringArray::fromLines(juce::String(application.getOutput()));
-    int saysItCannotWrite = 0;
-    for (const auto& said : output)
-        saysItCannotWrite += said == "Cannot write preferences file " + file.getFullPathName() ? 1 : 0;
-    EXPECT_GE(saysItCannotWrite, 3) << output.joinIntoString("\n");
-    EXPECT_EQ(file.loadFileAsString(), written);
-    struct stat info {};
-    ASSERT_EQ(::stat(file.getFullPathName().toRawUTF8(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0444u);
+        // A second alert would take the quit key and hold the program open.
+        desktop.placePointer(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
+        desktop.focusDirectly(mainWindow->id);
+        desktop.pressKey("q", true);
+        const auto status = application.waitForExit(windowTimeoutMs);
+        ASSERT_TRUE(status.has_value()) << "the program did not end on Ctrl+Q: another alert held it open? "
+                                        << desktop.countWindows(pid) << " windows shown";
+        EXPECT_EQ(*status, 0);
+
+        // Each failed save said its line: at least the dialog's OK and the
+        // end.
+        const auto output = juce::StringArray::fromLines(juce::String(application.getOutput()));
+        int saysItCannotWrite = 0;
+        for (const auto& said : output)
+            saysItCannotWrite += said == "Cannot write preferences file " + file.getFullPathName() ? 1 : 0;
+        EXPECT_GE(saysItCannotWrite, 2) << output.joinIntoString("\n");
+        EXPECT_EQ(file.loadFileAsString(), written);
+        struct stat info {};
+        ASSERT_EQ(::stat(file.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0444u);
+    }
 }

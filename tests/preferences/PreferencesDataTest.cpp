@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PreferencesWriteProblemPrinting.h"
 #include "preferences/PreferencesData.h"
 #include "support/FileSizeLimit.h"
 #include "support/UnwritableFolder.h"
@@ -385,13 +386,23 @@ namespace
 using x58316_preferences::PreferencesWriteProblem;
 using Kind = PreferencesWriteProblem::Kind;
 
-struct ToldProblems
+// What the store tells, from its creation to its end (it stops the
+// telling, as the application does).
+class ToldProblems
 {
-    std::vector<PreferencesWriteProblem> told;
-    std::function<void(const PreferencesWriteProblem&)> teller()
+public:
+    explicit ToldProblems(PreferencesData& storeToHear) : store(storeToHear) { listen(); }
+    ~ToldProblems() { store.tellWriteProblemTo({}); }
+
+    void listen()
     {
-        return [this](const PreferencesWriteProblem& problem) { told.push_back(problem); };
+        store.tellWriteProblemTo([this](const PreferencesWriteProblem& problem) { told.push_back(problem); });
     }
+
+    std::vector<PreferencesWriteProblem> told;
+
+private:
+    PreferencesData& store;
 };
 
 // Saves, giving what the save printed.
@@ -412,17 +423,16 @@ TEST_F(Preferences, AFileKnownNotToBeWritableIsToldOnceWhenTheTellingStarts)
     auto* preferences = reopen();
     preferences->setInt(x58316_preferences::programListHeightKey, 40);
 
-    ToldProblems problems;
-    preferences->tellWriteProblemTo(problems.teller());
+    ToldProblems problems(*preferences);
     ASSERT_EQ(problems.told.size(), 1u) << "not told when the telling started";
     EXPECT_EQ(problems.told[0].kind, Kind::readOnlyFile);
-    EXPECT_EQ(problems.told[0].file, file);
+    EXPECT_EQ(problems.told[0].file.getFullPathName(), file.getFullPathName());
 
     // Every later failure says its line, and nothing more is told.
     for (int save = 0; save < 2; ++save)
         EXPECT_EQ(printedBySave(*preferences),
                   "Cannot write preferences file " + file.getFullPathName().toStdString() + "\n");
-    preferences->tellWriteProblemTo(problems.teller());
+    problems.listen();
     EXPECT_EQ(problems.told.size(), 1u) << "told again in the same run";
     EXPECT_TRUE(file.loadFileAsString().contains("\"31\""));
 
@@ -432,8 +442,7 @@ TEST_F(Preferences, AFileKnownNotToBeWritableIsToldOnceWhenTheTellingStarts)
 TEST_F(Preferences, AWritableFileTellsNothingUntilASaveFailsAndThenOnce)
 {
     auto* preferences = PreferencesData::getInstance();
-    ToldProblems problems;
-    preferences->tellWriteProblemTo(problems.teller());
+    ToldProblems problems(*preferences);
     preferences->save();
     EXPECT_TRUE(file.existsAsFile());
     EXPECT_TRUE(problems.told.empty()) << "told of a file that can be written";
@@ -446,7 +455,7 @@ TEST_F(Preferences, AWritableFileTellsNothingUntilASaveFailsAndThenOnce)
                   "Cannot write preferences file " + file.getFullPathName().toStdString() + "\n");
     ASSERT_EQ(problems.told.size(), 1u);
     EXPECT_EQ(problems.told[0].kind, Kind::notAFile);
-    EXPECT_EQ(problems.told[0].file, file);
+    EXPECT_EQ(problems.told[0].file.getFullPathName(), file.getFullPathName());
     file.deleteRecursively();
 }
 
@@ -459,19 +468,25 @@ TEST_F(Preferences, ASaveThatFailedBeforeTheTellingIsToldWhenItStarts)
     ASSERT_TRUE(file.getChildFile("occupied").create().wasOk());
     printedBySave(*preferences);
 
-    ToldProblems problems;
-    preferences->tellWriteProblemTo(problems.teller());
+    // The folder is gone again when the telling starts: what the save met
+    // is told all the same.
+    file.deleteRecursively();
+    ToldProblems problems(*preferences);
     ASSERT_EQ(problems.told.size(), 1u);
     EXPECT_EQ(problems.told[0].kind, Kind::notAFile);
+}
 
-    // Stopped: a failure at the end is said on standard output only.
+// Stopped (the windows are going), a failed save is said on standard output
+// only.
+TEST_F(Preferences, NothingIsToldWhileTheTellingIsStopped)
+{
+    auto* preferences = PreferencesData::getInstance();
+    ToldProblems problems(*preferences);
     preferences->tellWriteProblemTo({});
-    file.deleteRecursively();
-    ASSERT_TRUE(file.create().wasOk());
-    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+    ASSERT_TRUE(file.getChildFile("occupied").create().wasOk());
     EXPECT_FALSE(printedBySave(*preferences).empty());
-    EXPECT_EQ(problems.told.size(), 1u);
-    ::chmod(file.getFullPathName().toRawUTF8(), 0644);
+    EXPECT_TRUE(problems.told.empty());
+    file.deleteRecursively();
 }
 
 // A save that fails where nothing could be told beforehand is told with
@@ -480,8 +495,7 @@ TEST_F(Preferences, ASaveThatFailsForAReasonNotKnownBeforeIsToldWithTheSavesWord
 {
     auto* preferences = PreferencesData::getInstance();
     preferences->setString(x58316_preferences::midiInPortKey, juce::String::repeatedString("x", 4096));
-    ToldProblems problems;
-    preferences->tellWriteProblemTo(problems.teller());
+    ToldProblems problems(*preferences);
     ASSERT_TRUE(problems.told.empty());
     {
         // Room for the folder's entries but not for the settings.
@@ -491,7 +505,7 @@ TEST_F(Preferences, ASaveThatFailsForAReasonNotKnownBeforeIsToldWithTheSavesWord
     ASSERT_EQ(problems.told.size(), 1u);
     EXPECT_EQ(problems.told[0].kind, Kind::saveFailed);
     EXPECT_EQ(problems.told[0].writeError, file::WriteError::writeData);
-    EXPECT_EQ(problems.told[0].file, file);
+    EXPECT_EQ(problems.told[0].file.getFullPathName(), file.getFullPathName());
 }
 
 // The unreadable file that could not be kept aside is never overwritten:
@@ -505,11 +519,11 @@ TEST_F(Preferences, AnUnreadableFileThatCannotBeKeptAsideIsToldOnce)
         ASSERT_TRUE(locked.isUnwritable());
         preferences = PreferencesData::getInstance();
     }
-    ToldProblems problems;
-    preferences->tellWriteProblemTo(problems.teller());
+    ToldProblems problems(*preferences);
+    ASSERT_EQ(problems.told.size(), 1u) << "not told when the telling started";
     printedBySave(*preferences);
     ASSERT_EQ(problems.told.size(), 1u);
     EXPECT_EQ(problems.told[0].kind, Kind::unreadableFileKept);
-    EXPECT_EQ(problems.told[0].file, file);
+    EXPECT_EQ(problems.told[0].file.getFullPathName(), file.getFullPathName());
     EXPECT_EQ(file.loadFileAsString(), "not xml at all");
 }

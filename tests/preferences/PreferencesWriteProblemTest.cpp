@@ -14,6 +14,7 @@
 
 #include "preferences/PreferencesWriteNotice.h"
 #include "preferences/PreferencesWriteProblem.h"
+#include "PreferencesWriteProblemPrinting.h"
 #include "support/OtherUsers.h"
 
 // What keeps the settings from being saved is told from the rights the
@@ -159,7 +160,8 @@ TEST(PreferencesWriteProblem, IsFoundFromWhatTheUserMayDoToTheFileAndItsFolder)
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(found->kind, c.expected);
         if (c.expected != Kind::none)
-            EXPECT_EQ(found->file, c.namedFile != nullptr ? folder.get().getChildFile(c.namedFile) : checked);
+            EXPECT_EQ(found->file.getFullPathName(),
+                      (c.namedFile != nullptr ? folder.get().getChildFile(c.namedFile) : checked).getFullPathName());
         EXPECT_EQ(found->systemReason.isNotEmpty(), c.expected == Kind::refusedBySystem) << found->systemReason;
         // Nothing was written, made or changed to find out.
         if (checked.existsAsFile())
@@ -194,7 +196,7 @@ TEST(PreferencesWriteProblem, TellsTheSystemsReasonForAReadOnlyFileSystem)
 
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->kind, Kind::refusedBySystem);
-    EXPECT_EQ(found->file, file);
+    EXPECT_EQ(found->file.getFullPathName(), file.getFullPathName());
     EXPECT_EQ(found->systemReason, juce::String(std::generic_category().message(EROFS)));
     // The others saw no such mount.
     EXPECT_EQ(findPreferencesWriteProblem(file).kind, Kind::none);
@@ -218,7 +220,7 @@ TEST(PreferencesWriteNotice, TellsTheFirstProblemNotedOnceAndNothingWithoutOne)
     const auto told = notice.takeProblemToTell();
     ASSERT_TRUE(told.has_value());
     EXPECT_EQ(told->kind, Kind::readOnlyFile);
-    EXPECT_EQ(told->file, readOnly.file);
+    EXPECT_EQ(told->file.getFullPathName(), readOnly.file.getFullPathName());
 
     notice.note(failed);
     EXPECT_FALSE(notice.takeProblemToTell().has_value()) << "told twice";
