@@ -1,5 +1,7 @@
 #include "preferences/PreferencesWriteProblem.h"
 
+#include "platform/OutsideText.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +29,8 @@ std::string folderOf(const std::string& path)
 
 // The path at the end of the file's links (the path itself when it is no
 // link; it need not exist), each relative link read from its own folder:
-// the file a save writes. Nothing for a loop or a chain too long.
+// the file a save writes. Nothing for a loop, a chain too long or a link
+// whose target is not well-formed UTF-8, which a save does not follow.
 std::optional<std::string> followLinks(std::string path)
 {
     std::vector<char> buffer(4096);
@@ -36,7 +39,7 @@ std::optional<std::string> followLinks(std::string path)
         const auto length = ::readlink(path.c_str(), buffer.data(), buffer.size());
         if (length < 0)
             return path;
-        if ((size_t) length >= buffer.size())
+        if (length == 0 || (size_t) length >= buffer.size() || !platform::isStrictUtf8(buffer.data(), (size_t) length))
             return std::nullopt;
         const std::string linked(buffer.data(), (size_t) length);
         path = linked.front() == '/' ? linked : folderOf(path) + "/" + linked;
@@ -59,7 +62,7 @@ PreferencesWriteProblem problem(Kind kind, const std::string& path, int refusal 
 {
     PreferencesWriteProblem found;
     found.kind = kind;
-    found.file = juce::File(juce::String::fromUTF8(path.c_str()));
+    found.file = juce::File(platform::textFromOutsideBytes(path.c_str()));
     if (kind == Kind::refusedBySystem)
         found.systemReason = juce::String(std::generic_category().message(refusal));
     return found;
@@ -91,7 +94,7 @@ PreferencesWriteProblem findPreferencesWriteProblem(const juce::File& file)
 {
     if (file == juce::File())
         return {};
-    // A loop of links is left to the save, which says so.
+    // Links a save does not follow are left to it, and it says so.
     const auto followed = followLinks(file.getFullPathName().toStdString());
     if (!followed)
         return {};
