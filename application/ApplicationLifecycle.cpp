@@ -5,6 +5,7 @@
 #include "application/ApplicationStartupProcess.h"
 #include "application/CommandLineProcessor.h"
 #include "application/CurrentLanguageModel.h"
+#include "application/PreferencesWriteAlert.h"
 #include "application/StartupSequence.h"
 #include "midi/MidiDeviceManager.h"
 #include "platform/Typefaces.h"
@@ -61,6 +62,11 @@ void initialiseApplication(ApplicationStartupProcess& startupProcess, const juce
     }
     ui::forgetBundleImagesDecodedAhead();
 
+    // With the main window shown: settings that cannot be saved are said
+    // once, in an alert of the program's (the first save that failed so
+    // far, or what can be told now, or else the first later save that fails).
+    startTellingPreferencesWriteProblems();
+
     CommandLineProcessor(startupProcess).process(arguments);
 
     // A dialog opened by the command line ran a message loop in which the
@@ -96,6 +102,8 @@ bool mayQuit()
 
 void shutdownApplication()
 {
+    // The windows go: the last save's failure is said on standard output.
+    stopTellingPreferencesWriteProblems();
     // A fade still running (a drag image's, just after a drop) has a window
     // of its own, which the framework would delete only after it has closed
     // its connection to the display server: the quit would crash there.

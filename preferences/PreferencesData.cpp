@@ -16,6 +16,14 @@ namespace
 // An unreadable file larger than this is not copied aside (and then never
 // overwritten).
 constexpr size_t maximumKeptFileBytes = 64 * 1024 * 1024;
+
+PreferencesWriteProblem onlyCopyOfUnreadableFile(const juce::File& file)
+{
+    PreferencesWriteProblem problem;
+    problem.kind = PreferencesWriteProblem::Kind::unreadableFileKept;
+    problem.file = file;
+    return problem;
+}
 } // namespace
 
 const juce::String midiPortAutoScanKey("MidiPortAutoScan");
@@ -103,6 +111,7 @@ void PreferencesData::save()
     {
         std::printf("Preferences not saved: %s is the only copy of the unreadable file\n",
                     file.getFullPathName().toRawUTF8());
+        noteWriteProblem(onlyCopyOfUnreadableFile(file));
         return;
     }
 
@@ -111,8 +120,33 @@ void PreferencesData::save()
     juce::MemoryOutputStream text;
     root->writeTo(text, format);
     // Through every link to the real file, which is replaced whole.
-    if (file::replaceFileContents(file, text.getMemoryBlock()) != file::WriteError::noError)
-        std::printf("Cannot write preferences file %s\n", file.getFullPathName().toRawUTF8());
+    const auto error = file::replaceFileContents(file, text.getMemoryBlock());
+    if (error == file::WriteError::noError)
+        return;
+    std::printf("Cannot write preferences file %s\n", file.getFullPathName().toRawUTF8());
+    // In words the user can act on where the reason can be told.
+    auto problem = findPreferencesWriteProblem(file);
+    if (problem.kind == PreferencesWriteProblem::Kind::none)
+        problem = { PreferencesWriteProblem::Kind::saveFailed, file, {}, error };
+    noteWriteProblem(problem);
+}
+
+void PreferencesData::tellWriteProblemTo(std::function<void(const PreferencesWriteProblem&)> tell)
+{
+    tellWriteProblem = std::move(tell);
+    if (!tellWriteProblem)
+        return;
+    const auto file = getPreferencesFile();
+    noteWriteProblem(mustNotOverwriteFile ? onlyCopyOfUnreadableFile(file) : findPreferencesWriteProblem(file));
+}
+
+void PreferencesData::noteWriteProblem(const PreferencesWriteProblem& problem)
+{
+    writeNotice.note(problem);
+    if (!tellWriteProblem)
+        return;
+    if (const auto toTell = writeNotice.takeProblemToTell())
+        tellWriteProblem(*toTell);
 }
 
 const juce::XmlElement* PreferencesData::findElement(const juce::String& key) const

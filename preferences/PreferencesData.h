@@ -3,9 +3,11 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <memory>
 
 #include "application/Singleton.h"
+#include "preferences/PreferencesWriteNotice.h"
 
 namespace x58316_preferences
 {
@@ -68,8 +70,16 @@ public:
     // Writes the whole tree through a temporary file, so a failed write
     // leaves the previous file in place; links are followed to the real
     // file. An unreadable file that could not be kept aside is never
-    // overwritten: nothing is saved then.
+    // overwritten: nothing is saved then. A failure is said on standard
+    // output, and noted for tellWriteProblemTo.
     void save();
+
+    // From now on the first problem of the run that keeps the settings from
+    // being saved goes to tell, once in the run: one a save met before, or
+    // else one known now (the file cannot be written, or must not be), or
+    // else the first save that fails later. An empty function stops it:
+    // nothing is told while none is set (the windows that tell it are gone).
+    void tellWriteProblemTo(std::function<void(const PreferencesWriteProblem&)> tell);
 
     // The start-up defaults for the keys that have one.
     void writeDefaults();
@@ -80,10 +90,13 @@ private:
     const juce::XmlElement* findElement(const juce::String& key) const;
     const juce::String* findValue(const juce::String& key) const;
     void load();
+    void noteWriteProblem(const PreferencesWriteProblem& problem);
 
     std::unique_ptr<juce::XmlElement> root;
     // The file did not parse and no copy of it could be made.
     bool mustNotOverwriteFile = false;
+    PreferencesWriteNotice writeNotice;
+    std::function<void(const PreferencesWriteProblem&)> tellWriteProblem;
 };
 
 // The integer reading of a preference text, like C's atoi: leading blanks,

@@ -4,8 +4,12 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "PreferencesWriteProblemPrinting.h"
 #include "preferences/PreferencesData.h"
+#include "support/FileSizeLimit.h"
 #include "support/UnwritableFolder.h"
 
 using x58316_preferences::PreferencesData;
@@ -371,4 +375,155 @@ TEST_F(Preferences, AFifoOrADeviceInPlaceOfTheFileIsNeitherWaitedForNorReadNorRe
         EXPECT_FALSE(S_ISREG(info.st_mode)) << c.what << ": the special file was replaced";
         EXPECT_FALSE(file.getSiblingFile("PreferencesData.xml.unreadable").exists()) << c.what;
     }
+}
+
+// What keeps the settings from being saved is told once in a run, to the
+// teller the application sets once its window can show it: what is known
+// when it is set, or a save that failed before, or else the first save that
+// fails later. Standard output keeps its line for every failed save.
+namespace
+{
+using x58316_preferences::PreferencesWriteProblem;
+using Kind = PreferencesWriteProblem::Kind;
+
+// What the store tells, from its creation to its end (it stops the
+// telling, as the application does).
+class ToldProblems
+{
+public:
+    explicit ToldProblems(PreferencesData& storeToHear) : store(storeToHear) { listen(); }
+    ~ToldProblems() { store.tellWriteProblemTo({}); }
+
+    void listen()
+    {
+        store.tellWriteProblemTo([this](const PreferencesWriteProblem& problem) { told.push_back(problem); });
+    }
+
+    std::vector<PreferencesWriteProblem> told;
+
+private:
+    PreferencesData& store;
+};
+
+// Saves, giving what the save printed.
+std::string printedBySave(PreferencesData& preferences)
+{
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    preferences.save();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+} // namespace
+
+TEST_F(Preferences, AFileKnownNotToBeWritableIsToldOnceWhenTheTellingStarts)
+{
+    file.replaceWithText("<PreferencesData><ProgramListHeight Value=\"31\"/></PreferencesData>");
+    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+    auto* preferences = reopen();
+    preferences->setInt(x58316_preferences::programListHeightKey, 40);
+
+    ToldProblems problems(*preferences);
+    ASSERT_EQ(problems.told.size(), 1u) << "not told when the telling started";
+    EXPECT_EQ(problems.told[0].kind, Kind::readOnlyFile);
+    EXPECT_EQ(problems.told[0].file.getFullPathName(), file.getFullPathName());
+
+    // Every later failure says its line, and nothing more is told.
+    for (int save = 0; save < 2; ++save)
+        EXPECT_EQ(printedBySave(*preferences),
+                  "Cannot write preferences file " + file.getFullPathName().toStdString() + "\n");
+    problems.listen();
+    EXPECT_EQ(problems.told.size(), 1u) << "told again in the same run";
+    EXPECT_TRUE(file.loadFileAsString().contains("\"31\""));
+
+    ::chmod(file.getFullPathName().toRawUTF8(), 0644);
+}
+
+TEST_F(Preferences, AWritableFileTellsNothingUntilASaveFailsAndThenOnce)
+{
+    auto* preferences = PreferencesData::getInstance();
+    ToldProblems problems(*preferences);
+    preferences->save();
+    EXPECT_TRUE(file.existsAsFile());
+    EXPECT_TRUE(problems.told.empty()) << "told of a file that can be written";
+
+    // A folder takes the file's name during the run.
+    ASSERT_TRUE(file.deleteFile());
+    ASSERT_TRUE(file.getChildFile("occupied").create().wasOk());
+    for (int save = 0; save < 2; ++save)
+        EXPECT_EQ(printedBySave(*preferences),
+                  "Cannot write preferences file " + file.getFullPathName().toStdString() + "\n");
+    ASSERT_EQ(problems.told.size(), 1u);
+    EXPECT_EQ(problems.told[0].kind, Kind::notAFile);
+    EXPECT_EQ(problems.told[0].file.getFullPathName(), file.getFullPathName());
+    file.deleteRecursively();
+}
+
+// A save during the start, before the window could tell it (the main
+// window's stored place corrected), is told when the telling starts, and
+// what the check finds then is not told besides.
+TEST_F(Preferences, ASaveThatFailedBeforeTheTellingIsToldWhenItStarts)
+{
+    auto* preferences = PreferencesData::getInstance();
+    ASSERT_TRUE(file.getChildFile("occupied").create().wasOk());
+    printedBySave(*preferences);
+
+    // The folder is gone again when the telling starts: what the save met
+    // is told all the same.
+    file.deleteRecursively();
+    ToldProblems problems(*preferences);
+    ASSERT_EQ(problems.told.size(), 1u);
+    EXPECT_EQ(problems.told[0].kind, Kind::notAFile);
+}
+
+// Stopped (the windows are going), a failed save is said on standard output
+// only.
+TEST_F(Preferences, NothingIsToldWhileTheTellingIsStopped)
+{
+    auto* preferences = PreferencesData::getInstance();
+    ToldProblems problems(*preferences);
+    preferences->tellWriteProblemTo({});
+    ASSERT_TRUE(file.getChildFile("occupied").create().wasOk());
+    EXPECT_FALSE(printedBySave(*preferences).empty());
+    EXPECT_TRUE(problems.told.empty());
+    file.deleteRecursively();
+}
+
+// A save that fails where nothing could be told beforehand is told with
+// the save's own words.
+TEST_F(Preferences, ASaveThatFailsForAReasonNotKnownBeforeIsToldWithTheSavesWords)
+{
+    auto* preferences = PreferencesData::getInstance();
+    preferences->setString(x58316_preferences::midiInPortKey, juce::String::repeatedString("x", 4096));
+    ToldProblems problems(*preferences);
+    ASSERT_TRUE(problems.told.empty());
+    {
+        // Room for the folder's entries but not for the settings.
+        testsupport::FileSizeLimit limit(1024);
+        printedBySave(*preferences);
+    }
+    ASSERT_EQ(problems.told.size(), 1u);
+    EXPECT_EQ(problems.told[0].kind, Kind::saveFailed);
+    EXPECT_EQ(problems.told[0].writeError, file::WriteError::writeData);
+    EXPECT_EQ(problems.told[0].file.getFullPathName(), file.getFullPathName());
+}
+
+// The unreadable file that could not be kept aside is never overwritten:
+// the settings of the whole run are lost, and the user is told so once.
+TEST_F(Preferences, AnUnreadableFileThatCannotBeKeptAsideIsToldOnce)
+{
+    file.replaceWithText("not xml at all");
+    PreferencesData* preferences = nullptr;
+    {
+        testsupport::UnwritableFolder locked(file.getParentDirectory());
+        ASSERT_TRUE(locked.isUnwritable());
+        preferences = PreferencesData::getInstance();
+    }
+    ToldProblems problems(*preferences);
+    ASSERT_EQ(problems.told.size(), 1u) << "not told when the telling started";
+    printedBySave(*preferences);
+    ASSERT_EQ(problems.told.size(), 1u);
+    EXPECT_EQ(problems.told[0].kind, Kind::unreadableFileKept);
+    EXPECT_EQ(problems.told[0].file.getFullPathName(), file.getFullPathName());
+    EXPECT_EQ(file.loadFileAsString(), "not xml at all");
 }

@@ -40,6 +40,9 @@ public:
     // when it still runs, or when a signal ended it.
     std::optional<int> waitForExit(int timeoutMs) { return process->waitForExit(timeoutMs); }
 
+    // What it wrote to standard output and error so far.
+    std::string getOutput() const { return process->getOutput(); }
+
     // The application's own folder in the settings folder, and its preset
     // store.
     juce::File getApplicationFolder() const;

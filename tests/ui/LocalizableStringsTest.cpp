@@ -91,8 +91,9 @@ const char* const designKeys[] = {
 
 // Texts of our own beyond the design's: the generic error text, the
 // question before a file whose name was completed is replaced, the about
-// box's version prefix and legal notice, and the reasons a save is refused
-// (write error codes 4 to 6).
+// box's version prefix and legal notice, the reasons a save is refused
+// (write error codes 4 to 6), and the alert that the settings cannot be
+// saved.
 const juce::String ownKeys[] = {
     ui::unknownResultKey,
     "WriteErrorNotWritableByUser",
@@ -102,6 +103,16 @@ const juce::String ownKeys[] = {
     "FileReplaceCheckMessage",
     "AboutDialogVersion",
     "AboutDialogLegalNotice",
+    "PreferencesNotSavedTitle",
+    "PreferencesFileReadOnly",
+    "PreferencesFileNotAFile",
+    "PreferencesFileOfOthers",
+    "PreferencesFolderNotWritable",
+    "PreferencesFileRefusedBySystem",
+    "PreferencesFileUnreadableKept",
+    "PreferencesFileNotWritten",
+    "PreferencesNotKeptAtQuit",
+    "PreferencesNotKeptThisRun",
 };
 
 // Keys the code builds today reaches through tables or variables, which the
