@@ -20,38 +20,6 @@ namespace file
 {
 namespace
 {
-// As many links as the system itself follows before it calls it a loop.
-constexpr int mostLinksFollowed = 40;
-
-// The file at the end of a chain of symbolic links (the file itself when it
-// is none; it need not exist), each step resolved as the system resolves it
-// (a relative link from its own folder). False, before anything is written,
-// for a loop or a chain too long, a link whose target is not well-formed
-// UTF-8 (it cannot be followed faithfully), and a link the system's
-// protected-links rule forbids following (another user's link in /tmp).
-bool followLinks(const juce::File& start, juce::File& end)
-{
-    auto resolved = platform::resolveFileName(start.getFullPathName());
-    for (int followed = 0; resolved && followed <= mostLinksFollowed; ++followed)
-    {
-        end = *resolved;
-        const std::string path = end.getFullPathName().toStdString();
-        std::vector<char> buffer(4096);
-        const auto length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length < 0)
-            return true; // not a link (or nothing there): the end of the chain
-        if ((size_t) length >= buffer.size() || !platform::isStrictUtf8(buffer.data(), (size_t) length)
-            || !platform::mayFollowLink(end))
-            return false;
-        const std::string linked(buffer.data(), (size_t) length);
-        // The link's folder is already resolved, so its textual parent is
-        // the folder the system reads a relative target from.
-        const auto next = linked.front() == '/' ? linked : end.getParentDirectory().getFullPathName().toStdString() + "/" + linked;
-        resolved = platform::resolveFileName(next.data(), next.size());
-    }
-    return false;
-}
-
 // The system's refusals that can be told before anything is written: a name
 // longer than the folder's file system takes, or one it cannot look up.
 // Anything there must be a regular file we may write, to be replaced.
@@ -158,9 +126,10 @@ WriteError nameWithoutReplacing(int folder, const std::string& hidden, const std
 WriteError replaceFollowingLinks(const juce::File& requestedTarget, const juce::MemoryBlock& bytes, mode_t newFileMode)
 {
     // The file the links lead to is replaced; the links stay.
-    juce::File target;
-    if (!followLinks(requestedTarget, target))
+    const auto followed = platform::fileLinksLeadTo(requestedTarget);
+    if (!followed)
         return WriteError::openFile;
+    const auto& target = *followed;
 
     // The hidden file is made and renamed within the target's folder, by
     // names relative to it: so neither its own name nor its whole path can

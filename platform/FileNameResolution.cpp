@@ -172,4 +172,29 @@ bool mayFollowLink(const juce::File& link)
         return true;
     return mayFollow(info, parentOf(path));
 }
+std::optional<juce::File> fileLinksLeadTo(const juce::File& start)
+{
+    // As many links as the system itself follows before it calls it a loop.
+    constexpr int mostLinksFollowed = 40;
+    auto resolved = resolveFileName(start.getFullPathName());
+    for (int followed = 0; resolved && followed <= mostLinksFollowed; ++followed)
+    {
+        const std::string path = resolved->getFullPathName().toStdString();
+        std::vector<char> buffer(4096);
+        const auto length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0)
+            return resolved; // not a link (or nothing there): the end of the chain
+        if (length == 0 || (size_t) length >= buffer.size() || !isStrictUtf8(buffer.data(), (size_t) length)
+            || !mayFollowLink(*resolved))
+            return std::nullopt;
+        const std::string linked(buffer.data(), (size_t) length);
+        // The link's folder is already resolved, so its textual parent is
+        // the folder the system reads a relative target from.
+        const auto next = linked.front() == '/'
+                              ? linked
+                              : resolved->getParentDirectory().getFullPathName().toStdString() + "/" + linked;
+        resolved = resolveFileName(next.data(), next.size());
+    }
+    return std::nullopt;
+}
 } // namespace platform

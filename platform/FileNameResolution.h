@@ -39,4 +39,12 @@ std::optional<juce::File> resolveFileName(const juce::String& name);
 // only when it belongs to this process's user or to the folder's owner, as
 // anybody can put a link there. True for anything that is no link.
 bool mayFollowLink(const juce::File& link);
+
+// The file at the end of a chain of symbolic links, as a save writes it (the
+// file itself when it is none; it need not exist), each step resolved as the
+// system resolves it (a relative link from its own folder). Nothing for a
+// name resolveFileName refuses, a loop or a chain too long, a link whose
+// target is not well-formed UTF-8 (it cannot be followed faithfully), and a
+// link mayFollowLink forbids following (another user's link in /tmp).
+std::optional<juce::File> fileLinksLeadTo(const juce::File& start);
 } // namespace platform

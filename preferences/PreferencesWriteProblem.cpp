@@ -1,5 +1,6 @@
 #include "preferences/PreferencesWriteProblem.h"
 
+#include "platform/FileNameResolution.h"
 #include "platform/OutsideText.h"
 
 #include <fcntl.h>
@@ -10,42 +11,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace x58316_preferences
 {
 namespace
 {
 using Kind = PreferencesWriteProblem::Kind;
-
-// As many links as the system itself follows before it calls it a loop.
-constexpr int mostLinksFollowed = 40;
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
-}
-
-// The path at the end of the file's links (the path itself when it is no
-// link; it need not exist), each relative link read from its own folder:
-// the file a save writes. Nothing for a loop, a chain too long or a link
-// whose target is not well-formed UTF-8, which a save does not follow.
-std::optional<std::string> followLinks(std::string path)
-{
-    std::vector<char> buffer(4096);
-    for (int followed = 0; followed <= mostLinksFollowed; ++followed)
-    {
-        const auto length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length < 0)
-            return path;
-        if (length == 0 || (size_t) length >= buffer.size() || !platform::isStrictUtf8(buffer.data(), (size_t) length))
-            return std::nullopt;
-        const std::string linked(buffer.data(), (size_t) length);
-        path = linked.front() == '/' ? linked : folderOf(path) + "/" + linked;
-    }
-    return std::nullopt;
-}
 
 // Whether this process may do that to the path, with the rights it acts
 // with (its effective user, groups and capabilities), as the system decides
@@ -74,19 +45,28 @@ PreferencesWriteProblem refusal(Kind forPermission, const std::string& path, int
     return problem(error == EACCES ? forPermission : Kind::refusedBySystem, path, error);
 }
 
-// Whether a new file may take the existing file's name in its folder: the
-// user may write in the folder, and, where the folder is sticky, owns the
-// file or the folder (or is root).
-bool mayReplaceInFolder(const std::string& folder, const struct stat& existing)
+// Whether a save may put its bytes there although the user may not write
+// the file itself, as a save does: by a new file in its place, where the
+// user owns it (or is root), or where everybody may read it, so that a new
+// file of the user's own lets nobody new read it; never in a sticky folder
+// where only the file's or the folder's owner may replace it.
+bool mayReplace(const struct stat& folder, const struct stat& existing)
 {
-    int ignored = 0;
-    if (!mayAccess(folder, W_OK | X_OK, ignored))
-        return false;
-    struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0)
-        return false;
+    constexpr mode_t readByAll = S_IRUSR | S_IRGRP | S_IROTH;
     const auto user = ::geteuid();
-    return (folderInfo.st_mode & S_ISVTX) == 0 || user == 0 || existing.st_uid == user || folderInfo.st_uid == user;
+    const bool owned = user == 0 || existing.st_uid == user;
+    if ((folder.st_mode & S_ISVTX) != 0 && !owned && folder.st_uid != user)
+        return false;
+    return owned || (existing.st_mode & readByAll) == readByAll;
+}
+
+// Another user's file in a sticky folder everybody may write to (/tmp),
+// which a save never writes into: anybody may have put it there.
+bool isOthersFileInAFolderOfAll(const struct stat& folder, const struct stat& existing)
+{
+    const auto user = ::geteuid();
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0 && user != 0
+           && existing.st_uid != user && folder.st_uid != user;
 }
 } // namespace
 
@@ -95,11 +75,11 @@ PreferencesWriteProblem findPreferencesWriteProblem(const juce::File& file)
     if (file == juce::File())
         return {};
     // Links a save does not follow are left to it, and it says so.
-    const auto followed = followLinks(file.getFullPathName().toStdString());
+    const auto followed = platform::fileLinksLeadTo(file);
     if (!followed)
         return {};
-    const auto& path = *followed;
-    const auto folder = folderOf(path);
+    const auto path = followed->getFullPathName().toStdString();
+    const auto folder = followed->getParentDirectory().getFullPathName().toStdString();
 
     int error = 0;
     struct stat info {};
@@ -118,9 +98,18 @@ PreferencesWriteProblem findPreferencesWriteProblem(const juce::File& file)
     // No save replaces a file that nobody may write, whoever saves.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return problem(Kind::readOnlyFile, path);
+    // Every save makes a file beside it: the new file renamed over it, or
+    // the copy of its old bytes kept while it is written in place.
+    if (!mayAccess(folder, W_OK | X_OK, error))
+        return refusal(Kind::folderNotWritable, path, error);
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0)
+        return refusal(Kind::folderNotWritable, path, errno);
+    if (isOthersFileInAFolderOfAll(folderInfo, info))
+        return problem(Kind::othersFile, path);
     // A file the user may write is written, in place where a new file could
     // not be given its owner and group; else a new file may replace it.
-    if (mayAccess(path, W_OK, error) || mayReplaceInFolder(folder, info))
+    if (mayAccess(path, W_OK, error) || mayReplace(folderInfo, info))
         return {};
     return refusal(Kind::othersFile, path, error);
 }

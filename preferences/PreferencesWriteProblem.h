@@ -16,7 +16,7 @@ struct PreferencesWriteProblem
         readOnlyFile,       // a file without any write permission, which no save replaces
         notAFile,           // a folder, a FIFO or a device has the file's name
         othersFile,         // the user may neither write the file nor replace it in its folder
-        folderNotWritable,  // no file there, and the user may not make one in its folder
+        folderNotWritable,  // the user may not make a file in its folder, which every save does
         refusedBySystem,    // the system refuses for another reason than permissions (systemReason)
         unreadableFileKept, // the file could not be read nor copied aside: it is the only copy and stays
         saveFailed,         // a save failed for a reason that cannot be told beforehand

@@ -113,24 +113,41 @@ TEST(PreferencesWriteProblem, IsFoundFromWhatTheUserMayDoToTheFileAndItsFolder)
         // As another user, in a folder of root's (0755) unless said.
         { "no file, in a folder the user may not write",
           [](const juce::File& f) { return f.getChildFile("p.xml"); }, true, Kind::folderNotWritable, nullptr },
-        { "another user's file the user may not write",
-          [](const juce::File& f) { return fileWithText(f.getChildFile("p.xml"), 0644); }, true, Kind::othersFile,
-          nullptr },
+        { "another user's file the user may write, in a folder the user may not write",
+          [](const juce::File& f) { return fileWithText(f.getChildFile("p.xml"), 0666); }, true,
+          Kind::folderNotWritable, nullptr },
         { "another user's file the user may write",
-          [](const juce::File& f) { return fileWithText(f.getChildFile("p.xml"), 0666); }, true, Kind::none, nullptr },
+          [](const juce::File& f) {
+              ::chmod(f.getFullPathName().toRawUTF8(), 0777);
+              return fileWithText(f.getChildFile("p.xml"), 0666);
+          },
+          true, Kind::none, nullptr },
         { "the user's own file, of a group the user is not in",
           [](const juce::File& f) {
+              ::chmod(f.getFullPathName().toRawUTF8(), 0777);
               const auto file = fileWithText(f.getChildFile("p.xml"), 0600);
               setOwnerAndMode(file, someUser, 0, 0600);
               return file;
           },
           true, Kind::none, nullptr },
-        { "another user's file in a folder the user may write",
+        { "another user's file everybody reads, in a folder the user may write",
           [](const juce::File& f) {
               ::chmod(f.getFullPathName().toRawUTF8(), 0777);
               return fileWithText(f.getChildFile("p.xml"), 0644);
           },
           true, Kind::none, nullptr },
+        { "another user's file not everybody reads, in a folder the user may write",
+          [](const juce::File& f) {
+              ::chmod(f.getFullPathName().toRawUTF8(), 0777);
+              return fileWithText(f.getChildFile("p.xml"), 0640);
+          },
+          true, Kind::othersFile, nullptr },
+        { "another user's file the user may write, in a sticky folder everybody may write",
+          [](const juce::File& f) {
+              ::chmod(f.getFullPathName().toRawUTF8(), 01777);
+              return fileWithText(f.getChildFile("p.xml"), 0666);
+          },
+          true, Kind::othersFile, nullptr },
         { "another user's file in a sticky folder the user may write",
           [](const juce::File& f) {
               ::chmod(f.getFullPathName().toRawUTF8(), 01777);
