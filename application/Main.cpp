@@ -64,9 +64,10 @@ public:
         // that a display that answers slowly or never holds up no other
         // start.
         instanceChannel.reset();
-        if (!platform::openFrameworkDisplay(getApplicationName()))
+        const auto display = platform::openFrameworkDisplay(getApplicationName());
+        if (display != platform::DisplayOpening::opened)
         {
-            endSaying(platform::describeUnopenedDisplay(std::getenv("DISPLAY"), getApplicationName()));
+            endSaying(platform::describeUnopenedDisplay(std::getenv("DISPLAY"), getApplicationName(), display));
             return;
         }
         // Another start may have become the instance meanwhile.

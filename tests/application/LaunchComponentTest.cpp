@@ -919,9 +919,9 @@ TEST_F(LaunchWithoutDisplay, AHandOverToTheRunningInstanceStillOpensTheFile)
 
 // A display server that takes the connection and never answers (a frozen
 // server, a stalled forwarding): the start gives up within seconds, saying
-// which display, and does not hold the single-instance lock while it waits,
-// so that a start on a working display meanwhile becomes the running
-// instance.
+// which display did not answer in time (not that there is none), and does
+// not hold the single-instance lock while it waits, so that a start on a
+// working display meanwhile becomes the running instance.
 TEST_F(LaunchWithoutDisplay, ADisplayThatNeverAnswersEndsTheStartAndHoldsUpNoOtherStart)
 {
     testsupport::SilentDisplay silent;
@@ -937,7 +937,7 @@ TEST_F(LaunchWithoutDisplay, ADisplayThatNeverAnswersEndsTheStartAndHoldsUpNoOth
     const auto status = waiting->waitForExit(startTimeoutMs);
     ASSERT_TRUE(status.has_value()) << "the start still waits for the display";
     EXPECT_EQ(*status, 1) << waiting->getOutput();
-    EXPECT_NE(waiting->getOutput().find("the display \"" + silent.getName() + "\" could not be opened"),
+    EXPECT_NE(waiting->getOutput().find("the display \"" + silent.getName() + "\" did not answer within 5 seconds"),
               std::string::npos)
         << waiting->getOutput();
     EXPECT_TRUE(other->isRunning()) << other->getOutput();
