@@ -86,6 +86,11 @@ public:
         platform::midi::attachSimulatedInstrumentFromEnvironment();
 
         startupProcess = std::make_unique<x58316_application::ApplicationStartupProcess>();
+        if (instanceChannel->getAddressRefusal().isNotEmpty())
+            std::fprintf(stderr,
+                         "%s: %s, so later launches reach this instance at a name that other local users can see "
+                         "and take first.\n",
+                         getApplicationName().toRawUTF8(), instanceChannel->getAddressRefusal().toRawUTF8());
         // Answering from the start, so that a later launch gets an answer
         // even while start-up shows a dialog.
         if (!listening

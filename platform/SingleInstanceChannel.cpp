@@ -153,9 +153,12 @@ struct SingleInstanceChannel::Connection
 };
 
 SingleInstanceChannel::SingleInstanceChannel(const juce::File& folderToUse)
-    : juce::Thread("SingleInstanceChannel"), folder(folderToUse), address(singleInstanceAddressFor(folderToUse))
+    : juce::Thread("SingleInstanceChannel"), folder(folderToUse)
 {
-    if (!folder.isDirectory() && !folder.createDirectory())
+    const bool folderExists = folder.isDirectory() || folder.createDirectory();
+    // The private place for the socket is made in the folder.
+    address = singleInstanceAddressFor(folder);
+    if (!folderExists)
         return;
 
     lockAttempted = true;

@@ -88,6 +88,11 @@ public:
 
     bool isRunningInstance() const noexcept { return lockFile >= 0 || !lockAttempted; }
 
+    // Why later launches reach this instance at a name that other local
+    // users can see and take first, when they do (SingleInstanceAddress);
+    // empty otherwise. For the instance to say.
+    const juce::String& getAddressRefusal() const noexcept { return address.refusal; }
+
     // Whether a running instance holds the lock of folder now. The lock is
     // taken shared for a moment, which keeps no instance from starting.
     static bool instanceRuns(const juce::File& folder);
