@@ -78,8 +78,14 @@ public:
     // Once this goes, a sender has at most this long left to finish its
     // command line: the quit waits for it.
     static constexpr int closingReadTimeoutMs = 500;
+    // A start waits this long at most for launches that only look at the
+    // lock (each takes it shared for a moment) to let it go: then it gives
+    // up, and the lock's holder counts as a quitting instance. Launches
+    // that look one after the other, however many, do not make it give up.
+    static constexpr int lockLookTimeoutMs = 3000;
 
-    // Tries to become the running instance for folder (created when missing).
+    // Tries to become the running instance for folder (created when missing),
+    // waiting for launches that look at the lock meanwhile (lockLookTimeoutMs).
     // When the lock cannot be made at all (an unwritable folder), this
     // instance counts as the running one: it is better to start than to refuse.
     explicit SingleInstanceChannel(const juce::File& folder);

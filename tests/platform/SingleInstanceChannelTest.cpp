@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <future>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -529,6 +531,52 @@ TEST(SingleInstanceChannel, LooksWhetherAnInstanceRunsDoNotKeepOneFromStarting)
     starting = false;
     looking.join();
     EXPECT_EQ(refused, 0) << "of 300 starts";
+}
+
+// A look at the lock held still for a while (a busy machine does not run the
+// launch that took it shared): a start waits for it for a time, however
+// many tries that takes, and gives up only once that time is up.
+TEST(SingleInstanceChannel, AStartWaitsForALookAtTheLockForATimeThenGivesUp)
+{
+    const struct
+    {
+        const char* label;
+        int lookMs; // 0: until the start has decided
+        bool becomesTheInstance;
+    } cases[] = {
+        { "a look shorter than the bound", SingleInstanceChannel::lockLookTimeoutMs / 3, true },
+        { "a look that outlasts the bound", 0, false },
+    };
+    for (const auto& c : cases)
+    {
+        testsupport::TemporaryFolder folder;
+        const auto lock = folder.getFolder().getChildFile(SingleInstanceChannel::lockFileName).getFullPathName();
+        const int look = ::open(lock.toRawUTF8(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(look, 0) << c.label;
+        ASSERT_EQ(::flock(look, LOCK_SH), 0) << c.label;
+        std::atomic<bool> decided { false };
+        std::thread looking([&] {
+            if (c.lookMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.lookMs));
+            else
+                while (!decided)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ::flock(look, LOCK_UN);
+        });
+
+        const auto began = std::chrono::steady_clock::now();
+        const bool becameTheInstance = SingleInstanceChannel(folder.getFolder()).isRunningInstance();
+        const auto waitedMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+        decided = true;
+        looking.join();
+        ::close(look);
+
+        EXPECT_EQ(becameTheInstance, c.becomesTheInstance) << c.label;
+        if (!c.becomesTheInstance)
+            EXPECT_GE(waitedMs, SingleInstanceChannel::lockLookTimeoutMs)
+                << c.label << ": it gave up early";
+    }
 }
 
 TEST(SingleInstanceChannel, IdleConnectionsDoNotHoldUpALaunch)
