@@ -579,6 +579,26 @@ TEST(SingleInstanceChannel, AStartWaitsForALookAtTheLockForATimeThenGivesUp)
     }
 }
 
+// An instance that has taken in the command line tells the launch so at
+// once; from then on the launch waits for its message thread's decision,
+// for longer than it waits for an instance to take a command line in. Here
+// the message thread is busy for longer than that.
+TEST(SingleInstanceChannel, ALaunchWhoseCommandLineArrivedWaitsForTheBusyMessageThread)
+{
+    testsupport::TemporaryFolder folder;
+    ListeningInstance running(folder.getFolder());
+    ASSERT_TRUE(running.listening);
+    constexpr int waitForInstanceMs = 2000;
+
+    auto launch = std::async(std::launch::async, [&] {
+        return SingleInstanceChannel(folder.getFolder()).sendToRunningInstance({ "/a/busy.qarnlib" }, waitForInstanceMs);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * waitForInstanceMs)); // busy, handling nothing
+
+    EXPECT_EQ(answerOf(launch), Delivery::taken);
+    EXPECT_EQ(running.received, std::vector<juce::StringArray> { { "/a/busy.qarnlib" } });
+}
+
 TEST(SingleInstanceChannel, IdleConnectionsDoNotHoldUpALaunch)
 {
     testsupport::TemporaryFolder folder;
