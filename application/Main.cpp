@@ -64,9 +64,10 @@ public:
         // that a display that answers slowly or never holds up no other
         // start.
         instanceChannel.reset();
-        if (!platform::openFrameworkDisplay(getApplicationName()))
+        const auto display = platform::openFrameworkDisplay(getApplicationName());
+        if (display != platform::DisplayOpening::opened)
         {
-            endSaying(platform::describeUnopenedDisplay(std::getenv("DISPLAY"), getApplicationName()));
+            endSaying(platform::describeUnopenedDisplay(std::getenv("DISPLAY"), getApplicationName(), display));
             return;
         }
         // Another start may have become the instance meanwhile.
@@ -85,6 +86,11 @@ public:
         platform::midi::attachSimulatedInstrumentFromEnvironment();
 
         startupProcess = std::make_unique<x58316_application::ApplicationStartupProcess>();
+        if (instanceChannel->getAddressRefusal().isNotEmpty())
+            std::fprintf(stderr,
+                         "%s: %s, so later launches reach this instance at a name that other local users can see "
+                         "and take first.\n",
+                         getApplicationName().toRawUTF8(), instanceChannel->getAddressRefusal().toRawUTF8());
         // Answering from the start, so that a later launch gets an answer
         // even while start-up shows a dialog.
         if (!listening

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "file/FileReplacement.h"
-#include "platform/RegularFileReading.h"
 
 namespace file
 {
@@ -29,6 +31,35 @@ juce::File keptCopyName(const juce::File& original, int number)
     return original.getSiblingFile(name + keptCopySuffix);
 }
 
+// Whether the file at the name is an earlier kept copy of the bytes: a
+// regular file of the user's own holding them, itself and not reached
+// through a link. Another user's file, or a link to one, in a folder others
+// may write to is nothing of the user's, whatever it holds.
+bool isKeptCopyOf(const juce::File& keep, const juce::MemoryBlock& bytes)
+{
+    const int fd = ::open(keep.getFullPathName().toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+                && static_cast<size_t>(info.st_size) == bytes.getSize();
+    // One byte more than expected shows a file that has grown since.
+    std::vector<char> kept(bytes.getSize() + 1);
+    size_t got = 0;
+    while (same && got < kept.size())
+    {
+        const auto count = ::read(fd, kept.data() + got, kept.size() - got);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        got += static_cast<size_t>(count);
+    }
+    ::close(fd);
+    return same && got == bytes.getSize() && std::equal(kept.begin(), kept.begin() + static_cast<long>(got),
+                                                        static_cast<const char*>(bytes.getData()));
+}
+
 // Whether anything has the name, a link that leads nowhere too.
 bool isTaken(const juce::File& file)
 {
@@ -47,8 +78,7 @@ std::optional<juce::File> keepCopyOf(const juce::File& original, const juce::Mem
             return keep;
         if (made != WriteError::deleteFile)
             return std::nullopt;
-        juce::MemoryBlock kept;
-        if (platform::readRegularFile(keep, bytes.getSize(), kept) && kept == bytes)
+        if (isKeptCopyOf(keep, bytes))
             return keep;
     }
     return std::nullopt;

@@ -12,7 +12,10 @@ namespace file
 // that name, under the first free one of its name plus "2.unreadable",
 // "3.unreadable" and so on. A kept copy is the user's alone (0600) whatever
 // the umask, and never takes the place of an earlier one, whatever that one's
-// mode: the same bytes already kept are not kept twice.
+// mode: the same bytes already kept are not kept twice. An earlier copy is
+// only a regular file of the user's own, never one reached through a link
+// nor another user's file (in a folder others may write to), whatever it
+// holds.
 constexpr const char* keptCopySuffix = ".unreadable";
 
 // Keeps a copy of the bytes of the original: the kept copy that holds them

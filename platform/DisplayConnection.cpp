@@ -17,10 +17,6 @@ namespace
 // must stay readable whatever the variable holds.
 constexpr int maxShownCharacters = 100;
 
-// How long a display server has to answer a new connection: a working one
-// answers in milliseconds, over a slow forwarding in well under a second.
-constexpr int displayAnswerTimeoutMs = 5000;
-
 bool isControlCharacter(juce::juce_wchar character)
 {
     return character < 0x20 || (character >= 0x7f && character <= 0x9f);
@@ -76,14 +72,14 @@ void sayDisplayLostWhileOpening()
 }
 } // namespace
 
-bool openFrameworkDisplay(const juce::String& applicationName)
+DisplayOpening openFrameworkDisplay(const juce::String& applicationName)
 {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0')
-        return false;
+        return DisplayOpening::notOpened;
     // The X library would wait for a silent server without a bound.
     if (probeDisplayServer(name, displayAnswerTimeoutMs) == DisplayServerAnswer::silent)
-        return false;
+        return DisplayOpening::silent;
 
     lostDisplayLine = (describeLostDisplay(name, applicationName) + "\n").toStdString();
     static const bool saidAtExit = std::atexit(sayDisplayLostWhileOpening) == 0;
@@ -94,7 +90,7 @@ bool openFrameworkDisplay(const juce::String& applicationName)
         XSetIOErrorHandler(endOnLostDisplay);
     displayOpening.store(false);
     if (!opened)
-        return false;
+        return DisplayOpening::notOpened;
 
     // The desktop asks the system whether dark mode is on and how its
     // screens are scaled by running a settings program through the
@@ -102,11 +98,17 @@ bool openFrameworkDisplay(const juce::String& applicationName)
     // lock held by another thread at the fork would hold the child for good.
     // Made now, while this is the only thread.
     juce::Desktop::getInstance();
-    return true;
+    return DisplayOpening::opened;
 }
 
-juce::String describeUnopenedDisplay(const char* displayVariable, const juce::String& applicationName)
+juce::String describeUnopenedDisplay(const char* displayVariable, const juce::String& applicationName,
+                                     DisplayOpening opening)
 {
+    // A server that is there and silent (frozen, or a stalled forwarding) is
+    // told apart from a name that leads nowhere: the user acts differently.
+    if (opening == DisplayOpening::silent && displayVariable != nullptr)
+        return applicationName + ": the display \"" + shownName(displayVariable) + "\" did not answer within "
+               + juce::String(displayAnswerTimeoutMs / 1000) + " seconds.";
     if (displayVariable == nullptr)
         return applicationName + ": no display could be opened, as DISPLAY is not set.";
     if (*displayVariable == '\0')

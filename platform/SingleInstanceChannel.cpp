@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,9 +17,9 @@ namespace platform
 namespace
 {
 constexpr int idlePollMs = 100;
-// How often a start tries again for a lock that launches only look at: they
-// take it shared for a moment.
-constexpr int maxLockAttempts = 1000;
+// How long a start waits between its tries for a lock that launches only
+// look at: they take it shared for a moment.
+constexpr int lockRetryMs = 1;
 constexpr int answerPollMs = 10;
 // Sent at once when a command line has arrived whole: the instance is alive
 // and the launch waits for the message thread's decision.
@@ -153,9 +154,12 @@ struct SingleInstanceChannel::Connection
 };
 
 SingleInstanceChannel::SingleInstanceChannel(const juce::File& folderToUse)
-    : juce::Thread("SingleInstanceChannel"), folder(folderToUse), address(singleInstanceAddressFor(folderToUse))
+    : juce::Thread("SingleInstanceChannel"), folder(folderToUse)
 {
-    if (!folder.isDirectory() && !folder.createDirectory())
+    const bool folderExists = folder.isDirectory() || folder.createDirectory();
+    // The private place for the socket is made in the folder.
+    address = singleInstanceAddressFor(folder);
+    if (!folderExists)
         return;
 
     lockAttempted = true;
@@ -166,7 +170,8 @@ SingleInstanceChannel::SingleInstanceChannel(const juce::File& folderToUse)
         lockAttempted = false;
         return;
     }
-    for (int attempt = 0;; ++attempt)
+    const auto givenUpAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockLookTimeoutMs);
+    for (;;)
     {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         {
@@ -179,11 +184,12 @@ SingleInstanceChannel::SingleInstanceChannel(const juce::File& folderToUse)
             break;
         }
         // Held by a running instance, or shared for a moment only by
-        // launches that look whether one runs: those let it go at once.
-        if (attempt == maxLockAttempts || ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        // launches that look whether one runs: those let it go at once,
+        // however many there are, unless the machine holds them still.
+        if (std::chrono::steady_clock::now() >= givenUpAt || ::flock(fd, LOCK_SH | LOCK_NB) != 0)
             break;
         ::flock(fd, LOCK_UN);
-        juce::Thread::yield();
+        juce::Thread::sleep(lockRetryMs);
     }
     ::close(fd);
 }

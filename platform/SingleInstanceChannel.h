@@ -78,8 +78,14 @@ public:
     // Once this goes, a sender has at most this long left to finish its
     // command line: the quit waits for it.
     static constexpr int closingReadTimeoutMs = 500;
+    // A start waits this long at most for launches that only look at the
+    // lock (each takes it shared for a moment) to let it go: then it gives
+    // up, and the lock's holder counts as a quitting instance. Launches
+    // that look one after the other, however many, do not make it give up.
+    static constexpr int lockLookTimeoutMs = 3000;
 
-    // Tries to become the running instance for folder (created when missing).
+    // Tries to become the running instance for folder (created when missing),
+    // waiting for launches that look at the lock meanwhile (lockLookTimeoutMs).
     // When the lock cannot be made at all (an unwritable folder), this
     // instance counts as the running one: it is better to start than to refuse.
     explicit SingleInstanceChannel(const juce::File& folder);
@@ -87,6 +93,11 @@ public:
     ~SingleInstanceChannel() override;
 
     bool isRunningInstance() const noexcept { return lockFile >= 0 || !lockAttempted; }
+
+    // Why later launches reach this instance at a name that other local
+    // users can see and take first, when they do (SingleInstanceAddress);
+    // empty otherwise. For the instance to say.
+    const juce::String& getAddressRefusal() const noexcept { return address.refusal; }
 
     // Whether a running instance holds the lock of folder now. The lock is
     // taken shared for a moment, which keeps no instance from starting.

@@ -43,6 +43,8 @@ namespace
 using testsupport::LaunchedApplication;
 
 constexpr int startTimeoutMs = 20000;
+// Another user, for the tests that run as root.
+constexpr uid_t nobody = 65534;
 
 bool endsWith(const std::string& text, const std::string& end)
 {
@@ -642,27 +644,64 @@ TEST_F(LaunchExitStatus, AnInstanceThatQuitsWithoutAWordIsReportedAsQuitting)
     expectFailedLaunch(*launched, "is quitting");
 }
 
-// Another user's process that took the address: a launch sends it nothing.
-// Another user exists for the test only when it runs as root.
+// Without a private runtime folder, the instance listens in a folder of the
+// settings folder's own. Where that cannot be used (another user made it
+// first, in a settings folder others may write to), the name is in the
+// abstract namespace, which any user can take: another user's process that
+// took it gets nothing, and the launch fails. Another user exists for the
+// test only when it runs as root.
 TEST_F(LaunchExitStatus, AnotherUsersListenerGetsNothingAndTheLaunchFails)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to start a listener as another user (nobody)";
 
+    const auto othersFolder = settingsFolder().getChildFile(platform::privateFolderName).getFullPathName();
+    ASSERT_EQ(::mkdir(othersFolder.toRawUTF8(), 0700), 0);
+    ASSERT_EQ(::chown(othersFolder.toRawUTF8(), nobody, nobody), 0);
     lock = std::make_unique<platform::SingleInstanceChannel>(settingsFolder());
     ASSERT_TRUE(lock->isRunningInstance());
-    testsupport::ScopedEnvironment scoped;
-    scoped.set("XDG_RUNTIME_DIR", nullptr); // the abstract name, which any user can take
-    const auto address = platform::singleInstanceAddressFor(settingsFolder());
-    ASSERT_TRUE(address.filePath.empty());
     makeFile("valid.qarnlib", true);
 
-    testsupport::ForeignUserListener squatter(address, 15000);
+    testsupport::ForeignUserListener squatter(platform::abstractSingleInstanceAddressFor(settingsFolder()), 15000);
     ASSERT_TRUE(squatter.isListening());
 
     auto launched = launch({ "valid.qarnlib" }, {}, false);
     expectFailedLaunch(*launched, "Another user's process");
 
+    EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
+}
+
+// Without a private runtime folder, another user who took the name an
+// instance listened at before (anybody can read it in /proc/net/unix) cuts no
+// later launch off: its file is handed over and opened, and nothing reaches
+// that user.
+TEST_F(LaunchExitStatus, AnotherUserWhoTookTheAbstractNameCutsNoLaterLaunchOff)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to start a listener as another user (nobody)";
+
+    const auto abstractName = platform::abstractSingleInstanceAddressFor(settingsFolder());
+    testsupport::ForeignUserListener squatter(abstractName, 60000);
+    ASSERT_TRUE(squatter.isListening());
+    makeFile("first.qarnlib", true);
+    makeFile("second.qarnlib", true);
+
+    auto running = launch({ "first.qarnlib" }, {}, false);
+    ASSERT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("first.qarnlib")); }))
+        << running->getOutput();
+    auto launched = launch({ "second.qarnlib" }, {}, false);
+    const auto status = launched->waitForExit(15000);
+    ASSERT_TRUE(status.has_value()) << "the launch did not end by itself";
+    EXPECT_EQ(*status, 0) << launched->getOutput();
+    EXPECT_TRUE(waitForWindows(*running, [](const auto& titles) { return showsOnly(titles, titleFor("second.qarnlib")); }))
+        << shown(testsupport::windowTitlesOf(running->getProcessId())) << running->getOutput();
+    EXPECT_EQ(running->getOutput().find("cannot listen"), std::string::npos) << running->getOutput();
+
+    // The other user's process counts what the first connection to it
+    // brings: one that brings nothing ends its count.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::connect(fd, reinterpret_cast<const sockaddr*>(&abstractName.address), abstractName.length);
+    ::close(fd);
     EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
 }
 
@@ -919,9 +958,9 @@ TEST_F(LaunchWithoutDisplay, AHandOverToTheRunningInstanceStillOpensTheFile)
 
 // A display server that takes the connection and never answers (a frozen
 // server, a stalled forwarding): the start gives up within seconds, saying
-// which display, and does not hold the single-instance lock while it waits,
-// so that a start on a working display meanwhile becomes the running
-// instance.
+// which display did not answer in time (not that there is none), and does
+// not hold the single-instance lock while it waits, so that a start on a
+// working display meanwhile becomes the running instance.
 TEST_F(LaunchWithoutDisplay, ADisplayThatNeverAnswersEndsTheStartAndHoldsUpNoOtherStart)
 {
     testsupport::SilentDisplay silent;
@@ -937,7 +976,7 @@ TEST_F(LaunchWithoutDisplay, ADisplayThatNeverAnswersEndsTheStartAndHoldsUpNoOth
     const auto status = waiting->waitForExit(startTimeoutMs);
     ASSERT_TRUE(status.has_value()) << "the start still waits for the display";
     EXPECT_EQ(*status, 1) << waiting->getOutput();
-    EXPECT_NE(waiting->getOutput().find("the display \"" + silent.getName() + "\" could not be opened"),
+    EXPECT_NE(waiting->getOutput().find("the display \"" + silent.getName() + "\" did not answer within 5 seconds"),
               std::string::npos)
         << waiting->getOutput();
     EXPECT_TRUE(other->isRunning()) << other->getOutput();

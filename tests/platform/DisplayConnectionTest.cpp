@@ -30,6 +30,30 @@ TEST(DisplayConnection, TheTextNamesTheDisplayAsReadableCharactersOnly)
         EXPECT_EQ(platform::describeUnopenedDisplay(c.variable, "App").toStdString(), c.says) << c.label;
 }
 
+// A server that took the connection and said nothing in time (frozen, or a
+// stalled forwarding) is told apart from a name that leads nowhere, named
+// the same readable way; without a name there is nothing to wait for.
+TEST(DisplayConnection, ADisplayThatDidNotAnswerInTimeIsSaidSo)
+{
+    const std::string replacement = "\xef\xbf\xbd";
+    const struct
+    {
+        const char* label;
+        const char* variable;
+        platform::DisplayOpening opening;
+        std::string says;
+    } cases[] = {
+        { "silent", ":199", platform::DisplayOpening::silent, "App: the display \":199\" did not answer within 5 seconds." },
+        { "silent, a newline and an escape in the name", ":1\n\x1b[2J", platform::DisplayOpening::silent,
+          "App: the display \":1" + replacement + replacement + "[2J\" did not answer within 5 seconds." },
+        { "not there", ":199", platform::DisplayOpening::notOpened, "App: the display \":199\" could not be opened." },
+        { "not set", nullptr, platform::DisplayOpening::notOpened,
+          "App: no display could be opened, as DISPLAY is not set." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::describeUnopenedDisplay(c.variable, "App", c.opening).toStdString(), c.says) << c.label;
+}
+
 TEST(DisplayConnection, ALostDisplayIsNamedTheSameReadableWay)
 {
     const std::string replacement = "\xef\xbf\xbd";

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -11,7 +14,9 @@
 #include "support/ForeignUserListener.h"
 #include "support/HelperProcess.h"
 #include "support/MessageLoop.h"
+#include "support/OtherUsers.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedUmask.h"
 #include "support/TemporaryFolder.h"
 
 namespace
@@ -112,6 +117,59 @@ bool refusesConnections(const platform::SingleInstanceAddress& address)
     ::close(fd);
     return refused;
 }
+
+bool isSocket(const juce::File& file)
+{
+    struct stat status {};
+    return ::lstat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+constexpr uid_t nobody = 65534;
+
+// Makes a folder as another user would, on a thread that is that user;
+// false when the user may not.
+bool makeFolderAs(uid_t user, const juce::File& folder, mode_t mode)
+{
+    bool made = false;
+    const auto path = folder.getFullPathName().toStdString();
+    const bool became = testsupport::runOnThreadAs(user, { user }, {}, 0, [&] {
+        made = ::mkdir(path.c_str(), mode) == 0 && ::chmod(path.c_str(), mode) == 0;
+    });
+    return became && made;
+}
+
+// A preferences folder with the mode given, in a folder outside the test's
+// private home, which other users may enter; removed with what is in it.
+class SharedPreferencesFolder
+{
+public:
+    explicit SharedPreferencesFolder(mode_t mode)
+    {
+        char pattern[] = "/tmp/szo-shared-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+            return;
+        root = pattern;
+        const auto preferences = root + "/preferences";
+        ready = ::chmod(root.c_str(), 0755) == 0 && ::mkdir(preferences.c_str(), 0700) == 0
+                && ::chmod(preferences.c_str(), mode) == 0;
+    }
+
+    ~SharedPreferencesFolder()
+    {
+        std::error_code ignored;
+        if (!root.empty())
+            std::filesystem::remove_all(root, ignored);
+    }
+
+    bool isReady() const noexcept { return ready; }
+    juce::File getFolder() const { return juce::File(root + "/preferences"); }
+
+private:
+    std::string root;
+    bool ready = false;
+
+    JUCE_DECLARE_NON_COPYABLE(SharedPreferencesFolder)
+};
 
 // Holds the lock of a folder, as a running instance does, and listens at its
 // address on a socket of its own, so that a test decides what each
@@ -475,6 +533,72 @@ TEST(SingleInstanceChannel, LooksWhetherAnInstanceRunsDoNotKeepOneFromStarting)
     EXPECT_EQ(refused, 0) << "of 300 starts";
 }
 
+// A look at the lock held still for a while (a busy machine does not run the
+// launch that took it shared): a start waits for it for a time, however
+// many tries that takes, and gives up only once that time is up.
+TEST(SingleInstanceChannel, AStartWaitsForALookAtTheLockForATimeThenGivesUp)
+{
+    const struct
+    {
+        const char* label;
+        int lookMs; // 0: until the start has decided
+        bool becomesTheInstance;
+    } cases[] = {
+        { "a look shorter than the bound", SingleInstanceChannel::lockLookTimeoutMs / 3, true },
+        { "a look that outlasts the bound", 0, false },
+    };
+    for (const auto& c : cases)
+    {
+        testsupport::TemporaryFolder folder;
+        const auto lock = folder.getFolder().getChildFile(SingleInstanceChannel::lockFileName).getFullPathName();
+        const int look = ::open(lock.toRawUTF8(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(look, 0) << c.label;
+        ASSERT_EQ(::flock(look, LOCK_SH), 0) << c.label;
+        std::atomic<bool> decided { false };
+        std::thread looking([&] {
+            if (c.lookMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.lookMs));
+            else
+                while (!decided)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ::flock(look, LOCK_UN);
+        });
+
+        const auto began = std::chrono::steady_clock::now();
+        const bool becameTheInstance = SingleInstanceChannel(folder.getFolder()).isRunningInstance();
+        const auto waitedMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+        decided = true;
+        looking.join();
+        ::close(look);
+
+        EXPECT_EQ(becameTheInstance, c.becomesTheInstance) << c.label;
+        if (!c.becomesTheInstance)
+            EXPECT_GE(waitedMs, SingleInstanceChannel::lockLookTimeoutMs)
+                << c.label << ": it gave up early";
+    }
+}
+
+// An instance that has taken in the command line tells the launch so at
+// once; from then on the launch waits for its message thread's decision,
+// for longer than it waits for an instance to take a command line in. Here
+// the message thread is busy for longer than that.
+TEST(SingleInstanceChannel, ALaunchWhoseCommandLineArrivedWaitsForTheBusyMessageThread)
+{
+    testsupport::TemporaryFolder folder;
+    ListeningInstance running(folder.getFolder());
+    ASSERT_TRUE(running.listening);
+    constexpr int waitForInstanceMs = 2000;
+
+    auto launch = std::async(std::launch::async, [&] {
+        return SingleInstanceChannel(folder.getFolder()).sendToRunningInstance({ "/a/busy.qarnlib" }, waitForInstanceMs);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * waitForInstanceMs)); // busy, handling nothing
+
+    EXPECT_EQ(answerOf(launch), Delivery::taken);
+    EXPECT_EQ(running.received, std::vector<juce::StringArray> { { "/a/busy.qarnlib" } });
+}
+
 TEST(SingleInstanceChannel, IdleConnectionsDoNotHoldUpALaunch)
 {
     testsupport::TemporaryFolder folder;
@@ -584,36 +708,201 @@ TEST(SingleInstanceChannel, APrivateRuntimeFolderHoldsTheSocketForItsUserOnly)
     }
     EXPECT_FALSE(juce::File(address.filePath).exists()) << "removed when the instance ends";
 
-    // A runtime folder others may enter is not used.
+    // A runtime folder others may enter is not used: the preferences
+    // folder's private folder is.
     ::chmod(runtime.getFolder().getFullPathName().toRawUTF8(), 0755);
-    EXPECT_TRUE(platform::singleInstanceAddressFor(folder.getFolder()).filePath.empty());
+    {
+        ListeningInstance running(folder.getFolder());
+        ASSERT_TRUE(running.listening);
+        EXPECT_TRUE(runtime.getFolder().findChildFiles(juce::File::findFilesAndDirectories, false, "*").isEmpty());
+        EXPECT_TRUE(isSocket(folder.getFolder().getChildFile(platform::privateFolderName)
+                                 .getChildFile(platform::privateSocketName)));
+    }
 }
 
-// Another user's process that took the address first: the running instance
-// says it cannot listen, and a launch sends it nothing. Another user exists
-// for the test only when it runs as root.
-TEST(SingleInstanceChannel, AnotherUsersListenerGetsNoCommandLine)
+// Where the preferences folder's private folder cannot be used (another user
+// made it first in a preferences folder everybody may write to), the
+// instance listens at a name in the abstract namespace, which any user can
+// see and take first. Another user's process that took it: the running
+// instance says it cannot listen, and a launch sends it nothing.
+TEST(SingleInstanceChannel, AnotherUsersListenerAtTheFallbackNameGetsNoCommandLine)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
 
-    testsupport::TemporaryFolder folder;
+    SharedPreferencesFolder shared(01777);
+    ASSERT_TRUE(shared.isReady());
+    const auto folder = shared.getFolder();
     testsupport::ScopedEnvironment environment;
-    environment.set("XDG_RUNTIME_DIR", nullptr); // the abstract name, which anybody can bind
-    const auto address = platform::singleInstanceAddressFor(folder.getFolder());
+    environment.set("XDG_RUNTIME_DIR", nullptr);
+    ASSERT_TRUE(makeFolderAs(nobody, folder.getChildFile(platform::privateFolderName), 0700));
+    const auto address = platform::singleInstanceAddressFor(folder);
+    ASSERT_TRUE(address.filePath.empty()) << "the other user's folder was used";
+    EXPECT_TRUE(address.refusal.contains("belongs to another user")) << address.refusal;
 
     testsupport::ForeignUserListener squatter(address, 3000);
     ASSERT_TRUE(squatter.isListening());
 
-    SingleInstanceChannel running(folder.getFolder());
+    SingleInstanceChannel running(folder);
     juce::String failure;
     EXPECT_FALSE(running.startListening([] { return Readiness::takes; }, [](const juce::StringArray&) {}, failure));
     EXPECT_TRUE(failure.isNotEmpty());
+    EXPECT_TRUE(running.getAddressRefusal().contains("belongs to another user")) << running.getAddressRefusal();
 
-    EXPECT_EQ(SingleInstanceChannel(folder.getFolder()).sendToRunningInstance({ "/home/secret.qarnlib" }),
+    EXPECT_EQ(SingleInstanceChannel(folder).sendToRunningInstance({ "/home/secret.qarnlib" }),
               Delivery::foreignListener);
 
     EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
+}
+
+// Without a private runtime folder, the socket is in a folder of the
+// preferences folder's own that only the user may enter: however the umask
+// is set, and however long the preferences folder's path is (longer than a
+// socket's name may be).
+TEST(SingleInstanceChannel, WithoutARuntimeFolderTheSocketIsInAFolderOnlyTheUserMayEnter)
+{
+    const struct
+    {
+        const char* label;
+        mode_t umask;
+        int pathLength; // at least
+    } cases[] = {
+        { "the usual umask", 022, 0 },
+        { "a umask that takes the owner's own rights", 0277, 0 },
+        { "a path longer than a socket's name may be", 022, 200 },
+    };
+    testsupport::ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", nullptr);
+    for (const auto& c : cases)
+    {
+        testsupport::TemporaryFolder root;
+        auto folder = root.getFolder();
+        while (folder.getFullPathName().length() < c.pathLength)
+            folder = folder.getChildFile("a-long-folder-name-to-make-the-path-longer");
+        ASSERT_TRUE(folder.createDirectory()) << c.label;
+        testsupport::ScopedUmask umask(c.umask);
+
+        const auto privateFolder = folder.getChildFile(platform::privateFolderName);
+        {
+            ListeningInstance running(folder);
+            ASSERT_TRUE(running.listening) << c.label;
+            EXPECT_TRUE(running.channel.getAddressRefusal().isEmpty()) << c.label << running.channel.getAddressRefusal();
+            struct stat status {};
+            ASSERT_EQ(::lstat(privateFolder.getFullPathName().toRawUTF8(), &status), 0) << c.label;
+            EXPECT_TRUE(S_ISDIR(status.st_mode)) << c.label;
+            EXPECT_EQ(status.st_uid, ::geteuid()) << c.label;
+            EXPECT_EQ(status.st_mode & 07777, 0700u) << c.label;
+            EXPECT_TRUE(isSocket(privateFolder.getChildFile(platform::privateSocketName))) << c.label;
+            EXPECT_EQ(handOver(folder, { "/a/b.qarnlib" }), Delivery::taken) << c.label;
+            EXPECT_EQ(running.received, std::vector<juce::StringArray> { { "/a/b.qarnlib" } }) << c.label;
+        }
+        EXPECT_FALSE(privateFolder.getChildFile(platform::privateSocketName).exists())
+            << c.label << ": removed when the instance ends";
+    }
+}
+
+// The name the instance used without a private place, which anybody can
+// read in /proc/net/unix: another user who takes it first, and who tries to
+// make the private folder first, cuts no later launch off, and gets nothing.
+TEST(SingleInstanceChannel, AnotherUserCannotTakeTheAddressFirst)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+
+    SharedPreferencesFolder shared(0755);
+    ASSERT_TRUE(shared.isReady());
+    const auto folder = shared.getFolder();
+    testsupport::ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", nullptr);
+
+    testsupport::ForeignUserListener squatter(platform::abstractSingleInstanceAddressFor(folder), 3000);
+    ASSERT_TRUE(squatter.isListening());
+    EXPECT_FALSE(makeFolderAs(nobody, folder.getChildFile(platform::privateFolderName), 0777))
+        << "another user could make the private folder";
+
+    ListeningInstance running(folder);
+    ASSERT_TRUE(running.listening) << "the other user's name kept the instance from listening";
+    EXPECT_EQ(handOver(folder, { "/home/secret.qarnlib" }), Delivery::taken);
+    EXPECT_EQ(running.received, std::vector<juce::StringArray> { { "/home/secret.qarnlib" } });
+    EXPECT_EQ(squatter.bytesReceived(), 0) << "bytes reached the other user";
+}
+
+// What has the private folder's name and is not a folder of the user's own
+// that nobody else may enter is not used, nor anything made in it: the
+// instance listens at the abstract name instead and says why. Later
+// launches still reach it.
+TEST(SingleInstanceChannel, APrivateFolderThatIsNotTheUsersAloneIsNotUsed)
+{
+    enum Planted
+    {
+        othersFolder,
+        ownFolderOthersMayEnter,
+        ownFolderOthersMayPassThrough,
+        linkToOwnPrivateFolder,
+        regularFile,
+    };
+    const struct
+    {
+        const char* label;
+        Planted planted;
+        const char* says;
+    } cases[] = {
+        { "another user's folder, 0700, made first", othersFolder, "belongs to another user" },
+        { "the user's folder, 0755", ownFolderOthersMayEnter, "has mode 0755, not 0700" },
+        { "the user's folder, 0711", ownFolderOthersMayPassThrough, "has mode 0711, not 0700" },
+        { "a link to a private folder of the user's", linkToOwnPrivateFolder, "is a link or no folder" },
+        { "a file", regularFile, "is a link or no folder" },
+    };
+    testsupport::ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", nullptr);
+    for (const auto& c : cases)
+    {
+        if (c.planted == othersFolder && ::getuid() != 0)
+            continue; // another user exists for a test only when it runs as root
+        SharedPreferencesFolder shared(01777);
+        ASSERT_TRUE(shared.isReady()) << c.label;
+        const auto folder = shared.getFolder();
+        const auto planted = folder.getChildFile(platform::privateFolderName);
+        testsupport::TemporaryFolder elsewhere;
+        switch (c.planted)
+        {
+            case othersFolder:
+                ASSERT_TRUE(makeFolderAs(nobody, planted, 0700)) << c.label;
+                break;
+            case ownFolderOthersMayEnter:
+            case ownFolderOthersMayPassThrough:
+                ASSERT_EQ(::mkdir(planted.getFullPathName().toRawUTF8(), 0700), 0) << c.label;
+                ASSERT_EQ(::chmod(planted.getFullPathName().toRawUTF8(),
+                                  c.planted == ownFolderOthersMayEnter ? 0755 : 0711),
+                          0)
+                    << c.label;
+                break;
+            case linkToOwnPrivateFolder:
+                ASSERT_EQ(::chmod(elsewhere.getFolder().getFullPathName().toRawUTF8(), 0700), 0) << c.label;
+                ASSERT_EQ(::symlink(elsewhere.getFolder().getFullPathName().toRawUTF8(),
+                                    planted.getFullPathName().toRawUTF8()),
+                          0)
+                    << c.label;
+                break;
+            case regularFile:
+                ASSERT_TRUE(planted.replaceWithText("")) << c.label;
+                break;
+        }
+
+        {
+            ListeningInstance running(folder);
+            ASSERT_TRUE(running.listening) << c.label;
+            EXPECT_TRUE(running.channel.getAddressRefusal().contains(c.says))
+                << c.label << ": " << running.channel.getAddressRefusal();
+            EXPECT_EQ(handOver(folder, { "/a/b.qarnlib" }), Delivery::taken) << c.label;
+            // Nothing was made in what has the name, nor where it leads.
+            if (planted.isDirectory())
+                EXPECT_TRUE(planted.findChildFiles(juce::File::findFilesAndDirectories, false, "*").isEmpty())
+                    << c.label;
+            EXPECT_TRUE(elsewhere.getFolder().findChildFiles(juce::File::findFilesAndDirectories, false, "*").isEmpty())
+                << c.label;
+        }
+    }
 }
 
 // The instance goes (its quit has come to the channel's end) while launches
