@@ -53,30 +53,49 @@ bool hasTheFocus(::Display* display, ::Window window)
     return focused == window;
 }
 
+void handOnKey(::Display* display, const XEvent& key, ::Window blocking)
+{
+    XEvent copy = key;
+    copy.xkey.window = blocking;
+    copy.xkey.subwindow = None;
+    XSendEvent(display, blocking, False, key.type == keyPressEvent ? KeyPressMask : KeyReleaseMask, &copy);
+}
+
 // A focus the window manager gave a blocked window goes on to the window
-// that blocks it, if the blocked window still has it when this is read;
-// the keys that reached the blocked window go there too, as they would
-// have, had the focus never left it (a real key's copy, which the programs
-// that show choosers take as their own).
+// that blocks it, if the blocked window still has it when this is read. The
+// keys that reached the blocked window go there too, as they would have,
+// had the focus never left it (a real key's copy, which the programs that
+// show choosers take as their own). Those that came before the focus moved
+// are handed on while the server serves nobody else, so that none of them
+// comes after a key typed once the focus is back.
 void passOn(::Display* display, const XEvent& event)
 {
     const bool key = event.type == keyPressEvent || event.type == KeyRelease;
     if (!key && !(event.type == FocusIn && event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab))
         return;
-    const auto blocking = otherProgramsWindowBlocking(event.xany.window);
+    const auto window = event.xany.window;
+    const auto blocking = otherProgramsWindowBlocking(window);
     if (blocking == 0)
         return;
-    if (!key)
+    if (key)
     {
-        if (hasTheFocus(display, event.xany.window))
-            takeFocusBack(blocking);
+        handOnKey(display, event, blocking);
+        XFlush(display);
         return;
     }
-    XEvent copy = event;
-    copy.xkey.window = blocking;
-    copy.xkey.subwindow = None;
-    XSendEvent(display, blocking, False, event.type == keyPressEvent ? KeyPressMask : KeyReleaseMask, &copy);
+    XGrabServer(display);
+    const bool given = hasTheFocus(display, window);
+    if (given)
+    {
+        XSetInputFocus(display, blocking, RevertToParent, CurrentTime);
+        XSync(display, False);
+        for (XEvent typed {}; XCheckWindowEvent(display, window, KeyPressMask | KeyReleaseMask, &typed);)
+            handOnKey(display, typed, blocking);
+    }
+    XUngrabServer(display);
     XFlush(display);
+    if (given)
+        takeFocusBack(blocking);
 }
 
 // Takes the framework's place for reading the next event, and acts on it
