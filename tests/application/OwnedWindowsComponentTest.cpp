@@ -35,6 +35,8 @@ constexpr int windowTimeoutMs = 20000;
 constexpr int menuBarX = 20;
 constexpr int menuBarY = 10;
 constexpr int programListY = 300;
+// A hand's pace between keys: the user's, not a wait for the program.
+constexpr int keyIntervalMs = 100;
 
 juce::String text(const char* key)
 {
@@ -79,6 +81,11 @@ protected:
         // On a display without a window manager the keyboard follows the
         // pointer.
         desktop.placePointer(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
+        // A window manager may give a new window the focus some time after it
+        // shows (fluxbox): the keys typed before would reach nothing.
+        desktop.focusDirectly(mainWindow->id);
+        ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == mainWindow->id; }, windowTimeoutMs))
+            << "the main window never had the keyboard focus";
     }
 
     std::optional<DesktopInput::Window> waitForWindow(const juce::String& title)
@@ -196,6 +203,88 @@ TEST_F(OwnedWindows, TheDesktopChoosersOwnWindowBelongsToTheMainWindowAndKeepsTh
 
     ASSERT_TRUE(told.create());
     ASSERT_TRUE(waitForWindow(text("CommonErrorDialogTitle")).has_value()) << "no error for the empty answer";
+    application.reset();
+}
+
+// While the desktop's chooser is open, the main window is given the focus
+// as a user's desktop gives it: a task bar or `wmctrl -a` asks the window
+// manager to activate it, its title bar is clicked (icewm and fluxbox then
+// give it the focus themselves), or the focus is given to it with a key
+// typed at once, before any program could act on it. Each time the focus
+// goes back to the chooser's window, and every key typed reaches the
+// chooser, in its order: none is taken by the main window on the way.
+TEST_F(OwnedWindows, TheDesktopChoosersWindowGetsEveryKeyWhenTheMainWindowIsGivenTheFocus)
+{
+    const auto told = folder.getFile("answer-now");
+    zenity.showWindowOfItsOwn("--until '" + told.getFullPathName() + "' " + zenity.keysOption());
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+
+    desktop.pressKey("o", true);
+    ASSERT_TRUE(waitUntil([&] { return zenity.windowReport().has_value(); }, windowTimeoutMs))
+        << "the stand-in chooser showed no window";
+    const auto chooser = zenity.windowReport()->window;
+    ASSERT_EQ(zenity.windowReport()->owner, mainWindow->id);
+    // Where a window manager puts the focus when the chooser shows; without
+    // one, nobody does.
+    desktop.focusDirectly(chooser);
+    ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == chooser; }, windowTimeoutMs));
+
+    const auto titleBar = server.outerBoundsOf(mainWindow->id);
+    const bool hasTitleBar = titleBar && mainWindow->y - titleBar->getY() >= 10;
+    // Typed as a hand types, one key after another.
+    const auto type = [this](const std::vector<const char*>& keys) {
+        for (const auto* key : keys)
+        {
+            desktop.pressKey(key);
+            juce::Thread::sleep(keyIntervalMs);
+        }
+    };
+    const struct
+    {
+        const char* what;
+        bool applies;
+        std::function<void()> giveTheFocus;
+        std::vector<const char*> keysThen;
+        const char* keysTyped; // with the focus's change and then
+    } cases[] = {
+        { "the window manager asked to activate the main window", true,
+          [&] { desktop.askToActivate(mainWindow->id); }, { "a", "b", "c" }, "abc" },
+        // Right of the middle, where the chooser, were it placed over the
+        // main window, leaves the title bar free.
+        { "a click on the main window's title bar", hasTitleBar,
+          [&] { clickAt(mainWindow->x + mainWindow->width * 2 / 3, (titleBar->getY() + mainWindow->y) / 2); },
+          { "d", "e", "f" }, "def" },
+        { "the focus given to the main window directly, a key typed at once", true,
+          [&] {
+              desktop.focusDirectlyAndPressKey(mainWindow->id, "g");
+              juce::Thread::sleep(keyIntervalMs);
+          },
+          { "h", "i" }, "ghi" },
+    };
+    juce::String expected;
+    juce::StringArray typed;
+    for (const auto& c : cases)
+    {
+        if (!c.applies)
+            continue;
+        SCOPED_TRACE(c.what);
+        c.giveTheFocus();
+        type(c.keysThen);
+        expected += c.keysTyped;
+        EXPECT_TRUE(waitUntil([&] { return server.focusedWindow() == chooser; }, windowTimeoutMs))
+            << "the keyboard focus is on " << server.focusedWindow() << ", not on the chooser's window " << chooser;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                typed = zenity.keysPressed();
+                return typed.joinIntoString("") == expected;
+            },
+            windowTimeoutMs))
+            << "the chooser got " << typed.joinIntoString(" ") << ", not every key of " << expected;
+    }
+
+    ASSERT_TRUE(told.create());
     application.reset();
 }
 

@@ -3,7 +3,7 @@
 // shows a window of its own process, waits until that window is made
 // transient for another, and then answers.
 //
-//   szo_chooser_window ANSWER REPORT [--impostor-first] [--again] [--until FILE]
+//   szo_chooser_window ANSWER REPORT [--impostor-first] [--again] [--until FILE] [--keys FILE]
 //
 // ANSWER: a file whose bytes are printed as the answer (nothing when it is
 // missing). REPORT: written once the window is transient (or 15 s passed) and
@@ -15,11 +15,14 @@
 // client can. --again: once its window is transient (or 15 s passed), it
 // destroys it and shows another, as a chooser does that asks a question
 // in a window of its own; the report is of that one. --until FILE: answers
-// only once FILE exists (30 s at most).
+// only once FILE exists (30 s at most). --keys FILE: while it waits, the
+// name of each key pressed on its window (its keysym's, as "a" or "Return")
+// is added to FILE, a line each, the file written anew whole each time.
 // Both processes end with the one that started this.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstring>
@@ -47,7 +50,12 @@ Window showWindow(Display* display, const char* title, long process)
     XStoreName(display, window, title);
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&process), 1);
-    XSelectInput(display, window, StructureNotifyMask);
+    // It takes the keyboard focus when a window manager gives it.
+    XWMHints hints {};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display, window, &hints);
+    XSelectInput(display, window, StructureNotifyMask | KeyPressMask);
     XMapWindow(display, window);
     XEvent event {};
     do
@@ -67,6 +75,32 @@ bool exists(const char* path)
     struct stat status {};
     return ::stat(path, &status) == 0;
 }
+
+void writeWhole(const std::string& path, const std::string& text)
+{
+    if (FILE* file = std::fopen((path + ".new").c_str(), "w"))
+    {
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+        std::rename((path + ".new").c_str(), path.c_str());
+    }
+}
+
+// Notes the keys pressed on the window that the display has sent so far.
+void readKeys(Display* display, Window window, const char* keysFile, std::string& keys)
+{
+    bool added = false;
+    XEvent event {};
+    while (XCheckWindowEvent(display, window, KeyPressMask, &event))
+    {
+        const auto symbol = XLookupKeysym(&event.xkey, 0);
+        const char* name = symbol != NoSymbol ? XKeysymToString(symbol) : nullptr;
+        keys += std::string(name != nullptr ? name : "?") + "\n";
+        added = true;
+    }
+    if (added && keysFile != nullptr)
+        writeWhole(keysFile, keys);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,6 +110,7 @@ int main(int argc, char** argv)
     bool impostorFirst = false;
     bool again = false;
     const char* until = nullptr;
+    const char* keysFile = nullptr;
     for (int index = 3; index < argc; ++index)
         if (std::strcmp(argv[index], "--impostor-first") == 0)
             impostorFirst = true;
@@ -83,6 +118,8 @@ int main(int argc, char** argv)
             again = true;
         else if (std::strcmp(argv[index], "--until") == 0 && index + 1 < argc)
             until = argv[++index];
+        else if (std::strcmp(argv[index], "--keys") == 0 && index + 1 < argc)
+            keysFile = argv[++index];
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 
     int shown[2] { -1, -1 };
@@ -128,18 +165,16 @@ int main(int argc, char** argv)
     }
     const std::string reportPath = argv[2];
     const auto writeReport = [&] {
-        const auto report = std::to_string(window) + " " + std::to_string(owner) + " " + std::to_string(impostor)
-                            + " " + std::to_string(impostor != 0 ? ownerOf(display, impostor) : 0) + "\n";
-        if (FILE* file = std::fopen((reportPath + ".new").c_str(), "w"))
-        {
-            std::fputs(report.c_str(), file);
-            std::fclose(file);
-            std::rename((reportPath + ".new").c_str(), reportPath.c_str());
-        }
+        writeWhole(reportPath, std::to_string(window) + " " + std::to_string(owner) + " " + std::to_string(impostor)
+                                   + " " + std::to_string(impostor != 0 ? ownerOf(display, impostor) : 0) + "\n");
     };
     writeReport();
+    std::string keys;
     for (int look = 0; until != nullptr && look < 600 && !exists(until); ++look)
+    {
+        readKeys(display, window, keysFile, keys);
         pause50ms();
+    }
     owner = ownerOf(display, window);
     writeReport();
     if (FILE* answer = std::fopen(argv[1], "rb"))

@@ -305,7 +305,7 @@ void DesktopInput::askToMaximise(unsigned long window)
     XSync(c.display, False);
 }
 
-bool DesktopInput::activate(unsigned long window, int timeoutMs)
+void DesktopInput::askToActivate(unsigned long window)
 {
     auto& c = *connection;
     XEvent event {};
@@ -318,6 +318,12 @@ bool DesktopInput::activate(unsigned long window, int timeoutMs)
     XSendEvent(c.display, DefaultRootWindow(c.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
     XSync(c.display, False);
+}
+
+bool DesktopInput::activate(unsigned long window, int timeoutMs)
+{
+    auto& c = *connection;
+    askToActivate(window);
     return waitFor(
         [&] {
             ::Window focused = 0;
@@ -332,6 +338,17 @@ void DesktopInput::focusDirectly(unsigned long window)
 {
     auto& c = *connection;
     XSetInputFocus(c.display, (::Window) window, RevertToParent, CurrentTime);
+    XSync(c.display, False);
+}
+
+void DesktopInput::focusDirectlyAndPressKey(unsigned long window, const char* keyName)
+{
+    auto& c = *connection;
+    // One batch of requests, which the server carries out in order.
+    const auto key = XKeysymToKeycode(c.display, XStringToKeysym(keyName));
+    XSetInputFocus(c.display, (::Window) window, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(c.display, key, True, CurrentTime);
+    XTestFakeKeyEvent(c.display, key, False, CurrentTime);
     XSync(c.display, False);
 }
 } // namespace testsupport
