@@ -16,6 +16,7 @@
 #include "support/StandInChooser.h"
 #include "support/TemporaryFolder.h"
 #include "support/Waiting.h"
+#include "support/WindowFrames.h"
 #include "ui/CDWXResource.h"
 
 #include <functional>
@@ -123,6 +124,42 @@ protected:
                                     windowTimeoutMs))
                     << chain[above].title << " is under " << chain[above - 1].title;
         }
+    }
+
+    // File > Import Scala Tuning…, its Scala Import button, and the error
+    // of the chooser's answer "(null)" (which the test makes it give): the
+    // dialog and the error, each shown where it stays. The error belongs to
+    // the dialog, the dialog to the main window.
+    std::optional<std::pair<DesktopInput::Window, DesktopInput::Window>> openTheImportDialogsError()
+    {
+        // The ninth item of the File menu, once the menu shows.
+        const auto windowsBefore = desktop.countWindows(application->getProcessId());
+        clickAt(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
+        EXPECT_TRUE(waitUntil([&] { return desktop.countWindows(application->getProcessId()) > windowsBefore; },
+                              windowTimeoutMs))
+            << "the File menu never showed";
+        for (int item = 0; item < 9; ++item)
+            desktop.pressKey("Down");
+        desktop.pressKey("Return");
+        const auto dialog = waitForWindow(text("ImportTuningDialogTitle"));
+        if (!dialog)
+        {
+            ADD_FAILURE() << "no Import Scala Tuning dialog";
+            return std::nullopt;
+        }
+        EXPECT_EQ(server.transientFor(dialog->id), mainWindow->id) << "the dialog does not belong to the main window";
+
+        // The Scala Import button: at 96,65 88x24 in the dialog's content,
+        // below the framework's drawn title bar of 26 pixels.
+        clickAt(dialog->x + 96 + 44, dialog->y + 26 + 65 + 12);
+        const auto error = waitForWindow(text("CommonErrorDialogTitle"));
+        if (!error)
+        {
+            ADD_FAILURE() << "no error after the chooser answered (null)";
+            return std::nullopt;
+        }
+        EXPECT_EQ(server.transientFor(error->id), dialog->id) << "the error does not belong to the dialog";
+        return std::make_pair(*dialog, *error);
     }
 
     testsupport::TemporaryFolder folder;
@@ -299,31 +336,49 @@ TEST_F(OwnedWindows, AnErrorInsideTheImportDialogStaysInFrontOfTheChainWithTheKe
     start(zenity.getSearchPath());
     if (HasFatalFailure())
         return;
+    const auto chain = openTheImportDialogsError();
+    ASSERT_TRUE(chain.has_value());
+    const auto& [dialog, error] = *chain;
 
-    // File > Import Scala Tuning…, the ninth item of the menu, once the
-    // menu shows.
-    const auto windowsBefore = desktop.countWindows(application->getProcessId());
-    clickAt(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
-    ASSERT_TRUE(waitUntil([&] { return desktop.countWindows(application->getProcessId()) > windowsBefore; },
-                        windowTimeoutMs))
-        << "the File menu never showed";
-    for (int item = 0; item < 9; ++item)
-        desktop.pressKey("Down");
-    desktop.pressKey("Return");
-    const auto dialog = waitForWindow(text("ImportTuningDialogTitle"));
-    ASSERT_TRUE(dialog.has_value()) << "no Import Scala Tuning dialog";
-    EXPECT_EQ(server.transientFor(dialog->id), mainWindow->id) << "the dialog does not belong to the main window";
+    expectClicksOnTheChainLeaveTheModalWindowInFront({ *mainWindow, dialog, error }, error.id);
 
-    // The Scala Import button: at 96,65 88x24 in the dialog's content, below
-    // the framework's drawn title bar of 26 pixels.
-    clickAt(dialog->x + 96 + 44, dialog->y + 26 + 65 + 12);
-    const auto error = waitForWindow(text("CommonErrorDialogTitle"));
-    ASSERT_TRUE(error.has_value()) << "no error after the chooser answered (null)";
-    EXPECT_EQ(server.transientFor(error->id), dialog->id) << "the error does not belong to the dialog";
-    expectClicksOnTheChainLeaveTheModalWindowInFront({ *mainWindow, *dialog, *error }, error->id);
+    desktop.requestClose(error.id);
+    EXPECT_TRUE(desktop.waitUntilGone(error.id, windowTimeoutMs));
+    application.reset();
+}
 
-    desktop.requestClose(error->id);
-    EXPECT_TRUE(desktop.waitUntilGone(error->id, windowTimeoutMs));
+// Without a window manager, the main window is given the keyboard focus
+// without a click (a task bar's or a window switcher's XSetInputFocus): the
+// framework brings its modal windows forward and puts each behind the one
+// it blocks, so the error comes back above the dialog, with the keys.
+// Another client raised the dialog above the error first, so that the
+// restacking shows. (A window manager keeps the error above the dialog it
+// belongs to itself.)
+TEST_F(OwnedWindows, AnErrorInsideTheImportDialogComesBackInFrontWhenTheMainWindowIsGivenTheFocusWithoutAClick)
+{
+    if (testsupport::isUnderWindowManager())
+        GTEST_SKIP() << "a window manager keeps the error above the dialog itself";
+    zenity.answerWith("(null)\n");
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+    const auto chain = openTheImportDialogsError();
+    ASSERT_TRUE(chain.has_value());
+    const auto& [dialog, error] = *chain;
+    ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == error.id; }, windowTimeoutMs));
+
+    desktop.raise(dialog.id);
+    ASSERT_TRUE(waitUntil([&] { return server.isStackedAbove(dialog.id, error.id); }, windowTimeoutMs));
+    desktop.focusDirectly(mainWindow->id);
+
+    EXPECT_TRUE(waitUntil([&] { return server.isStackedAbove(error.id, dialog.id); }, windowTimeoutMs))
+        << "the error stays under the dialog";
+    EXPECT_TRUE(server.isStackedAbove(dialog.id, mainWindow->id)) << "the dialog is under the main window";
+    EXPECT_TRUE(waitUntil([&] { return server.focusedWindow() == error.id; }, windowTimeoutMs))
+        << "the keyboard focus is on " << server.focusedWindow() << ", not on the error " << error.id;
+
+    desktop.requestClose(error.id);
+    EXPECT_TRUE(desktop.waitUntilGone(error.id, windowTimeoutMs));
     application.reset();
 }
 } // namespace

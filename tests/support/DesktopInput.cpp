@@ -334,6 +334,13 @@ bool DesktopInput::activate(unsigned long window, int timeoutMs)
         timeoutMs);
 }
 
+void DesktopInput::raise(unsigned long window)
+{
+    auto& c = *connection;
+    XRaiseWindow(c.display, (::Window) window);
+    XSync(c.display, False);
+}
+
 void DesktopInput::focusDirectly(unsigned long window)
 {
     auto& c = *connection;

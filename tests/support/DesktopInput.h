@@ -67,6 +67,9 @@ public:
     // The same request, without waiting for anything: what a task bar or
     // `wmctrl -a` does before the user types on.
     void askToActivate(unsigned long window);
+    // Raises the window (its frame under a window manager, which is asked
+    // to), as any client may, a pager for one.
+    void raise(unsigned long window);
     // Gives the window the keyboard focus without asking the window manager
     // or its program, as any client may.
     void focusDirectly(unsigned long window);
