@@ -12,6 +12,7 @@
 #include "preferences/PreferencesData.h"
 #include "support/DesktopInput.h"
 #include "support/DisplayServerView.h"
+#include "support/FocusArrivals.h"
 #include "support/RunningApplication.h"
 #include "support/StandInChooser.h"
 #include "support/TemporaryFolder.h"
@@ -210,6 +211,59 @@ TEST_F(OwnedWindows, WhatTheMenuOpensBelongsToTheMainWindowAndKeepsTheKeysAboveI
         EXPECT_TRUE(desktop.waitUntilGone(shown->id, windowTimeoutMs));
         application.reset();
     }
+}
+
+// The main window is clicked while the error of a refused answer blocks it
+// (without a window manager, which may give the clicked window the focus
+// itself first), or a window manager offers it the focus, as it does to a
+// window the user clicks (WM_TAKE_FOCUS; the framework knows the message
+// only when a window manager runs): the focus goes to the error, and never
+// to the blocked main window on the way. The focus is nowhere before, so
+// that the server tells when the program has acted.
+TEST_F(OwnedWindows, AFocusGivenToABlockedWindowGoesToTheModalWindowAndNeverToIt)
+{
+    zenity.answerWith("(null)\n");
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+    desktop.pressKey("o", true);
+    const auto error = waitForWindow(text("CommonErrorDialogTitle"));
+    ASSERT_TRUE(error.has_value()) << "no error after the chooser answered (null)";
+
+    const bool withoutWindowManager
+        = !testsupport::isUnderWindowManager() && std::getenv("SZO_STAND_IN_WINDOW_MANAGER") == nullptr;
+    const struct
+    {
+        const char* what;
+        bool applies;
+        std::function<void()> giveTheFocus;
+    } cases[] = {
+        { "a click on the main window", withoutWindowManager,
+          [&] { clickAt(mainWindow->x + mainWindow->width / 2, mainWindow->y + mainWindow->height - 20); } },
+        { "the focus offered to the main window", testsupport::isUnderWindowManager(),
+          [&] { desktop.offerFocus(mainWindow->id); } },
+    };
+    for (const auto& c : cases)
+    {
+        if (!c.applies)
+            continue;
+        SCOPED_TRACE(c.what);
+        desktop.focusDirectly(0);
+        ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == 0; }, windowTimeoutMs));
+        testsupport::FocusArrivals mainWindowFocus(mainWindow->id);
+        ASSERT_TRUE(mainWindowFocus.isConnected());
+
+        c.giveTheFocus();
+
+        const auto blockedWindowHadIt = mainWindowFocus.hadTheFocusBeforeItWentTo(error->id, windowTimeoutMs);
+        ASSERT_TRUE(blockedWindowHadIt.has_value())
+            << "the keyboard focus is on " << server.focusedWindow() << ", never on the error " << error->id;
+        EXPECT_FALSE(*blockedWindowHadIt) << "the blocked main window was given the focus";
+    }
+
+    desktop.requestClose(error->id);
+    EXPECT_TRUE(desktop.waitUntilGone(error->id, windowTimeoutMs));
+    application.reset();
 }
 
 // The desktop's chooser shows a window of its own process; another client

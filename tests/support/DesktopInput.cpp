@@ -334,6 +334,20 @@ bool DesktopInput::activate(unsigned long window, int timeoutMs)
         timeoutMs);
 }
 
+void DesktopInput::offerFocus(unsigned long window)
+{
+    auto& c = *connection;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = c.protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(c.display, "WM_TAKE_FOCUS", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(c.display, window, False, NoEventMask, &event);
+    XSync(c.display, False);
+}
+
 void DesktopInput::raise(unsigned long window)
 {
     auto& c = *connection;

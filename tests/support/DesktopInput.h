@@ -67,6 +67,9 @@ public:
     // The same request, without waiting for anything: what a task bar or
     // `wmctrl -a` does before the user types on.
     void askToActivate(unsigned long window);
+    // What a window manager sends a window that takes the focus itself when
+    // the user clicks it (WM_TAKE_FOCUS), as it sends it.
+    void offerFocus(unsigned long window);
     // Raises the window (its frame under a window manager, which is asked
     // to), as any client may, a pager for one.
     void raise(unsigned long window);
