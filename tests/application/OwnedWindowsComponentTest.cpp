@@ -90,6 +90,12 @@ protected:
             << "the main window never had the keyboard focus";
     }
 
+    // Neither a window manager nor a stand-in for one runs on the display.
+    static bool withoutWindowManager()
+    {
+        return !testsupport::isUnderWindowManager() && std::getenv("SZO_STAND_IN_WINDOW_MANAGER") == nullptr;
+    }
+
     std::optional<DesktopInput::Window> waitForWindow(const juce::String& title)
     {
         auto window = desktop.waitForWindow(application->getProcessId(), title, windowTimeoutMs);
@@ -213,6 +219,35 @@ TEST_F(OwnedWindows, WhatTheMenuOpensBelongsToTheMainWindowAndKeepsTheKeysAboveI
     }
 }
 
+// The desktop's chooser withdraws its window while the program waits for it
+// (as a chooser does to show another), and the window it belongs to is
+// given the focus with a key typed there at once, as a window manager hands
+// the focus back when a chooser's window goes: the program aims neither
+// the focus nor the key at the withdrawn window (a window gone may even be
+// given to another client), follows the chooser's next window, and takes
+// its answer. Five times over, as the program looks for the chooser's
+// window now and then, and a fault would show whenever the focus comes
+// before that look.
+TEST_F(OwnedWindows, TheDesktopChoosersWithdrawnWindowIsGivenNeitherTheFocusNorKeys)
+{
+    const auto told = folder.getFile("answer-now");
+    zenity.showWindowOfItsOwn("--withdraw 5 --until '" + told.getFullPathName() + "' " + zenity.keysOption());
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+
+    desktop.pressKey("o", true);
+    ASSERT_TRUE(waitUntil([&] { return zenity.windowReport().has_value(); }, startTimeoutMs))
+        << "the stand-in chooser never showed its last window";
+    EXPECT_EQ(zenity.windowReport()->owner, mainWindow->id) << "the chooser's last window does not belong to the main window";
+
+    ASSERT_TRUE(told.create());
+    EXPECT_TRUE(waitForWindow(text("CommonErrorDialogTitle")).has_value()) << "no error for the empty answer";
+    for (const auto& key : zenity.keysPressed())
+        EXPECT_FALSE(key.contains("withdrawn")) << "a key was handed to a withdrawn window of the chooser: " << key;
+    application.reset();
+}
+
 // The main window is clicked while the error of a refused answer blocks it
 // (without a window manager, which may give the clicked window the focus
 // itself first), or a window manager offers it the focus, as it does to a
@@ -230,15 +265,13 @@ TEST_F(OwnedWindows, AFocusGivenToABlockedWindowGoesToTheModalWindowAndNeverToIt
     const auto error = waitForWindow(text("CommonErrorDialogTitle"));
     ASSERT_TRUE(error.has_value()) << "no error after the chooser answered (null)";
 
-    const bool withoutWindowManager
-        = !testsupport::isUnderWindowManager() && std::getenv("SZO_STAND_IN_WINDOW_MANAGER") == nullptr;
     const struct
     {
         const char* what;
         bool applies;
         std::function<void()> giveTheFocus;
     } cases[] = {
-        { "a click on the main window", withoutWindowManager,
+        { "a click on the main window", withoutWindowManager(),
           [&] { clickAt(mainWindow->x + mainWindow->width / 2, mainWindow->y + mainWindow->height - 20); } },
         { "the focus offered to the main window", testsupport::isUnderWindowManager(),
           [&] { desktop.offerFocus(mainWindow->id); } },
@@ -410,7 +443,7 @@ TEST_F(OwnedWindows, AnErrorInsideTheImportDialogStaysInFrontOfTheChainWithTheKe
 // belongs to itself.)
 TEST_F(OwnedWindows, AnErrorInsideTheImportDialogComesBackInFrontWhenTheMainWindowIsGivenTheFocusWithoutAClick)
 {
-    if (testsupport::isUnderWindowManager())
+    if (!withoutWindowManager())
         GTEST_SKIP() << "a window manager keeps the error above the dialog itself";
     zenity.answerWith("(null)\n");
     start(zenity.getSearchPath());

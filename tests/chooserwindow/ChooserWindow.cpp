@@ -3,7 +3,7 @@
 // shows a window of its own process, waits until that window is made
 // transient for another, and then answers.
 //
-//   szo_chooser_window ANSWER REPORT [--impostor-first] [--again] [--until FILE] [--keys FILE]
+//   szo_chooser_window ANSWER REPORT [--impostor-first] [--again] [--withdraw N] [--until FILE] [--keys FILE]
 //
 // ANSWER: a file whose bytes are printed as the answer (nothing when it is
 // missing). REPORT: written once the window is transient (or 15 s passed) and
@@ -14,15 +14,26 @@
 // own shows a window claiming this process's number (_NET_WM_PID), as any
 // client can. --again: once its window is transient (or 15 s passed), it
 // destroys it and shows another, as a chooser does that asks a question
-// in a window of its own; the report is of that one. --until FILE: answers
+// in a window of its own; the report is of that one. --withdraw N: N times,
+// once its window is transient (or 15 s passed), it withdraws that window
+// (unmaps it, keeping it), gives the window it belongs to the focus and
+// presses "x" there at once, all in one go, as a window manager hands the
+// focus back when a chooser's window goes and a user types on; then it shows
+// another window, which the report is of. --until FILE: answers
 // only once FILE exists (30 s at most). --keys FILE: while it waits, the
 // name of each key pressed on its window (its keysym's, as "a" or "Return")
-// is added to FILE, a line each, the file written anew whole each time.
+// is added to FILE, a line each, the file written anew whole each time;
+// "x withdrawn" for a key that reached a window withdrawn before.
 // Both processes end with the one that started this.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
@@ -86,16 +97,18 @@ void writeWhole(const std::string& path, const std::string& text)
     }
 }
 
-// Notes the keys pressed on the window that the display has sent so far.
-void readKeys(Display* display, Window window, const char* keysFile, std::string& keys)
+// Notes the keys pressed on its windows that the display has sent so far.
+void readKeys(Display* display, const std::vector<Window>& withdrawn, const char* keysFile, std::string& keys)
 {
     bool added = false;
     XEvent event {};
-    while (XCheckWindowEvent(display, window, KeyPressMask, &event))
+    while (XCheckMaskEvent(display, KeyPressMask, &event))
     {
         const auto symbol = XLookupKeysym(&event.xkey, 0);
         const char* name = symbol != NoSymbol ? XKeysymToString(symbol) : nullptr;
-        keys += std::string(name != nullptr ? name : "?") + "\n";
+        const bool toAWithdrawnWindow
+            = std::find(withdrawn.begin(), withdrawn.end(), event.xkey.window) != withdrawn.end();
+        keys += std::string(name != nullptr ? name : "?") + (toAWithdrawnWindow ? " withdrawn" : "") + "\n";
         added = true;
     }
     if (added && keysFile != nullptr)
@@ -111,6 +124,7 @@ int main(int argc, char** argv)
     bool again = false;
     const char* until = nullptr;
     const char* keysFile = nullptr;
+    int withdrawals = 0;
     for (int index = 3; index < argc; ++index)
         if (std::strcmp(argv[index], "--impostor-first") == 0)
             impostorFirst = true;
@@ -118,6 +132,8 @@ int main(int argc, char** argv)
             again = true;
         else if (std::strcmp(argv[index], "--until") == 0 && index + 1 < argc)
             until = argv[++index];
+        else if (std::strcmp(argv[index], "--withdraw") == 0 && index + 1 < argc)
+            withdrawals = std::atoi(argv[++index]);
         else if (std::strcmp(argv[index], "--keys") == 0 && index + 1 < argc)
             keysFile = argv[++index];
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -152,9 +168,14 @@ int main(int argc, char** argv)
         return 1;
     auto window = showWindow(display, "chooser", (long) ::getpid());
     Window owner = 0;
+    std::string keys;
+    std::vector<Window> withdrawn;
     const auto waitUntilTransient = [&] {
         for (int look = 0; look < 300 && (owner = ownerOf(display, window)) == 0; ++look)
+        {
+            readKeys(display, withdrawn, keysFile, keys);
             pause50ms();
+        }
     };
     waitUntilTransient();
     if (again)
@@ -163,18 +184,36 @@ int main(int argc, char** argv)
         window = showWindow(display, "question", (long) ::getpid());
         waitUntilTransient();
     }
+    const auto x = XKeysymToKeycode(display, XStringToKeysym("x"));
+    for (int round = 0; round < withdrawals; ++round)
+    {
+        // A key handed to the window while it was shown (a key of the round
+        // before, read late) is no key to a withdrawn window.
+        XSync(display, False);
+        readKeys(display, withdrawn, keysFile, keys);
+        withdrawn.push_back(window);
+        XWithdrawWindow(display, window, DefaultScreen(display));
+        if (owner != 0)
+            XSetInputFocus(display, owner, RevertToParent, CurrentTime);
+        XTestFakeKeyEvent(display, x, True, CurrentTime);
+        XTestFakeKeyEvent(display, x, False, CurrentTime);
+        XSync(display, False);
+        window = showWindow(display, "chooser", (long) ::getpid());
+        waitUntilTransient();
+    }
     const std::string reportPath = argv[2];
     const auto writeReport = [&] {
         writeWhole(reportPath, std::to_string(window) + " " + std::to_string(owner) + " " + std::to_string(impostor)
                                    + " " + std::to_string(impostor != 0 ? ownerOf(display, impostor) : 0) + "\n");
     };
     writeReport();
-    std::string keys;
     for (int look = 0; until != nullptr && look < 600 && !exists(until); ++look)
     {
-        readKeys(display, window, keysFile, keys);
+        readKeys(display, withdrawn, keysFile, keys);
         pause50ms();
     }
+    XSync(display, False);
+    readKeys(display, withdrawn, keysFile, keys);
     owner = ownerOf(display, window);
     writeReport();
     if (FILE* answer = std::fopen(argv[1], "rb"))

@@ -77,8 +77,8 @@ public:
 #ifdef SZO_CHOOSER_WINDOW
     // Makes the stand-in become a program that shows a window of its own
     // process and answers once that window is transient for another
-    // (tests/chooserwindow: options "--impostor-first", "--until FILE", and
-    // keysOption()).
+    // (tests/chooserwindow: options "--impostor-first", "--withdraw N",
+    // "--until FILE", and keysOption()).
     void showWindowOfItsOwn(const juce::String& options = {}) const
     {
         runInstead("exec '" SZO_CHOOSER_WINDOW "' '" + answer.getFullPathName() + "' '" + report.getFullPathName()
@@ -107,7 +107,8 @@ public:
     // keys pressed on it, for keysPressed.
     juce::String keysOption() const { return "--keys '" + keys.getFullPathName() + "'"; }
     // The names of the keys pressed on that window so far ("a", "Return"),
-    // in their order.
+    // in their order; "x withdrawn" for one that reached a window it had
+    // withdrawn (--withdraw).
     juce::StringArray keysPressed() const
     {
         juce::StringArray names;
