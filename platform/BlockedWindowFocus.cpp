@@ -23,6 +23,7 @@ void setInputFocus(::Display* display, ::Window window, int revertTo, ::Time tim
     if (target != 0)
         XSetInputFocus(display, target, revertTo, time);
 }
+
 // The X headers' KeyPress, which the framework's headers take away for a
 // class of their own.
 constexpr int keyPressEvent = 2;
