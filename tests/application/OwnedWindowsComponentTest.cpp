@@ -239,7 +239,8 @@ TEST_F(OwnedWindows, TheDesktopChoosersWithdrawnWindowIsGivenNeitherTheFocusNorK
     desktop.pressKey("o", true);
     ASSERT_TRUE(waitUntil([&] { return zenity.windowReport().has_value(); }, startTimeoutMs))
         << "the stand-in chooser never showed its last window";
-    EXPECT_EQ(zenity.windowReport()->owner, mainWindow->id) << "the chooser's last window does not belong to the main window";
+    EXPECT_EQ(zenity.windowReport()->owner, mainWindow->id)
+        << "the chooser's last window does not belong to the main window";
 
     ASSERT_TRUE(told.create());
     EXPECT_TRUE(waitForWindow(text("CommonErrorDialogTitle")).has_value()) << "no error for the empty answer";
