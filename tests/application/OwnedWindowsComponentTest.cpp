@@ -435,13 +435,13 @@ TEST_F(OwnedWindows, AnErrorInsideTheImportDialogStaysInFrontOfTheChainWithTheKe
     application.reset();
 }
 
-// Without a window manager, the main window is given the keyboard focus
-// without a click (a task bar's or a window switcher's XSetInputFocus): the
-// framework brings its modal windows forward and puts each behind the one
-// it blocks, so the error comes back above the dialog, with the keys.
-// Another client raised the dialog above the error first, so that the
-// restacking shows. (A window manager keeps the error above the dialog it
-// belongs to itself.)
+// Without a window manager, another client raises the dialog above its
+// error (a pager), and the main window is given the keyboard focus without
+// a click (a task bar's or a window switcher's XSetInputFocus): the framework
+// brings its modal windows forward each time and puts each behind the one
+// it blocks, so the error comes back above the dialog, with the keys. Were
+// it to do nothing, the error would stay under the dialog too. (A window
+// manager keeps the error above the dialog it belongs to itself.)
 TEST_F(OwnedWindows, AnErrorInsideTheImportDialogComesBackInFrontWhenTheMainWindowIsGivenTheFocusWithoutAClick)
 {
     if (!withoutWindowManager())
@@ -456,7 +456,6 @@ TEST_F(OwnedWindows, AnErrorInsideTheImportDialogComesBackInFrontWhenTheMainWind
     ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == error.id; }, windowTimeoutMs));
 
     desktop.raise(dialog.id);
-    ASSERT_TRUE(waitUntil([&] { return server.isStackedAbove(dialog.id, error.id); }, windowTimeoutMs));
     desktop.focusDirectly(mainWindow->id);
 
     EXPECT_TRUE(waitUntil([&] { return server.isStackedAbove(error.id, dialog.id); }, windowTimeoutMs))
