@@ -254,8 +254,8 @@ TEST_F(OwnedWindows, TheDesktopChoosersWithdrawnWindowIsGivenNeitherTheFocusNorK
 // itself first), or a window manager offers it the focus, as it does to a
 // window the user clicks (WM_TAKE_FOCUS; the framework knows the message
 // only when a window manager runs): the focus goes to the error, and never
-// to the blocked main window on the way. The focus is nowhere before, so
-// that the server tells when the program has acted.
+// to the blocked main window on the way. The focus is on another program's
+// window before, so that the server tells when the program has acted.
 TEST_F(OwnedWindows, AFocusGivenToABlockedWindowGoesToTheModalWindowAndNeverToIt)
 {
     zenity.answerWith("(null)\n");
@@ -282,8 +282,8 @@ TEST_F(OwnedWindows, AFocusGivenToABlockedWindowGoesToTheModalWindowAndNeverToIt
         if (!c.applies)
             continue;
         SCOPED_TRACE(c.what);
-        desktop.focusDirectly(0);
-        ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == 0; }, windowTimeoutMs));
+        const auto elsewhere = desktop.focusAWindowOfItsOwn();
+        ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == elsewhere; }, windowTimeoutMs));
         testsupport::FocusArrivals mainWindowFocus(mainWindow->id);
         ASSERT_TRUE(mainWindowFocus.isConnected());
 

@@ -18,6 +18,7 @@ struct DesktopInput::Connection
     ::Display* display = nullptr;
     XErrorHandler previousErrorHandler = nullptr;
     Atom processIdProperty = None, protocols = None, deleteWindow = None;
+    ::Window ownWindow = 0;
 };
 
 namespace
@@ -332,6 +333,22 @@ bool DesktopInput::activate(unsigned long window, int timeoutMs)
             return focused == window;
         },
         timeoutMs);
+}
+
+unsigned long DesktopInput::focusAWindowOfItsOwn()
+{
+    auto& c = *connection;
+    if (c.ownWindow == 0)
+    {
+        XSetWindowAttributes attributes {};
+        attributes.override_redirect = True;
+        c.ownWindow = XCreateWindow(c.display, DefaultRootWindow(c.display), 0, 0, 1, 1, 0, CopyFromParent,
+                                    InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+        XMapRaised(c.display, c.ownWindow);
+    }
+    XSetInputFocus(c.display, c.ownWindow, RevertToParent, CurrentTime);
+    XSync(c.display, False);
+    return c.ownWindow;
 }
 
 void DesktopInput::offerFocus(unsigned long window)

@@ -67,6 +67,11 @@ public:
     // The same request, without waiting for anything: what a task bar or
     // `wmctrl -a` does before the user types on.
     void askToActivate(unsigned long window);
+    // Gives the keyboard focus to a small window of this connection's own
+    // that no window manager manages or takes the focus from, as another
+    // program's pop-up takes it; its number, 0 when it could not be made.
+    // It stays until this goes.
+    unsigned long focusAWindowOfItsOwn();
     // What a window manager sends a window that takes the focus itself when
     // the user clicks it (WM_TAKE_FOCUS), as it sends it.
     void offerFocus(unsigned long window);
