@@ -17,13 +17,15 @@
 // in a window of its own; the report is of that one. --withdraw N: N times,
 // once its window is transient (or 15 s passed), it withdraws that window
 // (unmaps it, keeping it), gives the window it belongs to the focus and
-// presses "x" there at once, all in one go, as a window manager hands the
+// presses a key there at once ("a", then "b" and so on), all in one go, as
+// a window manager hands the
 // focus back when a chooser's window goes and a user types on; then it shows
 // another window, which the report is of. --until FILE: answers
 // only once FILE exists (30 s at most). --keys FILE: while it waits, the
 // name of each key pressed on its window (its keysym's, as "a" or "Return")
 // is added to FILE, a line each, the file written anew whole each time;
-// "x withdrawn" for a key that reached a window withdrawn before.
+// "a withdrawn" for the key of a round of --withdraw that reached the window
+// withdrawn in that round.
 // Both processes end with the one that started this.
 
 #include <X11/Xatom.h>
@@ -97,6 +99,12 @@ void writeWhole(const std::string& path, const std::string& text)
     }
 }
 
+// The key pressed in a round of --withdraw: "a", "b", and so on.
+std::string roundKey(int round)
+{
+    return std::string(1, char('a' + round % 26));
+}
+
 // Notes the keys pressed on its windows that the display has sent so far.
 void readKeys(Display* display, const std::vector<Window>& withdrawn, const char* keysFile, std::string& keys)
 {
@@ -106,8 +114,13 @@ void readKeys(Display* display, const std::vector<Window>& withdrawn, const char
     {
         const auto symbol = XLookupKeysym(&event.xkey, 0);
         const char* name = symbol != NoSymbol ? XKeysymToString(symbol) : nullptr;
-        const bool toAWithdrawnWindow
-            = std::find(withdrawn.begin(), withdrawn.end(), event.xkey.window) != withdrawn.end();
+        // The key of a round (its letter) handed to the window withdrawn in
+        // that same round, before it: aimed at a window already gone. A key
+        // of an earlier round, read late, may have been handed to a window
+        // while it was still shown.
+        const auto place = std::find(withdrawn.begin(), withdrawn.end(), event.xkey.window);
+        const bool toAWithdrawnWindow = place != withdrawn.end() && name != nullptr
+                                        && std::string(name) == roundKey(int(place - withdrawn.begin()));
         keys += std::string(name != nullptr ? name : "?") + (toAWithdrawnWindow ? " withdrawn" : "") + "\n";
         added = true;
     }
@@ -184,9 +197,9 @@ int main(int argc, char** argv)
         window = showWindow(display, "question", (long) ::getpid());
         waitUntilTransient();
     }
-    const auto x = XKeysymToKeycode(display, XStringToKeysym("x"));
     for (int round = 0; round < withdrawals; ++round)
     {
+        const auto key = XKeysymToKeycode(display, XStringToKeysym(roundKey(round).c_str()));
         // A key handed to the window while it was shown (a key of the round
         // before, read late) is no key to a withdrawn window.
         XSync(display, False);
@@ -195,8 +208,8 @@ int main(int argc, char** argv)
         XWithdrawWindow(display, window, DefaultScreen(display));
         if (owner != 0)
             XSetInputFocus(display, owner, RevertToParent, CurrentTime);
-        XTestFakeKeyEvent(display, x, True, CurrentTime);
-        XTestFakeKeyEvent(display, x, False, CurrentTime);
+        XTestFakeKeyEvent(display, key, True, CurrentTime);
+        XTestFakeKeyEvent(display, key, False, CurrentTime);
         XSync(display, False);
         window = showWindow(display, "chooser", (long) ::getpid());
         waitUntilTransient();

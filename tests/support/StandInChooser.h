@@ -107,8 +107,8 @@ public:
     // keys pressed on it, for keysPressed.
     juce::String keysOption() const { return "--keys '" + keys.getFullPathName() + "'"; }
     // The names of the keys pressed on that window so far ("a", "Return"),
-    // in their order; "x withdrawn" for one that reached a window it had
-    // withdrawn (--withdraw).
+    // in their order; "a withdrawn" for the key of a round of --withdraw
+    // that reached the window withdrawn in that round.
     juce::StringArray keysPressed() const
     {
         juce::StringArray names;
