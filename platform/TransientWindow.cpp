@@ -161,18 +161,44 @@ void makeForeignWindowTransientFor(unsigned long window, unsigned long owner)
     XFlush(display);
 }
 
+namespace
+{
+// Whether a window manager runs that activates a window when asked
+// (_NET_ACTIVE_WINDOW).
+bool windowManagerActivates(::Display* display)
+{
+    const auto root = DefaultRootWindow(display);
+    const auto activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    const auto supported = itemsOf(display, root, "_NET_SUPPORTED", XA_ATOM);
+    return !itemsOf(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()
+           && std::find(supported.begin(), supported.end(), (unsigned long) activeWindow) != supported.end();
+}
+
+// Asks the window manager to activate the window as a task bar asks (source
+// 2): a window manager that prevents focus stealing may refuse a program's
+// own request, and this one answers a user's click or key.
+void askToActivate(::Display* display, ::Window window)
+{
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.send_event = True;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 2;
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+}
+} // namespace
+
 void bringForwardWithFocus(unsigned long window)
 {
     auto* display = frameworkDisplay();
     if (display == nullptr || window == 0)
         return;
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto root = DefaultRootWindow(display);
-    const auto activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    const auto supported = itemsOf(display, root, "_NET_SUPPORTED", XA_ATOM);
-    const bool windowManagerActivates
-        = !itemsOf(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()
-          && std::find(supported.begin(), supported.end(), (unsigned long) activeWindow) != supported.end();
+    const bool activates = windowManagerActivates(display);
     // The window and the windows it is transient for, the outermost owner
     // first; a loop of owners ends.
     std::vector<::Window> chain { (::Window) window };
@@ -185,33 +211,35 @@ void bringForwardWithFocus(unsigned long window)
         chain.push_back(owner);
     }
     std::reverse(chain.begin(), chain.end());
+    // Each owner is brought forward before what it owns, for a window
+    // manager that raises a window alone.
     for (const auto shown : chain)
-    {
-        if (!windowManagerActivates)
-        {
+        if (activates)
+            askToActivate(display, shown);
+        else
             XRaiseWindow(display, shown);
-            continue;
-        }
-        // As a task bar asks (source 2): a window manager that prevents
-        // focus stealing may refuse a program's own request, and this one
-        // answers a user's click or key. Each owner is brought forward before
-        // what it owns, for a window manager that raises a window alone.
-        XEvent request {};
-        request.xclient.type = ClientMessage;
-        request.xclient.send_event = True;
-        request.xclient.window = shown;
-        request.xclient.message_type = activeWindow;
-        request.xclient.format = 32;
-        request.xclient.data.l[0] = 2;
-        request.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    }
     // The framework gives the clicked window the focus itself, at the
     // server's time of its request, and a window manager sets the focus at
     // the time of the last event it read, which may be earlier: the server
     // would keep the focus where the framework put it.
     if (isShownTopLevel(display, (::Window) window))
         XSetInputFocus(display, (::Window) window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+void takeFocusBack(unsigned long window)
+{
+    auto* display = frameworkDisplay();
+    if (display == nullptr || window == 0)
+        return;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    if (!isShownTopLevel(display, (::Window) window))
+        return;
+    // The focus first, so that keys go there from now on, whenever the
+    // window manager acts.
+    XSetInputFocus(display, (::Window) window, RevertToParent, CurrentTime);
+    if (windowManagerActivates(display))
+        askToActivate(display, (::Window) window);
     XFlush(display);
 }
 } // namespace platform

@@ -40,4 +40,11 @@ void makeForeignWindowTransientFor(unsigned long window, unsigned long owner);
 // outermost owner first, as it may refuse a plain raise or focus; without
 // one, each is raised. Message thread only.
 void bringForwardWithFocus(unsigned long window);
+
+// Gives a shown window the keyboard focus back at once, after a window
+// manager gave it to a window the shown one blocks, and asks the window
+// manager to take it for the active window again; the windows it is
+// transient for are left alone (asking to activate those would make such a
+// window manager give them the focus once more). Message thread only.
+void takeFocusBack(unsigned long window);
 } // namespace platform

@@ -30,6 +30,10 @@ SZO_RUN_PACKAGES=(
 SZO_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox x11-utils
+    # Window managers that give a window the keyboard focus themselves when
+    # a task bar activates it or its title bar is clicked: the windows that
+    # block others are tested under them too.
+    icewm fluxbox
     # The quit tests press keys and buttons through the display server's
     # test extension.
     libxtst-dev

@@ -3,11 +3,14 @@
 # the server picks itself, so tests that use the clipboard, the keyboard focus
 # or the mouse never meet another test's windows, however many run at once.
 #
-#   with-display.sh [--window-manager | --stand-in-window-manager program] command [arguments...]
+#   with-display.sh [--window-manager[=NAME] | --stand-in-window-manager program] command [arguments...]
 #
 # With --window-manager, openbox runs on the display too, so windows get a
 # frame and are placed by a window manager as on a desktop; the command then
 # sees SZO_WINDOW_MANAGER=openbox in its environment. With
+# --window-manager=NAME, the window manager NAME runs instead (openbox, icewm
+# or fluxbox, each with its own settings as a fresh user has them, kept in a
+# folder of this run's own), and SZO_WINDOW_MANAGER=NAME. With
 # --stand-in-window-manager (or its older name --silent-window-manager), the
 # program given (one of the tests' stand-ins in tests/windowmanager) runs
 # instead; the command then sees SZO_STAND_IN_WINDOW_MANAGER=1.
@@ -19,9 +22,18 @@
 set -euo pipefail
 
 with_window_manager=0
+window_manager_name=openbox
 silent_window_manager=""
 if [ "${1:-}" = "--window-manager" ]; then
     with_window_manager=1
+    shift
+elif [ $# -gt 0 ] && [ "$1" != "${1#--window-manager=}" ]; then
+    with_window_manager=1
+    window_manager_name="${1#--window-manager=}"
+    case "$window_manager_name" in
+        openbox | icewm | fluxbox) ;;
+        *) echo "with-display: unknown window manager $window_manager_name" >&2; exit 2 ;;
+    esac
     shift
 elif [ "${1:-}" = "--stand-in-window-manager" ] || [ "${1:-}" = "--silent-window-manager" ]; then
     silent_window_manager="$2"
@@ -31,6 +43,8 @@ fi
 source "$(dirname "$0")/steps.sh"
 
 display_pipe="$(mktemp -u /tmp/szo-display-XXXXXX)"
+# The window manager's home and settings, never the user's.
+window_manager_home="$(mktemp -d /tmp/szo-window-manager-XXXXXX)"
 # Everything the command starts carries this mark in its environment, through
 # any number of forks and whoever adopts it when its parent ends first. Its
 # name is this run's own, so that a run inside the command keeps it too.
@@ -60,10 +74,18 @@ cleanup()
         kill -KILL $left 2>/dev/null
         sleep 0.1
     done
+    # Each ends before the next is asked to, within a bound: a window
+    # manager whose display server is gone meanwhile may never end (fluxbox).
     for process in $(jobs -pr | tac); do
         kill "$process" 2>/dev/null
+        for _ in $(seq 1 50); do
+            kill -0 "$process" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$process" 2>/dev/null
     done
     wait 2>/dev/null
+    rm -rf "$window_manager_home"
 }
 trap cleanup EXIT
 # A signal that ends this script ends the command's processes too.
@@ -77,6 +99,23 @@ Xvfb -displayfd 3 $SZO_DISPLAY_SERVER_OPTIONS -nolisten tcp 3>"$display_pipe" >/
 read -r -t 20 number <"$display_pipe" || { echo "with-display: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
 
+# Starts the window manager asked for in the background. fluxbox is given a
+# settings file, so that it writes none into the home folder, and leaves the
+# screen's background alone: setting one, it would show a message window
+# when it finds no program for it.
+start_window_manager()
+{
+    case "$window_manager_name" in
+        openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
+        icewm) HOME="$window_manager_home" ICEWM_PRIVCFG="$window_manager_home" icewm >/dev/null 2>&1 & ;;
+        fluxbox)
+            printf 'session.styleOverlay: %s/overlay\n' "$window_manager_home" >"$window_manager_home/init"
+            printf 'background: none\n' >"$window_manager_home/overlay"
+            HOME="$window_manager_home" fluxbox -rc "$window_manager_home/init" >/dev/null 2>&1 &
+            ;;
+    esac
+}
+
 if [ "$with_window_manager" -eq 1 ]; then
     # A window manager announces itself on the root window once it manages
     # windows; a window made before that would never be framed. On a busy
@@ -87,7 +126,7 @@ if [ "$with_window_manager" -eq 1 ]; then
         if [ -z "${window_manager:-}" ] || ! kill -0 "$window_manager" 2>/dev/null; then
             [ "$starts" -lt 5 ] || break
             starts=$((starts + 1))
-            openbox --sm-disable >/dev/null 2>&1 &
+            start_window_manager
             window_manager=$!
         fi
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
@@ -96,10 +135,10 @@ if [ "$with_window_manager" -eq 1 ]; then
         sleep 0.05
     done
     if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-        echo "with-display: openbox did not start" >&2
+        echo "with-display: $window_manager_name did not start" >&2
         exit 1
     fi
-    export SZO_WINDOW_MANAGER=openbox
+    export SZO_WINDOW_MANAGER="$window_manager_name"
 fi
 
 if [ -n "$silent_window_manager" ]; then

@@ -93,6 +93,7 @@ void bringModalWindowForward()
 void keepTheFocusOffBlockedWindows()
 {
     platform::redirectFocusOfBlockedWindows(&whereTheKeysGo);
+    platform::passOnFocusGivenToBlockedWindows();
     platform::putWindowsBehindAsTheFrameworkMeans();
 }
 } // namespace ui

@@ -30,7 +30,9 @@ void belongToAskingWindow(juce::Component& window);
 void bringModalWindowForward();
 
 // From now on, the keyboard focus the framework gives a window of ours that
-// a modal window blocks goes to the modal window, and the framework's
+// a modal window blocks goes to the modal window, a focus the window manager
+// gives it while the desktop's chooser program blocks it goes on to the
+// chooser's window with the keys typed meanwhile, and the framework's
 // restacking of modal windows keeps the innermost in front (see
 // platform/BlockedWindowFocus). Called as a modal window is shown. Message
 // thread only.

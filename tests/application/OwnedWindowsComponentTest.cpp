@@ -12,10 +12,12 @@
 #include "preferences/PreferencesData.h"
 #include "support/DesktopInput.h"
 #include "support/DisplayServerView.h"
+#include "support/FocusArrivals.h"
 #include "support/RunningApplication.h"
 #include "support/StandInChooser.h"
 #include "support/TemporaryFolder.h"
 #include "support/Waiting.h"
+#include "support/WindowFrames.h"
 #include "ui/CDWXResource.h"
 
 #include <functional>
@@ -35,6 +37,8 @@ constexpr int windowTimeoutMs = 20000;
 constexpr int menuBarX = 20;
 constexpr int menuBarY = 10;
 constexpr int programListY = 300;
+// A hand's pace between keys: the user's, not a wait for the program.
+constexpr int keyIntervalMs = 100;
 
 juce::String text(const char* key)
 {
@@ -79,6 +83,17 @@ protected:
         // On a display without a window manager the keyboard follows the
         // pointer.
         desktop.placePointer(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
+        // A window manager may give a new window the focus some time after it
+        // shows (fluxbox): the keys typed before would reach nothing.
+        desktop.focusDirectly(mainWindow->id);
+        ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == mainWindow->id; }, windowTimeoutMs))
+            << "the main window never had the keyboard focus";
+    }
+
+    // Neither a window manager nor a stand-in for one runs on the display.
+    static bool withoutWindowManager()
+    {
+        return !testsupport::isUnderWindowManager() && std::getenv("SZO_STAND_IN_WINDOW_MANAGER") == nullptr;
     }
 
     std::optional<DesktopInput::Window> waitForWindow(const juce::String& title)
@@ -116,6 +131,42 @@ protected:
                                     windowTimeoutMs))
                     << chain[above].title << " is under " << chain[above - 1].title;
         }
+    }
+
+    // File > Import Scala Tuning…, its Scala Import button, and the error
+    // of the chooser's answer "(null)" (which the test makes it give): the
+    // dialog and the error, each shown where it stays. The error belongs to
+    // the dialog, the dialog to the main window.
+    std::optional<std::pair<DesktopInput::Window, DesktopInput::Window>> openTheImportDialogsError()
+    {
+        // The ninth item of the File menu, once the menu shows.
+        const auto windowsBefore = desktop.countWindows(application->getProcessId());
+        clickAt(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
+        EXPECT_TRUE(waitUntil([&] { return desktop.countWindows(application->getProcessId()) > windowsBefore; },
+                              windowTimeoutMs))
+            << "the File menu never showed";
+        for (int item = 0; item < 9; ++item)
+            desktop.pressKey("Down");
+        desktop.pressKey("Return");
+        const auto dialog = waitForWindow(text("ImportTuningDialogTitle"));
+        if (!dialog)
+        {
+            ADD_FAILURE() << "no Import Scala Tuning dialog";
+            return std::nullopt;
+        }
+        EXPECT_EQ(server.transientFor(dialog->id), mainWindow->id) << "the dialog does not belong to the main window";
+
+        // The Scala Import button: at 96,65 88x24 in the dialog's content,
+        // below the framework's drawn title bar of 26 pixels.
+        clickAt(dialog->x + 96 + 44, dialog->y + 26 + 65 + 12);
+        const auto error = waitForWindow(text("CommonErrorDialogTitle"));
+        if (!error)
+        {
+            ADD_FAILURE() << "no error after the chooser answered (null)";
+            return std::nullopt;
+        }
+        EXPECT_EQ(server.transientFor(error->id), dialog->id) << "the error does not belong to the dialog";
+        return std::make_pair(*dialog, *error);
     }
 
     testsupport::TemporaryFolder folder;
@@ -168,6 +219,87 @@ TEST_F(OwnedWindows, WhatTheMenuOpensBelongsToTheMainWindowAndKeepsTheKeysAboveI
     }
 }
 
+// The desktop's chooser withdraws its window while the program waits for it
+// (as a chooser does to show another), and the window it belongs to is
+// given the focus with a key typed there at once, as a window manager hands
+// the focus back when a chooser's window goes: the program aims neither
+// the focus nor the key at the withdrawn window (a window gone may even be
+// given to another client), follows the chooser's next window, and takes
+// its answer. Five times over, as the program looks for the chooser's
+// window now and then, and a fault would show whenever the focus comes
+// before that look.
+TEST_F(OwnedWindows, TheDesktopChoosersWithdrawnWindowIsGivenNeitherTheFocusNorKeys)
+{
+    const auto told = folder.getFile("answer-now");
+    zenity.showWindowOfItsOwn("--withdraw 5 --until '" + told.getFullPathName() + "' " + zenity.keysOption());
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+
+    desktop.pressKey("o", true);
+    ASSERT_TRUE(waitUntil([&] { return zenity.windowReport().has_value(); }, startTimeoutMs))
+        << "the stand-in chooser never showed its last window";
+    EXPECT_EQ(zenity.windowReport()->owner, mainWindow->id)
+        << "the chooser's last window does not belong to the main window";
+
+    ASSERT_TRUE(told.create());
+    EXPECT_TRUE(waitForWindow(text("CommonErrorDialogTitle")).has_value()) << "no error for the empty answer";
+    for (const auto& key : zenity.keysPressed())
+        EXPECT_FALSE(key.contains("withdrawn")) << "a key was handed to a withdrawn window of the chooser: " << key;
+    application.reset();
+}
+
+// The main window is clicked while the error of a refused answer blocks it
+// (without a window manager, which may give the clicked window the focus
+// itself first), or a window manager offers it the focus, as it does to a
+// window the user clicks (WM_TAKE_FOCUS; the framework knows the message
+// only when a window manager runs): the focus goes to the error, and never
+// to the blocked main window on the way. The focus is on another program's
+// window before, so that the server tells when the program has acted.
+TEST_F(OwnedWindows, AFocusGivenToABlockedWindowGoesToTheModalWindowAndNeverToIt)
+{
+    zenity.answerWith("(null)\n");
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+    desktop.pressKey("o", true);
+    const auto error = waitForWindow(text("CommonErrorDialogTitle"));
+    ASSERT_TRUE(error.has_value()) << "no error after the chooser answered (null)";
+
+    const struct
+    {
+        const char* what;
+        bool applies;
+        std::function<void()> giveTheFocus;
+    } cases[] = {
+        { "a click on the main window", withoutWindowManager(),
+          [&] { clickAt(mainWindow->x + mainWindow->width / 2, mainWindow->y + mainWindow->height - 20); } },
+        { "the focus offered to the main window", testsupport::isUnderWindowManager(),
+          [&] { desktop.offerFocus(mainWindow->id); } },
+    };
+    for (const auto& c : cases)
+    {
+        if (!c.applies)
+            continue;
+        SCOPED_TRACE(c.what);
+        const auto elsewhere = desktop.focusAWindowOfItsOwn();
+        ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == elsewhere; }, windowTimeoutMs));
+        testsupport::FocusArrivals mainWindowFocus(mainWindow->id);
+        ASSERT_TRUE(mainWindowFocus.isConnected());
+
+        c.giveTheFocus();
+
+        const auto blockedWindowHadIt = mainWindowFocus.hadTheFocusBeforeItWentTo(error->id, windowTimeoutMs);
+        ASSERT_TRUE(blockedWindowHadIt.has_value())
+            << "the keyboard focus is on " << server.focusedWindow() << ", never on the error " << error->id;
+        EXPECT_FALSE(*blockedWindowHadIt) << "the blocked main window was given the focus";
+    }
+
+    desktop.requestClose(error->id);
+    EXPECT_TRUE(desktop.waitUntilGone(error->id, windowTimeoutMs));
+    application.reset();
+}
+
 // The desktop's chooser shows a window of its own process; another client
 // has shown a window claiming that process's number first. The chooser's own
 // window is the one made the main window's, and a click on the main window
@@ -199,6 +331,88 @@ TEST_F(OwnedWindows, TheDesktopChoosersOwnWindowBelongsToTheMainWindowAndKeepsTh
     application.reset();
 }
 
+// While the desktop's chooser is open, the main window is given the focus
+// as a user's desktop gives it: a task bar or `wmctrl -a` asks the window
+// manager to activate it, its title bar is clicked (icewm and fluxbox then
+// give it the focus themselves), or the focus is given to it with a key
+// typed at once, before any program could act on it. Each time the focus
+// goes back to the chooser's window, and every key typed reaches the
+// chooser, in its order: none is taken by the main window on the way.
+TEST_F(OwnedWindows, TheDesktopChoosersWindowGetsEveryKeyWhenTheMainWindowIsGivenTheFocus)
+{
+    const auto told = folder.getFile("answer-now");
+    zenity.showWindowOfItsOwn("--until '" + told.getFullPathName() + "' " + zenity.keysOption());
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+
+    desktop.pressKey("o", true);
+    ASSERT_TRUE(waitUntil([&] { return zenity.windowReport().has_value(); }, windowTimeoutMs))
+        << "the stand-in chooser showed no window";
+    const auto chooser = zenity.windowReport()->window;
+    ASSERT_EQ(zenity.windowReport()->owner, mainWindow->id);
+    // Where a window manager puts the focus when the chooser shows; without
+    // one, nobody does.
+    desktop.focusDirectly(chooser);
+    ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == chooser; }, windowTimeoutMs));
+
+    const auto titleBar = server.outerBoundsOf(mainWindow->id);
+    const bool hasTitleBar = titleBar && mainWindow->y - titleBar->getY() >= 10;
+    // Typed as a hand types, one key after another.
+    const auto type = [this](const std::vector<const char*>& keys) {
+        for (const auto* key : keys)
+        {
+            desktop.pressKey(key);
+            juce::Thread::sleep(keyIntervalMs);
+        }
+    };
+    const struct
+    {
+        const char* what;
+        bool applies;
+        std::function<void()> giveTheFocus;
+        std::vector<const char*> keysThen;
+        const char* keysTyped; // with the focus's change and then
+    } cases[] = {
+        { "the window manager asked to activate the main window", true,
+          [&] { desktop.askToActivate(mainWindow->id); }, { "a", "b", "c" }, "abc" },
+        // Right of the middle, where the chooser, were it placed over the
+        // main window, leaves the title bar free.
+        { "a click on the main window's title bar", hasTitleBar,
+          [&] { clickAt(mainWindow->x + mainWindow->width * 2 / 3, (titleBar->getY() + mainWindow->y) / 2); },
+          { "d", "e", "f" }, "def" },
+        { "the focus given to the main window directly, a key typed at once", true,
+          [&] {
+              desktop.focusDirectlyAndPressKey(mainWindow->id, "g");
+              juce::Thread::sleep(keyIntervalMs);
+          },
+          { "h", "i" }, "ghi" },
+    };
+    juce::String expected;
+    juce::StringArray typed;
+    for (const auto& c : cases)
+    {
+        if (!c.applies)
+            continue;
+        SCOPED_TRACE(c.what);
+        c.giveTheFocus();
+        type(c.keysThen);
+        expected += c.keysTyped;
+        EXPECT_TRUE(waitUntil([&] { return server.focusedWindow() == chooser; }, windowTimeoutMs))
+            << "the keyboard focus is on " << server.focusedWindow() << ", not on the chooser's window " << chooser;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                typed = zenity.keysPressed();
+                return typed.joinIntoString("") == expected;
+            },
+            windowTimeoutMs))
+            << "the chooser got " << typed.joinIntoString(" ") << ", not every key of " << expected;
+    }
+
+    ASSERT_TRUE(told.create());
+    application.reset();
+}
+
 // The Import Scala Tuning dialog from the File menu, its Scala Import button,
 // and the error of the chooser's answer "(null)": the error belongs to the
 // dialog and the dialog to the main window, and clicks on the dialog and on
@@ -210,31 +424,48 @@ TEST_F(OwnedWindows, AnErrorInsideTheImportDialogStaysInFrontOfTheChainWithTheKe
     start(zenity.getSearchPath());
     if (HasFatalFailure())
         return;
+    const auto chain = openTheImportDialogsError();
+    ASSERT_TRUE(chain.has_value());
+    const auto& [dialog, error] = *chain;
 
-    // File > Import Scala Tuning…, the ninth item of the menu, once the
-    // menu shows.
-    const auto windowsBefore = desktop.countWindows(application->getProcessId());
-    clickAt(mainWindow->x + menuBarX, mainWindow->y + menuBarY);
-    ASSERT_TRUE(waitUntil([&] { return desktop.countWindows(application->getProcessId()) > windowsBefore; },
-                        windowTimeoutMs))
-        << "the File menu never showed";
-    for (int item = 0; item < 9; ++item)
-        desktop.pressKey("Down");
-    desktop.pressKey("Return");
-    const auto dialog = waitForWindow(text("ImportTuningDialogTitle"));
-    ASSERT_TRUE(dialog.has_value()) << "no Import Scala Tuning dialog";
-    EXPECT_EQ(server.transientFor(dialog->id), mainWindow->id) << "the dialog does not belong to the main window";
+    expectClicksOnTheChainLeaveTheModalWindowInFront({ *mainWindow, dialog, error }, error.id);
 
-    // The Scala Import button: at 96,65 88x24 in the dialog's content, below
-    // the framework's drawn title bar of 26 pixels.
-    clickAt(dialog->x + 96 + 44, dialog->y + 26 + 65 + 12);
-    const auto error = waitForWindow(text("CommonErrorDialogTitle"));
-    ASSERT_TRUE(error.has_value()) << "no error after the chooser answered (null)";
-    EXPECT_EQ(server.transientFor(error->id), dialog->id) << "the error does not belong to the dialog";
-    expectClicksOnTheChainLeaveTheModalWindowInFront({ *mainWindow, *dialog, *error }, error->id);
+    desktop.requestClose(error.id);
+    EXPECT_TRUE(desktop.waitUntilGone(error.id, windowTimeoutMs));
+    application.reset();
+}
 
-    desktop.requestClose(error->id);
-    EXPECT_TRUE(desktop.waitUntilGone(error->id, windowTimeoutMs));
+// Without a window manager, another client raises the dialog above its
+// error (a pager), and the main window is given the keyboard focus without
+// a click (a task bar's or a window switcher's XSetInputFocus): the framework
+// brings its modal windows forward each time and puts each behind the one
+// it blocks, so the error comes back above the dialog, with the keys. Were
+// it to do nothing, the error would stay under the dialog too. (A window
+// manager keeps the error above the dialog it belongs to itself.)
+TEST_F(OwnedWindows, AnErrorInsideTheImportDialogComesBackInFrontWhenTheMainWindowIsGivenTheFocusWithoutAClick)
+{
+    if (!withoutWindowManager())
+        GTEST_SKIP() << "a window manager keeps the error above the dialog itself";
+    zenity.answerWith("(null)\n");
+    start(zenity.getSearchPath());
+    if (HasFatalFailure())
+        return;
+    const auto chain = openTheImportDialogsError();
+    ASSERT_TRUE(chain.has_value());
+    const auto& [dialog, error] = *chain;
+    ASSERT_TRUE(waitUntil([&] { return server.focusedWindow() == error.id; }, windowTimeoutMs));
+
+    desktop.raise(dialog.id);
+    desktop.focusDirectly(mainWindow->id);
+
+    EXPECT_TRUE(waitUntil([&] { return server.isStackedAbove(error.id, dialog.id); }, windowTimeoutMs))
+        << "the error stays under the dialog";
+    EXPECT_TRUE(server.isStackedAbove(dialog.id, mainWindow->id)) << "the dialog is under the main window";
+    EXPECT_TRUE(waitUntil([&] { return server.focusedWindow() == error.id; }, windowTimeoutMs))
+        << "the keyboard focus is on " << server.focusedWindow() << ", not on the error " << error.id;
+
+    desktop.requestClose(error.id);
+    EXPECT_TRUE(desktop.waitUntilGone(error.id, windowTimeoutMs));
     application.reset();
 }
 } // namespace

@@ -18,6 +18,7 @@ struct DesktopInput::Connection
     ::Display* display = nullptr;
     XErrorHandler previousErrorHandler = nullptr;
     Atom processIdProperty = None, protocols = None, deleteWindow = None;
+    ::Window ownWindow = 0;
 };
 
 namespace
@@ -305,7 +306,7 @@ void DesktopInput::askToMaximise(unsigned long window)
     XSync(c.display, False);
 }
 
-bool DesktopInput::activate(unsigned long window, int timeoutMs)
+void DesktopInput::askToActivate(unsigned long window)
 {
     auto& c = *connection;
     XEvent event {};
@@ -318,6 +319,12 @@ bool DesktopInput::activate(unsigned long window, int timeoutMs)
     XSendEvent(c.display, DefaultRootWindow(c.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
     XSync(c.display, False);
+}
+
+bool DesktopInput::activate(unsigned long window, int timeoutMs)
+{
+    auto& c = *connection;
+    askToActivate(window);
     return waitFor(
         [&] {
             ::Window focused = 0;
@@ -328,10 +335,58 @@ bool DesktopInput::activate(unsigned long window, int timeoutMs)
         timeoutMs);
 }
 
+unsigned long DesktopInput::focusAWindowOfItsOwn()
+{
+    auto& c = *connection;
+    if (c.ownWindow == 0)
+    {
+        XSetWindowAttributes attributes {};
+        attributes.override_redirect = True;
+        c.ownWindow = XCreateWindow(c.display, DefaultRootWindow(c.display), 0, 0, 1, 1, 0, CopyFromParent,
+                                    InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+        XMapRaised(c.display, c.ownWindow);
+    }
+    XSetInputFocus(c.display, c.ownWindow, RevertToParent, CurrentTime);
+    XSync(c.display, False);
+    return c.ownWindow;
+}
+
+void DesktopInput::offerFocus(unsigned long window)
+{
+    auto& c = *connection;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = c.protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(c.display, "WM_TAKE_FOCUS", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(c.display, window, False, NoEventMask, &event);
+    XSync(c.display, False);
+}
+
+void DesktopInput::raise(unsigned long window)
+{
+    auto& c = *connection;
+    XRaiseWindow(c.display, (::Window) window);
+    XSync(c.display, False);
+}
+
 void DesktopInput::focusDirectly(unsigned long window)
 {
     auto& c = *connection;
     XSetInputFocus(c.display, (::Window) window, RevertToParent, CurrentTime);
+    XSync(c.display, False);
+}
+
+void DesktopInput::focusDirectlyAndPressKey(unsigned long window, const char* keyName)
+{
+    auto& c = *connection;
+    // One batch of requests, which the server carries out in order.
+    const auto key = XKeysymToKeycode(c.display, XStringToKeysym(keyName));
+    XSetInputFocus(c.display, (::Window) window, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(c.display, key, True, CurrentTime);
+    XTestFakeKeyEvent(c.display, key, False, CurrentTime);
     XSync(c.display, False);
 }
 } // namespace testsupport

@@ -64,9 +64,27 @@ public:
     // focus, as a task bar does (_NET_ACTIVE_WINDOW); true once the server
     // gives it the focus within the time.
     bool activate(unsigned long window, int timeoutMs);
+    // The same request, without waiting for anything: what a task bar or
+    // `wmctrl -a` does before the user types on.
+    void askToActivate(unsigned long window);
+    // Gives the keyboard focus to a small window of this connection's own
+    // that no window manager manages or takes the focus from, as another
+    // program's pop-up takes it; its number, 0 when it could not be made.
+    // It stays until this goes.
+    unsigned long focusAWindowOfItsOwn();
+    // What a window manager sends a window that takes the focus itself when
+    // the user clicks it (WM_TAKE_FOCUS), as it sends it.
+    void offerFocus(unsigned long window);
+    // Raises the window (its frame under a window manager, which is asked
+    // to), as any client may, a pager for one.
+    void raise(unsigned long window);
     // Gives the window the keyboard focus without asking the window manager
     // or its program, as any client may.
     void focusDirectly(unsigned long window);
+    // The same, and the key pressed at once after it, before any program
+    // could act on the focus: the key reaches that window, as the keys a user
+    // types just as a window manager moves the focus do.
+    void focusDirectlyAndPressKey(unsigned long window, const char* keyName);
 
     // What the screen shows of a rectangle, as the server holds it: one
     // 0xRRGGBB value a pixel, row by row; empty when it is not all on the

@@ -26,7 +26,8 @@ public:
           arguments(folder.getChildFile(juce::String(programName) + "-arguments")),
           processNumber(folder.getChildFile(juce::String(programName) + "-process")),
           program(bin.getChildFile(programName)),
-          report(folder.getChildFile(juce::String(programName) + "-window-report"))
+          report(folder.getChildFile(juce::String(programName) + "-window-report")),
+          keys(folder.getChildFile(juce::String(programName) + "-keys"))
     {
         bin.createDirectory();
         runInstead("[ -f '" + answer.getFullPathName() + "' ] && /bin/cat '" + answer.getFullPathName()
@@ -41,6 +42,7 @@ public:
         processNumber.deleteFile();
         arguments.deleteFile();
         report.deleteFile();
+        keys.deleteFile();
         // Each file appears whole, the arguments before the process number,
         // so that whoever saw the stand-in run finds them complete.
         const auto number = processNumber.getFullPathName();
@@ -75,7 +77,8 @@ public:
 #ifdef SZO_CHOOSER_WINDOW
     // Makes the stand-in become a program that shows a window of its own
     // process and answers once that window is transient for another
-    // (tests/chooserwindow: options "--impostor-first", "--until FILE").
+    // (tests/chooserwindow: options "--impostor-first", "--withdraw N",
+    // "--until FILE", and keysOption()).
     void showWindowOfItsOwn(const juce::String& options = {}) const
     {
         runInstead("exec '" SZO_CHOOSER_WINDOW "' '" + answer.getFullPathName() + "' '" + report.getFullPathName()
@@ -98,6 +101,20 @@ public:
             return std::nullopt;
         const auto number = [&numbers](int index) { return (unsigned long) numbers[index].getLargeIntValue(); };
         return WindowReport { number(0), number(1), number(2), number(3) };
+    }
+
+    // The option that makes the window shown by showWindowOfItsOwn note the
+    // keys pressed on it, for keysPressed.
+    juce::String keysOption() const { return "--keys '" + keys.getFullPathName() + "'"; }
+    // The names of the keys pressed on that window so far ("a", "Return"),
+    // in their order; "a withdrawn" for the key of a round of --withdraw
+    // that reached the window withdrawn in that round.
+    juce::StringArray keysPressed() const
+    {
+        juce::StringArray names;
+        names.addLines(keys.loadFileAsString());
+        names.removeEmptyStrings();
+        return names;
     }
 
     // What the user chooses, as the program prints it.
@@ -128,6 +145,6 @@ public:
     }
 
 private:
-    juce::File bin, answer, arguments, processNumber, program, report;
+    juce::File bin, answer, arguments, processNumber, program, report, keys;
 };
 } // namespace testsupport
