@@ -136,9 +136,9 @@ bool changedAsAMaximise(juce::Rectangle<int> before, juce::Rectangle<int> after,
     const auto content = [&](bool widthwise) { return widthwise ? horizontal(after) : vertical(after); };
     const auto outer = [&](bool widthwise) {
         const auto span = content(widthwise);
-        const juce::int64 before = widthwise ? sides.getLeft() : sides.getTop();
-        const juce::int64 beyond = widthwise ? sides.getRight() : sides.getBottom();
-        return Span { span.start - before, span.size + before + beyond };
+        const juce::int64 leading = widthwise ? sides.getLeft() : sides.getTop();
+        const juce::int64 trailing = widthwise ? sides.getRight() : sides.getBottom();
+        return Span { span.start - leading, span.size + leading + trailing };
     };
     // Of the areas the window lies across (along the other side).
     const auto anyAreaAcross = [&](bool widthwise, auto&& test) {

@@ -339,6 +339,17 @@ protected:
         window = *maximised;
     }
 
+    // The main window comes to where it is expected on its own (a window
+    // manager that tells the frame only once it has framed the window has it
+    // moved there once, a moment after it first shows).
+    void expectMainWindowShownAt(juce::Rectangle<int> place, const char* what)
+    {
+        const auto isThere = [&] { return server.contentOf(mainWindow->id) == place; };
+        EXPECT_TRUE(waitUntil(isThere, stateTimeoutMs))
+            << what << ": shown at " << server.contentOf(mainWindow->id).value_or(juce::Rectangle<int>()).toString()
+            << ", not at " << place.toString();
+    }
+
     void expectStoredPlace(juce::Rectangle<int> place)
     {
         EXPECT_EQ(storedPreference(keys::mainWindowPositionXKey), juce::String(place.getX()));
@@ -395,7 +406,15 @@ const juce::Rectangle<int> userPlace(200, 150, mainWidth, 700);
 std::optional<juce::Rectangle<int>> fullHeightPlace(const DisplayServerView& server, unsigned long window, int x)
 {
     const auto frame = frameOf(server, window);
-    const auto area = server.workArea();
+    // Without a work area the window manager names, the whole screen.
+    auto area = server.workArea();
+    if (!area)
+        if (auto* display = XOpenDisplay(nullptr))
+        {
+            area = juce::Rectangle<int>(DisplayWidth(display, DefaultScreen(display)),
+                                        DisplayHeight(display, DefaultScreen(display)));
+            XCloseDisplay(display);
+        }
     if (!frame || !area)
         return std::nullopt;
     return juce::Rectangle<int>(x, area->getY() + frame->getTop(), mainWidth,
@@ -436,8 +455,7 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
         start();
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(placeOf(*mainWindow).toString().toStdString(), place.toString().toStdString())
-            << "the next start did not show the window where the user had it";
+        expectMainWindowShownAt(place, "the next start did not show the window where the user had it");
         quitByCloseButton();
         if (HasFatalFailure())
             return;
@@ -480,8 +498,7 @@ TEST_F(MainWindowAcrossStarts, AWindowLeftAtTheTopOfTheScreenOpensThereAgain)
         start();
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(placeOf(*mainWindow).toString().toStdString(), place.toString().toStdString())
-            << "the next start did not show the window where the user had left it";
+        expectMainWindowShownAt(place, "the next start did not show the window where the user had left it");
         quitByCloseButton();
         if (HasFatalFailure())
             return;
