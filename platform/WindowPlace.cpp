@@ -4,6 +4,7 @@
 #include "platform/WindowSystemEventPump.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct WindowPlace::ServerState
     ::Window frame = 0;
     // The content's place as the program asked for it last, in pixels.
     juce::Rectangle<int> asked;
+    // The place the program wanted for the window when it showed it, before
+    // it was fitted with the frame known or guessed then (logical), and the
+    // place it was shown at (pixels): a later move of the program's is
+    // wanted as it is asked.
+    juce::Rectangle<int> wanted;
+    juce::Rectangle<int> shownAt;
     // Where the framework has the content, in pixels: what it last read from
     // the server or asked for itself. A request of its own at that position
     // asks for a size, not a move: the framework asks for its idea of the
@@ -120,13 +127,16 @@ std::optional<juce::BorderSize<int>>& sessionFrame(bool titled)
     return frames[titled ? 1 : 0];
 }
 
-// Before the window manager has framed any window of this session, its
-// frame is not known, and is not waited for: a window with the native title
-// bar is fitted with a frame at least as large as the usual ones (title bars
-// of 20 to 37 pixels), so that its title bar is on the screen however the
-// window manager frames it. A window manager that finds a window's frame off
-// the screen may place it by its own rules, which need not keep the title bar
-// on the screen.
+// Before the window manager has framed any window of this session, it is
+// asked for the new window's frame (_NET_REQUEST_FRAME_EXTENTS) as soon as
+// the window exists, and its answer is used if it is there when the window
+// is mapped; it is not waited for (a window manager may never answer). Without
+// it, a window with the native title bar is fitted with a frame at least as
+// large as the usual ones (title bars of 20 to 37 pixels), so that its title
+// bar is on the screen however the window manager frames it, and brought to
+// its place with the real frame once it is framed (moveOnceFramed). A window
+// manager that finds a window's frame off the screen may place it by its own
+// rules, which need not keep the title bar on the screen.
 constexpr int usualLargestTitleBar = 40;
 constexpr int usualLargestBorder = 8;
 
@@ -181,6 +191,31 @@ std::optional<juce::Rectangle<int>> readWorkArea(::Display* display)
         return std::nullopt;
     return juce::Rectangle<int>(limitedNumber(numbers[0]), limitedNumber(numbers[1]), limitedNumber(numbers[2]),
                                 limitedNumber(numbers[3]));
+}
+
+// Whether the running window manager says it tells a window's frame before
+// it frames the window.
+bool tellsFramesOnRequest(::Display* display)
+{
+    const auto requestAtom = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const auto supported
+        = readItems(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 1024);
+    return std::any_of(supported.begin(), supported.end(),
+                       [requestAtom](long item) { return (::Atom) item == requestAtom; });
+}
+
+// Asks the window manager to put the frame it will give the window on the
+// window (_NET_FRAME_EXTENTS), before the window is mapped.
+void askForFrame(::Display* display, ::Window window)
+{
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XFlush(display);
 }
 
 bool isTitled(const juce::ComponentPeer& peer)
@@ -545,7 +580,7 @@ juce::Array<juce::Rectangle<int>> workAreas()
 
 WindowPlace::WindowPlace(juce::Component& windowToPlace) : window(windowToPlace)
 {
-    restored.update(window.getBounds(), false);
+    restored.update(window.getBounds(), false, std::chrono::steady_clock::now());
     window.addComponentListener(this);
 }
 
@@ -560,6 +595,7 @@ WindowPlace::~WindowPlace()
 
 void WindowPlace::setContentLimits(const ContentLimits& newLimits)
 {
+    askForFrameBeforeMapping();
     limits = newLimits;
     // The framework's constrainer holds the window's bounds, which with the
     // native title bar are the content's, within the same limits.
@@ -582,6 +618,7 @@ void WindowPlace::show(const BeforeMapping& beforeMapping)
         else
             window.addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
     }
+    askForFrameBeforeMapping();
     auto* peer = window.getPeer();
     const auto native = frameworkX11WindowOf(peer);
     if (!native)
@@ -605,21 +642,32 @@ void WindowPlace::show(const BeforeMapping& beforeMapping)
     keepNoticesHandled();
     takeOverTheFrameworksCalls();
 
+    // Before the fit: the window manager has that much longer to answer.
+    if (beforeMapping)
+        beforeMapping(*peer);
+
     // The whole window on the work area, with the frame a window of this
-    // session was given.
-    auto guessedFrame = sessionFrame(isTitled(*peer)).value_or(juce::BorderSize<int>());
-    if (!sessionFrame(isTitled(*peer)) && isTitled(*peer))
+    // session was given, or the window manager said it will give this one.
+    const bool titled = isTitled(*peer);
+    if (!sessionFrame(titled) && frameAskedFor == native->window)
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        sessionFrame(titled) = readFrameExtents(server->display, server->window);
+    }
+    auto frame = sessionFrame(titled);
+    if (frame)
+        frame = frame->multipliedBy(1.0 / peer->getPlatformScaleFactor());
+    else if (titled)
     {
         juce::XWindowSystemUtilities::ScopedXLock lock;
         if (isWindowManagerRunning(server->display))
-            guessedFrame = { usualLargestTitleBar, usualLargestBorder, usualLargestBorder, usualLargestBorder };
+            frame = juce::BorderSize<int>(usualLargestTitleBar, usualLargestBorder, usualLargestBorder,
+                                          usualLargestBorder);
     }
-    const auto fitted = fitWithFrame(window.getBounds(), guessedFrame, workAreas());
+    server->wanted = window.getBounds();
+    const auto fitted = fitWithFrame(window.getBounds(), frame.value_or(juce::BorderSize<int>()), workAreas());
     if (fitted != window.getBounds())
         window.setBounds(fitted);
-
-    if (beforeMapping)
-        beforeMapping(*peer);
     // The framework's first paint of a native window asks for its bounds
     // once more: it happens here, before the window manager is told anything.
     peer->repaint(window.getLocalBounds());
@@ -627,6 +675,7 @@ void WindowPlace::show(const BeforeMapping& beforeMapping)
     {
         juce::XWindowSystemUtilities::ScopedXLock lock;
         server->asked = toPixels(window.getBounds());
+        server->shownAt = server->asked;
         server->frameworkPosition = server->asked.getPosition();
         writeHints(*server, limits);
         server->requested = server->asked;
@@ -639,10 +688,11 @@ void WindowPlace::show(const BeforeMapping& beforeMapping)
 
 void WindowPlace::place(juce::Rectangle<int> bounds)
 {
+    askForFrameBeforeMapping();
     if (server != nullptr)
         server->fitPending = false;
     window.setBounds(bounds);
-    restored.update(window.getBounds(), isMaximised());
+    restored.update(window.getBounds(), isMaximised(), std::chrono::steady_clock::now());
 }
 
 void WindowPlace::triggerServerChange()
@@ -659,7 +709,7 @@ void WindowPlace::followServer(juce::Rectangle<int> bounds, bool maximised)
         room.frame = server->largestFrame.multipliedBy(1.0 / server->peer->getPlatformScaleFactor());
         room.limits = limits;
     }
-    restored.update(toLogical(bounds), maximised, room);
+    restored.update(toLogical(bounds), maximised, std::chrono::steady_clock::now(), room);
 }
 
 void WindowPlace::followRequest(juce::Rectangle<int> bounds, bool moves)
@@ -667,14 +717,22 @@ void WindowPlace::followRequest(juce::Rectangle<int> bounds, bool moves)
     if (restored.isMaximised())
         return;
     const auto asked = toLogical(bounds);
-    restored.update(moves ? asked : asked.withPosition(restored.get().getPosition()), false);
+    restored.update(moves ? asked : asked.withPosition(restored.get().getPosition()), false,
+                    std::chrono::steady_clock::now());
 }
 
 void WindowPlace::componentMovedOrResized(juce::Component&, bool, bool)
 {
     // A window on the display server is followed as the server tells of it.
     if (server == nullptr || !isCurrent(*server))
-        restored.update(window.getBounds(), false);
+        restored.update(window.getBounds(), false, std::chrono::steady_clock::now());
+}
+
+void WindowPlace::componentParentHierarchyChanged(juce::Component&)
+{
+    // Told as soon as the window is added to the desktop: its native window
+    // is there, not yet mapped.
+    askForFrameBeforeMapping();
 }
 
 void WindowPlace::handleAsyncUpdate()
@@ -705,7 +763,23 @@ void WindowPlace::fitOnceFramed()
         return;
     server->fitPending = false;
     const auto frame = server->frameExtents->multipliedBy(1.0 / server->peer->getPlatformScaleFactor());
-    if (const auto move = moveOnceFramed(asked, shown, frame, workAreas()))
+    const auto wanted = server->asked == server->shownAt ? server->wanted : asked;
+    if (const auto move = moveOnceFramed(wanted, asked, shown, frame, workAreas()))
         place(*move);
+}
+
+void WindowPlace::askForFrameBeforeMapping()
+{
+    // Once for a window not yet shown, while no window of the session with
+    // its kind of title bar was framed.
+    const auto* peer = window.getPeer();
+    const auto native = frameworkX11WindowOf(peer);
+    if (!native || window.isVisible() || frameAskedFor == native->window || !isTitled(*peer)
+        || sessionFrame(true))
+        return;
+    frameAskedFor = native->window;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    if (isWindowManagerRunning(native->display) && tellsFramesOnRequest(native->display))
+        askForFrame(native->display, native->window);
 }
 } // namespace platform

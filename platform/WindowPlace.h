@@ -31,12 +31,14 @@ juce::Array<juce::Rectangle<int>> workAreas();
 //   framework reads, seen before the framework handles them.
 // - The window is shown at its place from its first frame, without waiting
 //   for the window manager: the whole window lies on the work area, counted
-//   with the frame the window manager gave another window of this session,
-//   or before any, with a frame as large as the usual ones.
+//   with the frame the window manager gave another window of this session;
+//   before any, with the frame the window manager said it will give this
+//   one when it was asked as the window was made and has answered by the
+//   map, or else with a frame as large as the usual ones.
 //   Once the window is framed, and only while it is still where the program
-//   put it, it is moved once more if its frame is not wholly on the work
-//   area. A move, a fit or a maximise by the user or the window manager is
-//   never undone.
+//   put it, it is moved once more to its place fitted with the real frame
+//   if it is not there. A move, a fit or a maximise by the user or the
+//   window manager is never undone.
 // - The place to store is the one the window has when it is not maximised
 //   (RestoredPlace), followed as the server tells of the window's changes.
 // Message thread only. Without a display server, the window is simply shown.
@@ -80,13 +82,17 @@ public:
 
 private:
     void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
+    void componentParentHierarchyChanged(juce::Component&) override;
     void handleAsyncUpdate() override;
     void fitOnceFramed();
+    void askForFrameBeforeMapping();
 
     juce::Component& window;
     std::optional<ContentLimits> limits;
     RestoredPlace restored;
     std::unique_ptr<ServerState> server;
+    // The native window the window manager was asked for its frame for.
+    unsigned long frameAskedFor = 0;
 
     JUCE_DECLARE_NON_COPYABLE(WindowPlace)
 };

@@ -43,13 +43,6 @@ Span constrained(Span span, Span area)
     return { start, size };
 }
 
-bool isInsideOne(juce::Rectangle<int> bounds, const juce::Array<juce::Rectangle<int>>& areas)
-{
-    return std::any_of(areas.begin(), areas.end(), [bounds](const juce::Rectangle<int>& area) {
-        return contains(horizontal(area), horizontal(bounds)) && contains(vertical(area), vertical(bounds));
-    });
-}
-
 // The frame's sides, each at least 0 and small enough that no sum with a
 // window's numbers overflows.
 juce::BorderSize<int> saneFrame(const juce::BorderSize<int>& frame)
@@ -121,62 +114,99 @@ juce::Rectangle<int> fitWithFrame(juce::Rectangle<int> content, const juce::Bord
     return fitted == near ? content : fitted;
 }
 
-std::optional<juce::Rectangle<int>> moveOnceFramed(juce::Rectangle<int> asked, juce::Rectangle<int> shown,
-                                                   const juce::BorderSize<int>& frame,
+std::optional<juce::Rectangle<int>> moveOnceFramed(juce::Rectangle<int> wanted, juce::Rectangle<int> asked,
+                                                   juce::Rectangle<int> shown, const juce::BorderSize<int>& frame,
                                                    const juce::Array<juce::Rectangle<int>>& workAreas)
 {
     if (shown.getPosition() != asked.getPosition() || workAreas.isEmpty())
         return std::nullopt;
-    if (isInsideOne(saneFrame(frame).addedTo(shown), workAreas))
-        return std::nullopt;
-    const auto fitted = fitWithFrame(shown, frame, workAreas);
+    const auto fitted = fitWithFrame(wanted, frame, workAreas);
     if (fitted == shown)
         return std::nullopt;
     return fitted;
 }
 
-bool grewAsAMaximise(juce::Rectangle<int> before, juce::Rectangle<int> after, const MaximiseRoom& room)
+bool changedAsAMaximise(juce::Rectangle<int> before, juce::Rectangle<int> after, const MaximiseRoom& room)
 {
-    const bool grewWider = after.getWidth() > before.getWidth();
-    const bool grewTaller = after.getHeight() > before.getHeight();
-    if (!grewWider && !grewTaller)
+    const bool changedWidthwise = before.getX() != after.getX() || before.getWidth() != after.getWidth();
+    const bool changedHeightwise = before.getY() != after.getY() || before.getHeight() != after.getHeight();
+    if (!changedWidthwise && !changedHeightwise)
         return false;
     const auto sides = saneFrame(room.frame);
-    const auto outerX = Span { (juce::int64) after.getX() - sides.getLeft(),
-                               (juce::int64) std::max(after.getWidth(), 0) + sides.getLeftAndRight() };
-    const auto outerY = Span { (juce::int64) after.getY() - sides.getTop(),
-                               (juce::int64) std::max(after.getHeight(), 0) + sides.getTopAndBottom() };
-    // Along one side the window covers the area it lies on from edge to edge.
-    const auto fills = [&](bool widthwise) {
+    const auto content = [&](bool widthwise) { return widthwise ? horizontal(after) : vertical(after); };
+    const auto outer = [&](bool widthwise) {
+        const auto span = content(widthwise);
+        const juce::int64 leading = widthwise ? sides.getLeft() : sides.getTop();
+        const juce::int64 trailing = widthwise ? sides.getRight() : sides.getBottom();
+        return Span { span.start - leading, span.size + leading + trailing };
+    };
+    // Of the areas the window lies across (along the other side).
+    const auto anyAreaAcross = [&](bool widthwise, auto&& test) {
         return std::any_of(room.workAreas.begin(), room.workAreas.end(), [&](const juce::Rectangle<int>& area) {
             const auto along = widthwise ? horizontal(area) : vertical(area);
             const auto across = widthwise ? vertical(area) : horizontal(area);
-            const auto outerAlong = widthwise ? outerX : outerY;
-            const auto outerAcross = widthwise ? outerY : outerX;
-            return along.size > 0 && contains(outerAlong, along) && overlap(outerAcross, across) > 0;
+            return along.size > 0 && overlap(outer(!widthwise), across) > 0 && test(along);
+        });
+    };
+    // Along one side the window covers an area from edge to edge.
+    const auto fills = [&](bool widthwise) {
+        return anyAreaAcross(widthwise, [&](Span along) { return contains(outer(widthwise), along); });
+    };
+    // The frame at an area's first edge, the content inside the area.
+    const auto startsAtTheEdge = [&](bool widthwise) {
+        return anyAreaAcross(widthwise, [&](Span along) {
+            return outer(widthwise).start <= along.start && content(widthwise).start >= along.start;
         });
     };
     const auto atMaximum = [&](bool widthwise) {
         if (!room.limits)
             return false;
         const auto maximum = widthwise ? room.limits->maximumWidth : room.limits->maximumHeight;
-        return maximum > 0 && (widthwise ? after.getWidth() : after.getHeight()) >= maximum;
+        return maximum > 0 && content(widthwise).size >= maximum;
     };
-    const auto asLargeAsMaximised = [&](bool widthwise) { return fills(widthwise) || atMaximum(widthwise); };
-    return (!grewWider || asLargeAsMaximised(true)) && (!grewTaller || asLargeAsMaximised(false));
+    const auto sameSize = [&](bool widthwise) {
+        return (widthwise ? before.getWidth() : before.getHeight()) == (widthwise ? after.getWidth() : after.getHeight());
+    };
+    const auto asAMaximiseLeavesIt = [&](bool widthwise) {
+        return fills(widthwise) || (startsAtTheEdge(widthwise) && (sameSize(widthwise) || atMaximum(widthwise)));
+    };
+    return (!changedWidthwise || asAMaximiseLeavesIt(true)) && (!changedHeightwise || asAMaximiseLeavesIt(false));
 }
 
-void RestoredPlace::update(juce::Rectangle<int> bounds, bool isNowMaximised, const MaximiseRoom& room)
+void RestoredPlace::update(juce::Rectangle<int> bounds, bool isNowMaximised, Moment heardAt, const MaximiseRoom& room)
 {
-    // Said to be maximised now: a last change that grew the window as a
-    // maximise does was the maximise's own, told before the state.
-    if (becomesMaximised(isNowMaximised) && !previous.isEmpty() && grewAsAMaximise(previous, restored, room))
-        restored = previous;
-    maximised = isNowMaximised;
-    if (!maximised && bounds != restored)
+    // Said to be maximised now: the changes just before that left the
+    // window as a maximise does were the maximise's own, told before the
+    // state.
+    if (becomesMaximised(isNowMaximised))
     {
-        previous = restored;
-        restored = bounds;
+        while (!recentChanges.empty())
+        {
+            const auto& last = recentChanges.back();
+            if (heardAt - last.heardAt > maximiseStepsHeardWithin || !changedAsAMaximise(last.before, restored, room))
+                break;
+            restored = last.before;
+            recentChanges.pop_back();
+        }
+        recentChanges.clear();
     }
+    maximised = isNowMaximised;
+    if (maximised || bounds == restored)
+        return;
+    // The first place is no change.
+    if (!restored.isEmpty())
+    {
+        const auto heardLongBefore = [heardAt](const Change& change) {
+            return heardAt - change.heardAt > maximiseStepsHeardWithin;
+        };
+        recentChanges.erase(std::remove_if(recentChanges.begin(), recentChanges.end(), heardLongBefore),
+                            recentChanges.end());
+        // A window manager tells a maximise in a few steps; a drag many more.
+        constexpr size_t mostKept = 16;
+        if (recentChanges.size() >= mostKept)
+            recentChanges.erase(recentChanges.begin());
+        recentChanges.push_back({ restored, heardAt });
+    }
+    restored = bounds;
 }
 } // namespace platform

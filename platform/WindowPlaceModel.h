@@ -2,7 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <chrono>
 #include <optional>
+#include <vector>
 
 namespace platform
 {
@@ -58,13 +60,17 @@ juce::Rectangle<int> keepOnDisplay(juce::Rectangle<int> bounds, const juce::Arra
 juce::Rectangle<int> fitWithFrame(juce::Rectangle<int> content, const juce::BorderSize<int>& frame,
                                   const juce::Array<juce::Rectangle<int>>& workAreas);
 
-// Once a window manager has framed a window: the one move that brings the
-// whole window onto the work area, when the window is still where the
-// program put it (shown is the content's place on the server) and its frame
-// is not wholly inside; nothing otherwise, so that a place the window manager
+// Once a window manager has framed a window, and only while the window is
+// still where the program put it (asked; shown is the content's place on the
+// server): the one move that brings it to the place the program wanted for
+// it, fitted with the frame the window manager gave it, when that is not
+// where it is. The wanted place is the one before the window was fitted
+// with a frame guessed before the window manager told the real one: a guess
+// too large leaves the window lower than it need be, one too small its frame
+// off the work area. Nothing otherwise, so that a place the window manager
 // or the user chose is never undone.
-std::optional<juce::Rectangle<int>> moveOnceFramed(juce::Rectangle<int> asked, juce::Rectangle<int> shown,
-                                                   const juce::BorderSize<int>& frame,
+std::optional<juce::Rectangle<int>> moveOnceFramed(juce::Rectangle<int> wanted, juce::Rectangle<int> asked,
+                                                   juce::Rectangle<int> shown, const juce::BorderSize<int>& frame,
                                                    const juce::Array<juce::Rectangle<int>>& workAreas);
 
 // What a maximise grows a window to: the work area it is on, which the
@@ -78,11 +84,20 @@ struct MaximiseRoom
     std::optional<ContentLimits> limits;
 };
 
-// Whether the change of a window's bounds from before to after is one a
-// maximise makes: the window grew, and along each side it grew in, it now
-// fills a work area with its frame or has reached its maximum size. A user's
-// resize seldom ends exactly there.
-bool grewAsAMaximise(juce::Rectangle<int> before, juce::Rectangle<int> after, const MaximiseRoom& room);
+// Whether the change of a window's bounds from before to after may be a step
+// of a maximise: along each side it changed (moved or resized), the window
+// now fills a work area with its frame, or starts at the area's edge with
+// the size it had or the largest its limits allow (a window that may not
+// grow as large as the area is put at its top left). A user's resize seldom
+// ends there; a user's move or resize to the screen's edges does, which is
+// why only the time tells it from a maximise's own (RestoredPlace).
+bool changedAsAMaximise(juce::Rectangle<int> before, juce::Rectangle<int> after, const MaximiseRoom& room);
+
+// How long before a window is said to be maximised its changes may be the
+// maximise's own: a window manager tells a maximise's steps within
+// milliseconds of each other, while a user's last change before the
+// maximise is an action of its own, a moment earlier.
+constexpr std::chrono::milliseconds maximiseStepsHeardWithin { 500 };
 
 // The place a window has when it is not maximised: what is stored for the
 // next start, and where the window goes back to when it is restored. It
@@ -90,24 +105,37 @@ bool grewAsAMaximise(juce::Rectangle<int> before, juce::Rectangle<int> after, co
 // them while it is. Window managers tell a maximise in different orders:
 // some say the window is maximised and then grow it (openbox, metacity),
 // others grow it first (icewm, xfwm4), or grow it along one side, say so,
-// and grow it along the other (fluxbox). Bounds that the last change before
-// the window was said to be maximised grew as a maximise does are the
-// maximised ones; those before them are the user's.
+// and grow it along the other (fluxbox). The changes heard just before the
+// window was said to be maximised that left it as a maximise does are the
+// maximise's own; the place before them is the user's, also when the user
+// had made the window as high or as wide as the screen.
 class RestoredPlace
 {
 public:
+    using Moment = std::chrono::steady_clock::time_point;
+
     // Every time the window's bounds or its maximised state may have changed,
-    // in the order the display server told them. The room is needed only
-    // when the window is now said to be maximised, and was not before.
-    void update(juce::Rectangle<int> bounds, bool maximised, const MaximiseRoom& room = {});
+    // in the order the display server told them, with the moment the
+    // program heard them. The room is needed only when the window is now
+    // said to be maximised, and was not before.
+    void update(juce::Rectangle<int> bounds, bool maximised, Moment heardAt, const MaximiseRoom& room = {});
 
     juce::Rectangle<int> get() const noexcept { return restored; }
     bool isMaximised() const noexcept { return maximised; }
     bool becomesMaximised(bool isNowMaximised) const noexcept { return isNowMaximised && !maximised; }
 
 private:
+    // A change of the restored place: the place before it, and when it was
+    // heard. Only those heard within maximiseStepsHeardWithin of the latest
+    // are kept.
+    struct Change
+    {
+        juce::Rectangle<int> before;
+        Moment heardAt;
+    };
+
     juce::Rectangle<int> restored;
-    juce::Rectangle<int> previous;
+    std::vector<Change> recentChanges;
     bool maximised = false;
 };
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/WindowPlaceModel.h"
 #include "preferences/PreferencesData.h"
 #include "support/DesktopInput.h"
 #include "support/DisplayServerView.h"
@@ -286,14 +287,26 @@ TEST_F(WindowSizeLimits, AFixedSizeDialogDraggedByItsTitleBarKeepsItsSize)
         << "a fixed-size dialog was resized";
 }
 
+// The window manager's frame around a window: its outer bounds less its
+// content.
+std::optional<juce::BorderSize<int>> frameOf(const DisplayServerView& server, unsigned long window)
+{
+    const auto content = server.contentOf(window);
+    const auto outer = server.outerBoundsOf(window);
+    if (!content || !outer)
+        return std::nullopt;
+    return juce::BorderSize<int>(content->getY() - outer->getY(), content->getX() - outer->getX(),
+                                 outer->getBottom() - content->getBottom(), outer->getRight() - content->getRight());
+}
+
 class MainWindowAcrossStarts : public ApplicationWindows
 {
 protected:
     // The user moves a window of the program's and makes it larger, then
     // maximises it, each once the program has seen what came before, as at a
-    // user's pace on a busy machine: the maximise grows the window once
-    // more. Returns once the window manager says the window is maximised
-    // and has grown it.
+    // user's pace on a busy machine: the maximise grows or moves the window
+    // once more. Returns once the window manager says the window is
+    // maximised and has changed it.
     void resizeThenMaximise(DesktopInput::Window& window, juce::Rectangle<int> userPlace)
     {
         waitUntilTheProgramHasCaughtUp();
@@ -309,18 +322,32 @@ protected:
         waitUntilTheProgramHasCaughtUp();
         if (HasFatalFailure())
             return;
+        // A user's next action: later than the steps a window manager tells
+        // a maximise in come after each other (a pace, not a wait for a
+        // state: the program has heard the change already).
+        juce::Thread::sleep((int) platform::maximiseStepsHeardWithin.count() + 500);
         desktop.askToMaximise(window.id);
         ASSERT_TRUE(waitUntil(
             [&] {
                 const auto now = server.contentOf(window.id);
-                return server.saysMaximised(window.id) && now && now->getHeight() > userPlace.getHeight()
-                       && now->getPosition() != userPlace.getPosition();
+                return server.saysMaximised(window.id) && now && *now != userPlace;
             },
             stateTimeoutMs))
             << "the window manager never maximised the window";
         const auto maximised = desktop.waitUntilSettled(application->getProcessId(), window, stateTimeoutMs);
         ASSERT_TRUE(maximised.has_value());
         window = *maximised;
+    }
+
+    // The main window comes to where it is expected on its own (a window
+    // manager that tells the frame only once it has framed the window has it
+    // moved there once, a moment after it first shows).
+    void expectMainWindowShownAt(juce::Rectangle<int> place, const char* what)
+    {
+        const auto isThere = [&] { return server.contentOf(mainWindow->id) == place; };
+        EXPECT_TRUE(waitUntil(isThere, stateTimeoutMs))
+            << what << ": shown at " << server.contentOf(mainWindow->id).value_or(juce::Rectangle<int>()).toString()
+            << ", not at " << place.toString();
     }
 
     void expectStoredPlace(juce::Rectangle<int> place)
@@ -373,31 +400,109 @@ private:
 const juce::Rectangle<int> storedBefore(100, 80, mainWidth, mainMinimumHeight);
 const juce::Rectangle<int> userPlace(200, 150, mainWidth, 700);
 
+// The main window with its frame from the top of the work area to its
+// bottom, as a pager, a tiling helper, a window manager's own command or a
+// drag of the bottom border to the screen's edge leaves it.
+std::optional<juce::Rectangle<int>> fullHeightPlace(const DisplayServerView& server, unsigned long window, int x)
+{
+    const auto frame = frameOf(server, window);
+    // Without a work area the window manager names, the whole screen.
+    auto area = server.workArea();
+    if (!area)
+        if (auto* display = XOpenDisplay(nullptr))
+        {
+            area = juce::Rectangle<int>(DisplayWidth(display, DefaultScreen(display)),
+                                        DisplayHeight(display, DefaultScreen(display)));
+            XCloseDisplay(display);
+        }
+    if (!frame || !area)
+        return std::nullopt;
+    return juce::Rectangle<int>(x, area->getY() + frame->getTop(), mainWidth,
+                                area->getHeight() - frame->getTopAndBottom());
+}
+
 // A quit while the main window is maximised stores the place the user gave
 // it before maximising, not the maximised bounds: the next start shows the
-// window there, at its normal size.
+// window there, at its normal size. Also when the user had made it as high
+// as the work area, as a maximise makes it.
 TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaximise)
 {
     if (!server.windowManagerSupports("_NET_WM_STATE_MAXIMIZED_VERT"))
         GTEST_SKIP() << "no window manager that maximises windows";
-    storePreferences(mainWindowStoredAt(storedBefore));
-    start();
-    if (HasFatalFailure())
-        return;
-    resizeThenMaximise(*mainWindow, userPlace);
-    if (HasFatalFailure())
-        return;
+    for (const bool fullHeight : { false, true })
+    {
+        SCOPED_TRACE(fullHeight ? "made as high as the work area" : "moved and made larger");
+        storePreferences(mainWindowStoredAt(storedBefore));
+        start();
+        if (HasFatalFailure())
+            return;
+        auto place = userPlace;
+        if (fullHeight)
+        {
+            const auto full = fullHeightPlace(server, mainWindow->id, 150);
+            ASSERT_TRUE(full.has_value()) << "no frame or work area to make the window as high as";
+            place = *full;
+        }
+        resizeThenMaximise(*mainWindow, place);
+        if (HasFatalFailure())
+            return;
 
-    quitByCloseButton();
-    if (HasFatalFailure())
-        return;
-    expectStoredPlace(userPlace);
+        quitByCloseButton();
+        if (HasFatalFailure())
+            return;
+        expectStoredPlace(place);
 
-    start();
-    if (HasFatalFailure())
-        return;
-    EXPECT_EQ(placeOf(*mainWindow).toString().toStdString(), userPlace.toString().toStdString())
-        << "the next start did not show the window where the user had it";
+        start();
+        if (HasFatalFailure())
+            return;
+        expectMainWindowShownAt(place, "the next start did not show the window where the user had it");
+        quitByCloseButton();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A window the user left at the top of the screen, its frame at the work
+// area's top (or from its top to its bottom), opens there again, as high as
+// it was: before the window manager has framed a window of the program's,
+// the program fits the window with the frame the window manager gives, not
+// with a guess larger than it.
+TEST_F(MainWindowAcrossStarts, AWindowLeftAtTheTopOfTheScreenOpensThereAgain)
+{
+    if (!server.windowManagerSupports("_NET_FRAME_EXTENTS"))
+        GTEST_SKIP() << "no window manager that frames windows";
+    for (const bool fullHeight : { false, true })
+    {
+        SCOPED_TRACE(fullHeight ? "as high as the work area" : "at the top");
+        storePreferences(mainWindowStoredAt(storedBefore));
+        start();
+        if (HasFatalFailure())
+            return;
+        const auto full = fullHeightPlace(server, mainWindow->id, 300);
+        ASSERT_TRUE(full.has_value()) << "no frame or work area to put the window at the top of";
+        const auto place = fullHeight ? *full : full->withHeight(mainMinimumHeight);
+        waitUntilTheProgramHasCaughtUp();
+        if (HasFatalFailure())
+            return;
+        desktop.askToPlace(mainWindow->id, place.getX(), place.getY(), place.getWidth(), place.getHeight());
+        ASSERT_TRUE(waitUntil([&] { return server.contentOf(mainWindow->id) == place; }, stateTimeoutMs))
+            << "the window manager never moved the window where asked";
+        waitUntilTheProgramHasCaughtUp();
+        if (HasFatalFailure())
+            return;
+        quitByCloseButton();
+        if (HasFatalFailure())
+            return;
+        expectStoredPlace(place);
+
+        start();
+        if (HasFatalFailure())
+            return;
+        expectMainWindowShownAt(place, "the next start did not show the window where the user had left it");
+        quitByCloseButton();
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 // The same, in each order in which window managers tell a maximise, as the
@@ -419,23 +524,32 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
         { "grown in height, said so, grown in width, said so, all at once", 2, 0 },
     };
     for (const auto& told : orders)
-    {
-        SCOPED_TRACE(told.what);
-        chooseMaximiseOrder(told.order, told.pauseMilliseconds);
-        if (HasFatalFailure())
-            return;
-        storePreferences(mainWindowStoredAt(storedBefore));
-        start();
-        if (HasFatalFailure())
-            return;
-        resizeThenMaximise(*mainWindow, userPlace);
-        if (HasFatalFailure())
-            return;
-        quitByCloseButton();
-        if (HasFatalFailure())
-            return;
-        expectStoredPlace(userPlace);
-    }
+        for (const bool fullHeight : { false, true })
+        {
+            SCOPED_TRACE(told.what);
+            SCOPED_TRACE(fullHeight ? "made as high as the work area" : "moved and made larger");
+            chooseMaximiseOrder(told.order, told.pauseMilliseconds);
+            if (HasFatalFailure())
+                return;
+            storePreferences(mainWindowStoredAt(storedBefore));
+            start();
+            if (HasFatalFailure())
+                return;
+            auto place = userPlace;
+            if (fullHeight)
+            {
+                const auto full = fullHeightPlace(server, mainWindow->id, 150);
+                ASSERT_TRUE(full.has_value()) << "no frame or work area to make the window as high as";
+                place = *full;
+            }
+            resizeThenMaximise(*mainWindow, place);
+            if (HasFatalFailure())
+                return;
+            quitByCloseButton();
+            if (HasFatalFailure())
+                return;
+            expectStoredPlace(place);
+        }
 }
 
 // The same for the preset window, which may grow both ways without a

@@ -18,7 +18,7 @@
 namespace
 {
 // The number of requests for frame extents the stand-in window manager that
-// never answers them has heard of (tests/windowmanager); none elsewhere.
+// never answers them has heard of (tests/windowmanager); nothing elsewhere.
 std::optional<long> frameExtentRequestsHeard()
 {
     ::Display* display = XOpenDisplay(nullptr);
@@ -83,17 +83,21 @@ TEST(MainWindowAtStart, IsShownCentredOnAFirstStartFromItsFirstFrame)
 }
 
 // A window manager that says it tells a window's frame before framing it may
-// never answer (the stand-in does not): the window is mapped without asking
-// it, so nothing waits for an answer before the user sees the window.
-TEST(MainWindowAtStart, IsMappedWithoutAskingTheWindowManagerForTheFrameFirst)
+// never answer (the stand-in does not): the window is asked for once, as soon
+// as it exists, and mapped without the answer, so nothing waits for it
+// before the user sees the window.
+TEST(MainWindowAtStart, IsMappedThoughTheWindowManagerNeverTellsTheFrameItWasAskedFor)
 {
     testsupport::ShownWindowRecorder recorder;
     ASSERT_TRUE(recorder.isRecording());
+    const auto heardBefore = frameExtentRequestsHeard();
     showFirstStartFrame();
     auto& window = *x58316_ui::MainWindowManager::getInstance()->getWindow();
     ASSERT_NE(window.getPeer(), nullptr);
     EXPECT_TRUE(testsupport::pumpMessagesUntil([&] { return recorder.hasBeenShown(*window.getPeer()); }, 60000));
-    EXPECT_EQ(frameExtentRequestsHeard().value_or(0), 0);
+    // Only the stand-in counts the requests.
+    if (heardBefore)
+        EXPECT_LE(frameExtentRequestsHeard().value_or(0) - *heardBefore, 1);
     x58316_ui::MainWindowManager::getInstance()->deleteWindow();
     testsupport::forgetApplicationServicesAndPreferences();
 }
