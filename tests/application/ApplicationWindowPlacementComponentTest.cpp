@@ -358,6 +358,21 @@ protected:
         EXPECT_EQ(storedPreference(keys::mainWindowHeightKey), juce::String(place.getHeight()));
     }
 
+    // Quits, checks the place stored, and checks that the next start shows
+    // the main window there; quits that start too.
+    void expectKeptAcrossARestart(juce::Rectangle<int> place, const char* what)
+    {
+        quitByCloseButton();
+        if (HasFatalFailure())
+            return;
+        expectStoredPlace(place);
+        start();
+        if (HasFatalFailure())
+            return;
+        expectMainWindowShownAt(place, what);
+        quitByCloseButton();
+    }
+
     void expectStoredPresetWindowPlace(juce::Rectangle<int> place)
     {
         EXPECT_EQ(storedPreference(keys::presetWindowPositionXKey), juce::String(place.getX()));
@@ -447,16 +462,7 @@ TEST_F(MainWindowAcrossStarts, AQuitWhileMaximisedKeepsThePlaceFromBeforeTheMaxi
         if (HasFatalFailure())
             return;
 
-        quitByCloseButton();
-        if (HasFatalFailure())
-            return;
-        expectStoredPlace(place);
-
-        start();
-        if (HasFatalFailure())
-            return;
-        expectMainWindowShownAt(place, "the next start did not show the window where the user had it");
-        quitByCloseButton();
+        expectKeptAcrossARestart(place, "the next start did not show the window where the user had it");
         if (HasFatalFailure())
             return;
     }
@@ -490,16 +496,7 @@ TEST_F(MainWindowAcrossStarts, AWindowLeftAtTheTopOfTheScreenOpensThereAgain)
         waitUntilTheProgramHasCaughtUp();
         if (HasFatalFailure())
             return;
-        quitByCloseButton();
-        if (HasFatalFailure())
-            return;
-        expectStoredPlace(place);
-
-        start();
-        if (HasFatalFailure())
-            return;
-        expectMainWindowShownAt(place, "the next start did not show the window where the user had left it");
-        quitByCloseButton();
+        expectKeptAcrossARestart(place, "the next start did not show the window where the user had left it");
         if (HasFatalFailure())
             return;
     }

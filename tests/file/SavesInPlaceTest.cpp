@@ -33,10 +33,6 @@ using namespace teamfolders;
 
 namespace
 {
-#define SZO_SKIP_UNLESS_ROOT()                                                     \
-    if (::geteuid() != 0)                                                          \
-    GTEST_SKIP() << "acting as other users needs root; this test runs as uid " << ::geteuid()
-
 std::string bytesOfLength(size_t length, char first)
 {
     std::string bytes;

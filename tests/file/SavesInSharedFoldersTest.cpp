@@ -30,10 +30,6 @@ using namespace teamfolders;
 
 namespace
 {
-#define SZO_SKIP_UNLESS_ROOT()                                                     \
-    if (::geteuid() != 0)                                                          \
-    GTEST_SKIP() << "acting as other users needs root; this test runs as uid " << ::geteuid()
-
 // How the save went, as the file and the folder show it.
 enum class Way
 {

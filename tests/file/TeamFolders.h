@@ -19,6 +19,10 @@
 // nothing else on the machine belongs to them. Acting as them needs root.
 namespace teamfolders
 {
+#define SZO_SKIP_UNLESS_ROOT()                                                     \
+    if (::geteuid() != 0)                                                          \
+    GTEST_SKIP() << "acting as other users needs root; this test runs as uid " << ::geteuid()
+
 constexpr gid_t team = 4310;
 constexpr gid_t other = 4314;
 

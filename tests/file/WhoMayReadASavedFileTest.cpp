@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EveryKindOfSavedFile.h"
+#include "TeamFolders.h"
 #include "file/FileReplacement.h"
 #include "file/PresetFileManager.h"
 #include "preferences/PreferencesData.h"
@@ -52,54 +53,18 @@ enum class Sharing
 
 // A folder outside the test's private home, which nobody may enter, set up
 // as asked; removed with what is in it.
-class SharedFolder
+class SharedFolder : public teamfolders::Folder
 {
 public:
     explicit SharedFolder(Sharing sharing)
+        : Folder(::geteuid(), sharing == Sharing::newFilesTakeItsGroup ? nogroup : ::getegid(),
+                 sharing == Sharing::newFilesTakeItsGroup ? 02755 : 0755,
+                 sharing == Sharing::defaultListLetsNobodyRead ? "u:nobody:rx" : "")
     {
-        char pattern[] = "/tmp/szo-shared-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-        {
-            ADD_FAILURE() << "no folder";
-            return;
-        }
-        folder = juce::File(pattern);
-        const bool ready = ::chmod(pattern, 0755) == 0
-                           && (sharing != Sharing::newFilesTakeItsGroup
-                               || (::chown(pattern, 0, nogroup) == 0 && ::chmod(pattern, 02755) == 0))
-                           && (sharing != Sharing::defaultListLetsNobodyRead
-                               || testsupport::setAccessList({ "-d", "-m", "u:nobody:rx" }, folder));
-        EXPECT_TRUE(ready) << "the folder could not be set up";
     }
-
-    ~SharedFolder()
-    {
-        if (folder != juce::File())
-            folder.deleteRecursively();
-    }
-
-    juce::File getFile(const juce::String& name) const { return folder.getChildFile(name); }
-    const juce::File& getFolder() const { return folder; }
-
-    // Every name in the folder, hidden ones too.
-    juce::StringArray names() const
-    {
-        juce::StringArray result;
-        for (const auto& entry : folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*"))
-            result.add(entry.getFileName());
-        return result;
-    }
-
-private:
-    juce::File folder;
 };
 
-std::string octal(mode_t mode)
-{
-    char text[8];
-    std::snprintf(text, sizeof(text), "%04o", (unsigned) mode);
-    return text;
-}
+using teamfolders::octal;
 
 const char* describe(Sharing sharing)
 {
@@ -138,10 +103,6 @@ int expectNobodyOpenedAny(const std::vector<FolderCreationWatcher::Appearance>& 
     }
     return hiddenSeen;
 }
-
-#define SZO_SKIP_UNLESS_ROOT()                                                     \
-    if (::geteuid() != 0)                                                          \
-    GTEST_SKIP() << "acting as other users needs root; this test runs as uid " << ::geteuid()
 
 // Every kind of file the user saves, by its own writer, and the
 // application's own files, in a configuration folder that is a shared one.
