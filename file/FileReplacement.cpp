@@ -3,6 +3,7 @@
 #include "file/FilesBeside.h"
 #include "file/InPlaceWriting.h"
 #include "file/ReplacementByNewFile.h"
+#include "file/ReplacementRules.h"
 #include "platform/FileAccessList.h"
 #include "platform/FileNameResolution.h"
 #include "platform/OutsideText.h"
@@ -38,40 +39,6 @@ WriteError checkTarget(int folder, const std::string& name, std::optional<struct
     return WriteError::noError;
 }
 
-// Only root may give a file to another user: a new file of anybody else's
-// cannot have the replaced file's owner.
-bool mayGiveTheFileItsOwner(const struct stat& existing)
-{
-    const auto saver = ::geteuid();
-    return saver == 0 || saver == existing.st_uid;
-}
-
-// A sticky folder lets only the owner of a file there (or of the folder)
-// replace it. Where everybody may put files in it too, as in /tmp, another
-// user's file there is not written into either, as the system's
-// protected-files rule refuses to open one to create it: anybody may have
-// put it under the name the user meant for a file of their own, and would
-// read what the user saves.
-bool isStickyFolderFileOfAnother(int folder, const struct stat& existing, bool onlyWhereEverybodyMayWrite)
-{
-    struct stat info {};
-    const auto saver = ::geteuid();
-    return ::fstat(folder, &info) == 0 && (info.st_mode & S_ISVTX) != 0
-           && (!onlyWhereEverybodyMayWrite || (info.st_mode & S_IWOTH) != 0) && saver != 0
-           && saver != existing.st_uid && saver != info.st_uid;
-}
-
-// Whether replacing the file by one of the saver's own, with the same
-// permission bits, lets in nobody who could not read it and shuts out
-// nobody who could: true only when everybody could read it (its owner, its
-// group and everyone else, with no access list that says otherwise for
-// anyone).
-bool everybodyMayRead(const struct stat& existing, const platform::FileAccessList& accessList)
-{
-    constexpr mode_t readByAll = S_IRUSR | S_IRGRP | S_IROTH;
-    return !accessList.present && (existing.st_mode & readByAll) == readByAll;
-}
-
 // Saves over an existing file the first way that keeps who may read it:
 // a new file with its owner, group and access list; else the bytes written
 // into the file itself, where the saver may write it; else a new file of
@@ -82,16 +49,19 @@ WriteError replaceExisting(int folder, const std::string& folderPath, const std:
 {
     platform::FileAccessList accessList;
     const bool listKnown = platform::readFileAccessList(folderPath + "/" + name, accessList);
+    struct stat folderStatus {};
+    if (::fstat(folder, &folderStatus) != 0)
+        return WriteError::openFile;
     if (listKnown && mayGiveTheFileItsOwner(existing))
         if (const auto replaced = saving::replaceKeepingOwnerGroupAndList(folder, name, bytes, existing, accessList))
             return *replaced;
-    if (isStickyFolderFileOfAnother(folder, existing, true))
+    if (isStickyFolderFileOfAnother(folderStatus, existing, true))
         return WriteError::onlyOwnerMayReplace;
     if (const auto written = saving::writeInPlace(folder, name, existing, bytes))
         return *written;
-    if (isStickyFolderFileOfAnother(folder, existing, false))
+    if (isStickyFolderFileOfAnother(folderStatus, existing, false))
         return WriteError::onlyOwnerMayReplace;
-    if (!listKnown || !everybodyMayRead(existing, accessList))
+    if (!listKnown || !everybodyMayRead(existing, accessList.present))
         return WriteError::notWritableByUser;
     return saving::replaceReadableByAll(folder, name, bytes, existing);
 }

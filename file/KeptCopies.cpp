@@ -2,14 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include "file/FileReplacement.h"
+#include "platform/RegularFileReading.h"
 
 namespace file
 {
@@ -31,35 +29,6 @@ juce::File keptCopyName(const juce::File& original, int number)
     return original.getSiblingFile(name + keptCopySuffix);
 }
 
-// Whether the file at the name is an earlier kept copy of the bytes: a
-// regular file of the user's own holding them, itself and not reached
-// through a link. Another user's file, or a link to one, in a folder others
-// may write to is nothing of the user's, whatever it holds.
-bool isKeptCopyOf(const juce::File& keep, const juce::MemoryBlock& bytes)
-{
-    const int fd = ::open(keep.getFullPathName().toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-                && static_cast<size_t>(info.st_size) == bytes.getSize();
-    // One byte more than expected shows a file that has grown since.
-    std::vector<char> kept(bytes.getSize() + 1);
-    size_t got = 0;
-    while (same && got < kept.size())
-    {
-        const auto count = ::read(fd, kept.data() + got, kept.size() - got);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        got += static_cast<size_t>(count);
-    }
-    ::close(fd);
-    return same && got == bytes.getSize() && std::equal(kept.begin(), kept.begin() + static_cast<long>(got),
-                                                        static_cast<const char*>(bytes.getData()));
-}
-
 // Whether anything has the name, a link that leads nowhere too.
 bool isTaken(const juce::File& file)
 {
@@ -78,7 +47,11 @@ std::optional<juce::File> keepCopyOf(const juce::File& original, const juce::Mem
             return keep;
         if (made != WriteError::deleteFile)
             return std::nullopt;
-        if (isKeptCopyOf(keep, bytes))
+        // An earlier kept copy is a file of the user's own, itself: another
+        // user's file, or a link to one, in a folder others may write to is
+        // nothing of the user's, whatever it holds.
+        juce::MemoryBlock kept;
+        if (platform::readOwnRegularFile(keep, bytes.getSize(), kept) && kept == bytes)
             return keep;
     }
     return std::nullopt;

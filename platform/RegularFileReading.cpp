@@ -52,20 +52,32 @@ RegularFileReading readUpTo(int fd, size_t maximumBytes, size_t expectedBytes, j
     bytes.swapWith(read);
     return RegularFileReading::read;
 }
-} // namespace
 
-RegularFileReading readRegularFileTelling(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes)
+RegularFileReading readRegularFileOpenedWith(const juce::File& file, int extraFlags, bool ownOnly, size_t maximumBytes,
+                                             juce::MemoryBlock& bytes)
 {
     bytes.reset();
     if (file == juce::File())
         return RegularFileReading::notOpened;
-    const Descriptor descriptor(::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const Descriptor descriptor(
+        ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags));
     if (descriptor.fd < 0)
         return RegularFileReading::notOpened;
     struct stat status {};
-    if (::fstat(descriptor.fd, &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(descriptor.fd, &status) != 0 || !S_ISREG(status.st_mode) || (ownOnly && status.st_uid != ::geteuid()))
         return RegularFileReading::notOpened;
     return readUpTo(descriptor.fd, maximumBytes, (size_t) std::max<off_t>(status.st_size, 0), bytes);
+}
+} // namespace
+
+RegularFileReading readRegularFileTelling(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes)
+{
+    return readRegularFileOpenedWith(file, 0, false, maximumBytes, bytes);
+}
+
+bool readOwnRegularFile(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes)
+{
+    return readRegularFileOpenedWith(file, O_NOFOLLOW, true, maximumBytes, bytes) == RegularFileReading::read;
 }
 
 bool readRegularFile(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes)

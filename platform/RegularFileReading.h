@@ -26,6 +26,12 @@ enum class RegularFileReading
     tooLarge,  // a regular file larger than the limit
 };
 
+// readRegularFile for a file that must be this user's own (its owner the
+// process's effective user), read only where it is itself, never through a
+// symbolic link at the path: what another user put there, or a link to it,
+// is not read.
+bool readOwnRegularFile(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes);
+
 // readRegularFile, telling why it failed.
 RegularFileReading readRegularFileTelling(const juce::File& file, size_t maximumBytes, juce::MemoryBlock& bytes);
 } // namespace platform

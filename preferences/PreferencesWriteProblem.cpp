@@ -1,5 +1,6 @@
 #include "preferences/PreferencesWriteProblem.h"
 
+#include "file/ReplacementRules.h"
 #include "platform/FileNameResolution.h"
 #include "platform/OutsideText.h"
 
@@ -47,26 +48,13 @@ PreferencesWriteProblem refusal(Kind forPermission, const std::string& path, int
 
 // Whether a save may put its bytes there although the user may not write
 // the file itself, as a save does: by a new file in its place, where the
-// user owns it (or is root), or where everybody may read it, so that a new
-// file of the user's own lets nobody new read it; never in a sticky folder
-// where only the file's or the folder's owner may replace it.
+// user may give it the file's owner, or where everybody may read it, so that
+// a new file of the user's own lets nobody new read it; never in a sticky
+// folder where only the file's or the folder's owner may replace it.
 bool mayReplace(const struct stat& folder, const struct stat& existing)
 {
-    constexpr mode_t readByAll = S_IRUSR | S_IRGRP | S_IROTH;
-    const auto user = ::geteuid();
-    const bool owned = user == 0 || existing.st_uid == user;
-    if ((folder.st_mode & S_ISVTX) != 0 && !owned && folder.st_uid != user)
-        return false;
-    return owned || (existing.st_mode & readByAll) == readByAll;
-}
-
-// Another user's file in a sticky folder everybody may write to (/tmp),
-// which a save never writes into: anybody may have put it there.
-bool isOthersFileInAFolderOfAll(const struct stat& folder, const struct stat& existing)
-{
-    const auto user = ::geteuid();
-    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0 && user != 0
-           && existing.st_uid != user && folder.st_uid != user;
+    return !file::isStickyFolderFileOfAnother(folder, existing, false)
+           && (file::mayGiveTheFileItsOwner(existing) || file::everybodyMayRead(existing, false));
 }
 } // namespace
 
@@ -105,7 +93,7 @@ PreferencesWriteProblem findPreferencesWriteProblem(const juce::File& file)
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0)
         return refusal(Kind::folderNotWritable, path, errno);
-    if (isOthersFileInAFolderOfAll(folderInfo, info))
+    if (file::isStickyFolderFileOfAnother(folderInfo, info, true))
         return problem(Kind::othersFile, path);
     // A file the user may write is written, in place where a new file could
     // not be given its owner and group; else a new file may replace it.

@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include "file/FileReplacement.h"
+#include "support/FileSizeLimit.h"
 #include "support/FolderCreationWatcher.h"
 #include "support/FolderEntries.h"
-#include "support/FileSizeLimit.h"
 #include "support/HandBuiltZip.h"
+#include "support/PatternedBytes.h"
 #include "support/TemporaryFolder.h"
 
 using file::WriteError;
@@ -15,14 +16,6 @@ using namespace testsupport;
 
 namespace
 {
-std::string bytesOfLength(size_t length, char first)
-{
-    std::string bytes;
-    for (size_t i = 0; i < length; ++i)
-        bytes.push_back((char) (first + i % 23));
-    return bytes;
-}
-
 int permissionsOf(const juce::File& file)
 {
     struct stat info {};

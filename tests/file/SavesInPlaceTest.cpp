@@ -20,6 +20,7 @@
 #include "support/HandBuiltZip.h"
 #include "support/HelperProcess.h"
 #include "support/OwnedProcess.h"
+#include "support/PatternedBytes.h"
 
 // A file its saver may write but a new file could not replace with its
 // owner, group and access list (bob's own file of the group "other") is
@@ -29,18 +30,11 @@
 
 using file::WriteError;
 using testsupport::FolderCreationWatcher;
+using testsupport::bytesOfLength;
 using namespace teamfolders;
 
 namespace
 {
-std::string bytesOfLength(size_t length, char first)
-{
-    std::string bytes;
-    for (size_t i = 0; i < length; ++i)
-        bytes.push_back((char) (first + i % 23));
-    return bytes;
-}
-
 // The file as it is, to tell that nothing about it changed.
 struct FileState
 {

@@ -23,6 +23,21 @@ struct DesktopInput::Connection
 
 namespace
 {
+// A message of the window manager's protocols (WM_PROTOCOLS) to a window,
+// as a window manager sends it.
+void sendProtocolMessage(::Display* display, Atom protocols, unsigned long window, Atom protocol)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(protocol);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
 // Our own property reads on another process's windows: a window may go
 // between the listing and the read.
 int ignoreErrors(::Display*, XErrorEvent*)
@@ -231,16 +246,7 @@ void DesktopInput::pressKey(const char* keyName, bool withControl, bool withShif
 
 void DesktopInput::requestClose(unsigned long window)
 {
-    auto& c = *connection;
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = c.protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(c.deleteWindow);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(c.display, window, False, NoEventMask, &event);
-    XSync(c.display, False);
+    sendProtocolMessage(connection->display, connection->protocols, window, connection->deleteWindow);
 }
 
 std::vector<juce::uint32> DesktopInput::grabScreen(int x, int y, int width, int height)
@@ -354,15 +360,7 @@ unsigned long DesktopInput::focusAWindowOfItsOwn()
 void DesktopInput::offerFocus(unsigned long window)
 {
     auto& c = *connection;
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = c.protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(c.display, "WM_TAKE_FOCUS", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(c.display, window, False, NoEventMask, &event);
-    XSync(c.display, False);
+    sendProtocolMessage(c.display, c.protocols, window, XInternAtom(c.display, "WM_TAKE_FOCUS", False));
 }
 
 void DesktopInput::raise(unsigned long window)
